@@ -1,0 +1,11 @@
+// seqcount's main loop over one document.
+#pragma once
+
+#include "textrun.h"
+
+extern bool INWORD;        // the scan is inside a word
+extern TextRunFn TEXTRUN;  // the text-run kernel in use
+
+// Counts the document standing in the stream up to its end, into CHARS,
+// WORDS and LINES.  A malformed sequence throws Fatal.
+void COUNTDOC();

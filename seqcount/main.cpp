@@ -1,0 +1,80 @@
+// seqcount: the lines, words and characters of Vellumet documents,
+// without their sequences and without their history headers.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "../seqscan/seqscan.h"
+#include "count.h"
+
+static const char SIGNON[] = "Vellumet word count program\r\n\r\n";
+
+// Each document is counted from the state the first one starts in: a
+// header or a word left open by the document before does not carry over.
+static void startdoc() {
+    for (auto& e : ENV) e = 0;
+    INBODY = 0;
+    FORMATTE = 0;
+    INWORD = false;
+}
+
+static void report(const char* name) {
+    char line[4200];
+    int n = 0;
+    if (name) n = std::snprintf(line, sizeof line, "%s:\r\n", name);
+    if (n < 0 || static_cast<size_t>(n) >= sizeof line) n = 0;
+    n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n),
+                       "  Lines:       %6" PRId64 "\r\n"
+                       "  Words:       %6" PRId64 "\r\n"
+                       "  Characters:  %6" PRId64 "\r\n",
+                       LINES, WORDS, CHARS);
+    PUTTEXT(line);
+    CHARS = WORDS = LINES = 0;
+}
+
+// A directory opens but cannot be read as a document: it is refused as
+// a file that cannot be opened.
+static int opendoc(const char* name) {
+    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        fd = -1;
+    }
+    if (fd < 0) ERROR(name, ": can't open\r\n");
+    return fd;
+}
+
+static void MAIN(int argc, char** argv) {
+    INWORD = false;
+    PUTTEXT(SIGNON);
+    if (argc < 2) {
+        OPENDOC(0, "standard input");
+        startdoc();
+        COUNTDOC();
+        report(nullptr);
+        return;
+    }
+    for (int i = 1; i < argc; ++i) {
+        int fd = opendoc(argv[i]);
+        OPENDOC(fd, argv[i]);
+        startdoc();
+        COUNTDOC();
+        close(fd);
+        report(argv[i]);
+    }
+}
+
+int main(int argc, char** argv) {
+    TEXTRUN = PICKRUN();
+    try {
+        MAIN(argc, argv);
+        OUTFLUSH();
+    } catch (const Fatal&) {
+        return FATALEND();
+    }
+    return 0;
+}

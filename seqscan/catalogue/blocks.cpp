@@ -1,0 +1,80 @@
+// Block sequences: the same sequence opens and closes a block (header,
+// footer, footnote, comment, section level, appendix, contents, figure,
+// table).  Each carries five numbers and flips its own environment; blocks
+// of different kinds may nest or overlap, which is warned about.
+#include "catalogue.h"
+
+namespace {
+
+struct Block {
+    uint8_t code;
+    const char* name;
+    int8_t wordclass;
+    int8_t env;  // environment number, 0 to 15
+    const char* text;
+};
+
+constexpr const char* FIVE = "%3d %3d %3d %4d %4d";
+
+constexpr Block BLOCKS[] = {
+    // code  name        class  env  description
+    {0x1A, "FOOTNOTE",   1,     6,   "FOOTNOTE #%d (%d %d %d %d %d)"},
+    {0x40, "HEADEVEN",   1,     9,   "EVEN HEADER (%d %d %d %d %d)"},
+    {0x41, "HEADODD",    1,     10,  "ODD HEADER (%d %d %d %d %d)"},
+    {0x42, "HEADBOTH",   1,     8,   "HEADER (%d %d %d %d %d)"},
+    {0x43, "FOOTEVEN",   1,     5,   "EVEN FOOTER (%d %d %d %d %d)"},
+    {0x44, "FOOTODD",    1,     7,   "ODD FOOTER (%d %d %d %d %d)"},
+    {0x45, "FOOTBOTH",   1,     4,   "FOOTER (%d %d %d %d %d)"},
+    {0x46, "COMMENT",    2,     1,   "COMMENT (%d %d %d %d %d)"},
+    {0x6B, "LEVEL1",     1,     11,  "LEVEL-1 (%d %d %d %d %d)"},
+    {0x6C, "LEVEL2",     1,     12,  "LEVEL-2 (%d %d %d %d %d)"},
+    {0x6D, "LEVEL3",     1,     13,  "LEVEL-3 (%d %d %d %d %d)"},
+    {0x6E, "LEVEL4",     1,     14,  "LEVEL-4 (%d %d %d %d %d)"},
+    {0x6F, "APPENDIX",   2,     0,   "APPENDIX (%d %d %d %d %d)"},
+    {0x70, "CONTENTS",   2,     2,   "CONTENTS SUMMARY (%d %d %d %d %d)"},
+    {0x71, "FIGURE",     2,     3,   "FIGURE (%d %d %d %d %d)"},
+    {0x72, "TABLE",      1,     15,  "TABLE (%d %d %d %d %d)"},
+};
+
+// Reads the five numbers, closes the sequence and flips the block's
+// environment.  Returns 1 when this copy opened the block, 0 when it closed it.
+int16_t OPENCLOS(const Block& row) {
+    SETWHITE(row.wordclass);
+    NUMFIELDS(row.code, row.name, FIVE, 5);
+    return ENVCHANG(row.env);
+}
+
+void BLOCK(const Block& row) {
+    OPENCLOS(row);
+    if (!SHOWSEQS) return;
+    SEQPRINT(row.text, I1, I2, I3, I4, I5);
+    PUTALONE(SEQ);
+}
+
+}  // namespace
+
+void HEADEVEN() { BLOCK(ROW(BLOCKS, 0x40)); }
+void HEADODD() { BLOCK(ROW(BLOCKS, 0x41)); }
+void HEADBOTH() { BLOCK(ROW(BLOCKS, 0x42)); }
+void FOOTEVEN() { BLOCK(ROW(BLOCKS, 0x43)); }
+void FOOTODD() { BLOCK(ROW(BLOCKS, 0x44)); }
+void FOOTBOTH() { BLOCK(ROW(BLOCKS, 0x45)); }
+void COMMENT() { BLOCK(ROW(BLOCKS, 0x46)); }
+void LEVEL1() { BLOCK(ROW(BLOCKS, 0x6B)); }
+void LEVEL2() { BLOCK(ROW(BLOCKS, 0x6C)); }
+void LEVEL3() { BLOCK(ROW(BLOCKS, 0x6D)); }
+void LEVEL4() { BLOCK(ROW(BLOCKS, 0x6E)); }
+void APPENDIX() { BLOCK(ROW(BLOCKS, 0x6F)); }
+void CONTENTS() { BLOCK(ROW(BLOCKS, 0x70)); }
+void FIGURE() { BLOCK(ROW(BLOCKS, 0x71)); }
+void TABLE() { BLOCK(ROW(BLOCKS, 0x72)); }
+
+// Footnotes are numbered as they open; both copies of a footnote show the
+// number it opened with, which runs on from the program's start.
+void FOOTNOTE() {
+    const Block& row = ROW(BLOCKS, 0x1A);
+    if (OPENCLOS(row)) ++NOTE;
+    if (!SHOWSEQS) return;
+    SEQPRINT(row.text, NOTE, I1, I2, I3, I4, I5);
+    PUTALONE(SEQ);
+}

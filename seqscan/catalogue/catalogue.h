@@ -1,0 +1,137 @@
+// The sequence catalogue: one handler per assigned code byte.
+//
+// Each group source holds its sequences as a table of rows, one row per
+// code, in the columns the format is described in (code, name, word class,
+// format, least count, description, display form).  Handlers that share a
+// shape hand their row to one shape routine below; the few with steps of
+// their own are written out in their group's source.  Every handler keeps
+// its own name.
+#pragma once
+
+#include "../seqscan.h"
+
+// ---------------------------------------------------------------------------
+// The handlers, by group
+
+// Inline character and line marks (marks.cpp)
+void SOFTSPAC(), SOFTLINE(), ITALIC(), BOLD(), UNDERLIN(), DOUBLE(), SUBSCRIP(), SUPERSCR(),
+    STRIKEOU(), NONBREAK(), OVERPRIN(), CENTER(), LINDENT(), BINDENT(), LUNDENT(), BUNDENT(),
+    SOFTHYPH(), IHYPHEN(), HINDENT(), PINDENT();
+// Block sequences (blocks.cpp)
+void FOOTNOTE(), HEADEVEN(), HEADODD(), HEADBOTH(), FOOTEVEN(), FOOTODD(), FOOTBOTH(), COMMENT(),
+    LEVEL1(), LEVEL2(), LEVEL3(), LEVEL4(), APPENDIX(), CONTENTS(), FIGURE(), TABLE();
+// Page layout and column sequences (layout.cpp)
+void FONT(), COLOR(), HARDPAGE(), SOFTPAGE(), NEED(), PAGENUM(), PGNMFORM(), SOFTCOL(), HARDCOL(),
+    NCOL(), EVENPOFF(), ODDPOFF(), HEADOFF(), FOOTOFF(), COLUMNS(), LPERPAGE(), HEIGHT(), TRAY(),
+    LEV1NUM();
+// Ruler line (ruler.cpp)
+void RULER();
+// Toggle settings (toggles.cpp)
+void TFORMFEE(), TJUSTIFY(), TSPELL(), THYPHEN(), TUNDGAPS(), TPAGEBRE(), TNOTES();
+// Merge-print and cross-reference sequences (merge.cpp)
+void MARKPAGE(), REFER(), PAUSE(), INDEX(), READV(), DATAF(), SETV(), REPEAT(), ASKV(), DISP(),
+    INSERTF(), CNDSHN(), OTHRWIS(), ENDCND(), NXTCPY();
+// Document history header (history.cpp)
+void FILEID(), RELEASE(), CREATE(), LAST_MOD(), KEYSTROK(), TITLE(), AUTHOR(), OPERATOR(),
+    DISTRIBU(), KEYWORDS(), HCOMMENT(), HISTBOT(), TOP();
+
+// The assigned codes.  Every code not listed here is INVALID, but for the
+// reserved codes 0x00 and 0x01 (dispatch.cpp).
+struct Assigned {
+    uint8_t code;
+    SequenceHandler handler;
+};
+
+inline constexpr Assigned ASSIGNED[] = {
+    // code  handler
+    {0x02, SOFTSPAC}, {0x03, SOFTLINE}, {0x04, ITALIC},   {0x05, BOLD},     {0x06, UNDERLIN},
+    {0x07, DOUBLE},   {0x08, SUBSCRIP}, {0x09, SUPERSCR}, {0x0A, STRIKEOU}, {0x0B, MARKPAGE},
+    {0x0C, REFER},    {0x0E, PAUSE},    {0x10, NONBREAK}, {0x11, OVERPRIN}, {0x12, INDEX},
+    {0x13, CENTER},   {0x14, LINDENT},  {0x15, BINDENT},  {0x16, LUNDENT},  {0x17, BUNDENT},
+    {0x18, TFORMFEE}, {0x1A, FOOTNOTE}, {0x1C, FONT},     {0x1D, COLOR},    {0x1E, SOFTHYPH},
+    {0x1F, IHYPHEN},  {0x20, FILEID},   {0x21, RELEASE},  {0x28, HINDENT},  {0x29, PINDENT},
+    {0x2A, CREATE},   {0x2B, LAST_MOD}, {0x2C, KEYSTROK}, {0x2D, TITLE},    {0x2E, AUTHOR},
+    {0x2F, OPERATOR}, {0x30, DISTRIBU}, {0x31, KEYWORDS}, {0x32, HCOMMENT}, {0x40, HEADEVEN},
+    {0x41, HEADODD},  {0x42, HEADBOTH}, {0x43, FOOTEVEN}, {0x44, FOOTODD},  {0x45, FOOTBOTH},
+    {0x46, COMMENT},  {0x47, HARDPAGE}, {0x48, SOFTPAGE}, {0x49, NEED},     {0x4A, PAGENUM},
+    {0x4B, READV},    {0x4C, DATAF},    {0x4D, SETV},     {0x4E, REPEAT},   {0x4F, ASKV},
+    {0x50, DISP},     {0x51, INSERTF},  {0x52, CNDSHN},   {0x53, OTHRWIS},  {0x54, ENDCND},
+    {0x55, NXTCPY},   {0x57, PGNMFORM}, {0x58, SOFTCOL},  {0x59, HARDCOL},  {0x5A, NCOL},
+    {0x5B, RULER},    {0x5C, EVENPOFF}, {0x5D, ODDPOFF},  {0x5E, HEADOFF},  {0x5F, FOOTOFF},
+    {0x60, COLUMNS},  {0x61, LPERPAGE}, {0x62, TJUSTIFY}, {0x63, TSPELL},   {0x65, THYPHEN},
+    {0x66, TUNDGAPS}, {0x67, TPAGEBRE}, {0x68, TNOTES},   {0x69, HEIGHT},   {0x6A, TRAY},
+    {0x6B, LEVEL1},   {0x6C, LEVEL2},   {0x6D, LEVEL3},   {0x6E, LEVEL4},   {0x6F, APPENDIX},
+    {0x70, CONTENTS}, {0x71, FIGURE},   {0x72, TABLE},    {0x74, LEV1NUM},  {0x75, HISTBOT},
+    {0x76, TOP},
+};
+
+// ---------------------------------------------------------------------------
+// What the rows share
+
+// How a description is shown: inline among the text, or on a line of its own.
+enum Shown : uint8_t { INLINE, ALONE };
+void SHOW(Shown how, const char* text);  // PUTSEQ or PUTALONE
+
+// The row of a group's table that holds `code`; a missing row does not compile.
+template <class Row, size_t N>
+consteval const Row& ROW(const Row (&table)[N], int code) {
+    for (const Row& row : table)
+        if (row.code == code) return row;
+    throw "no row for this code";
+}
+
+// A short sequence with a fixed description: escape, code, escape.
+struct Fixed {
+    uint8_t code;
+    const char* name;
+    int8_t wordclass;
+    const char* text;
+    Shown shown;
+    bool hdrchk;  // warn when met in the document body
+};
+void SHORTSEQ(const Fixed& row);
+
+// A symmetrical sequence of decimal fields read into I1, I2, ... and
+// described with the same fields in the order read.
+struct Numbers {
+    uint8_t code;
+    const char* name;
+    int8_t wordclass;
+    const char* format;
+    int8_t need;
+    const char* text;
+    Shown shown;
+};
+void NUMBERS(const Numbers& row);
+void DESCRIBE(const Numbers& row);  // format I1..I9 into SEQ and show it
+
+// The reading step that every sequence of decimal fields shares: the
+// fields into I1 to I9, the count checked against the least needed, the
+// closing code and trailing escape found.  Returns the count converted.
+// With countinI3, the count is kept in I3 before it is checked.
+int16_t NUMFIELDS(int code, const char* name, const char* format, int need, bool countinI3 = false);
+
+// A symmetrical sequence of string fields, described with the strings in
+// the order read.  `spaced` has bit i set when string i gets SPACE.
+struct Strings {
+    uint8_t code;
+    const char* name;
+    int8_t wordclass;
+    const char* format;
+    int8_t need;
+    uint8_t size;  // buffer of each string, terminator included
+    uint8_t spaced;
+    const char* text;
+    Shown shown;
+};
+inline constexpr int MAXTEXTS = 5;
+using Text = char[128];
+void STRINGS(const Strings& row);
+
+// The reading step of string sequences: the word class stored, the fields
+// read into texts (each bounded by the row's size), the count checked, the
+// sequence closed and SPACE applied where the row says.
+void TEXTFIELDS(const Strings& row, Text (&texts)[MAXTEXTS]);
+
+// Formats into SEQ, cut to its 255 characters.
+[[gnu::format(printf, 1, 2)]] void SEQPRINT(const char* format, ...);

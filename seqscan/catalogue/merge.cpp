@@ -1,0 +1,87 @@
+// Merge-print and cross-reference sequences: instructions for printing
+// (data files, variables, prompts, messages, conditions, repeats, copies)
+// and page marks, page references and index entries.  Neither program
+// carries them out; each is read and described.  Strings hold their blanks
+// as 0xFF; only the strings marked "spaced" get them back.
+#include "catalogue.h"
+
+namespace {
+
+constexpr uint8_t NONE = 0, FIRST = 1 << 0, SECOND = 1 << 1, ALL3 = 0x7;
+
+constexpr Strings MERGE[] = {
+    // code  name        class  format      need  size  spaced  description                shown
+    {0x0B, "MARKPAGE",   2,     "%s ",      1,    128,  FIRST,  "MARK PAGE %s",            INLINE},
+    {0x0C, "REFER",      2,     "%s ",      1,    128,  FIRST,  "REFER TO PAGE %s",        INLINE},
+    {0x12, "INDEX",      1,     "%s %s %s", 3,    128,  ALL3,   nullptr,                   INLINE},
+    {0x4B, "READV",      2,     "%s ",      1,    128,  FIRST,  "LOAD DATA %s",            ALONE},
+    {0x4C, "DATAF",      2,     "%s ",      1,    64,   NONE,   "SELECT DATA FILE %s",     ALONE},
+    {0x4D, "SETV",       2,     "%s %s ",   2,    128,  NONE,   "USE %s FOR %s",           ALONE},
+    {0x4E, "REPEAT",     2,     "%s ",      1,    6,    NONE,   "REPEAT %s TIMES",         ALONE},
+    {0x50, "DISP",       2,     "%s ",      1,    128,  FIRST,  "MESSAGE %s",              ALONE},
+    {0x51, "INSERTF",    2,     "%s ",      1,    64,   NONE,   "INSERT DOCUMENT %s",      ALONE},
+    {0x52, "CNDSHN",     2,     "%s ",      1,    128,  FIRST,  "CONDITION %s",            ALONE},
+};
+
+constexpr Fixed CONTROLS[] = {
+    // code  name        class  description      shown   body check
+    {0x0E, "PAUSE",      2,     "PAUSE",         ALONE,  false},
+    {0x53, "OTHRWIS",    2,     "OTHERWISE",     ALONE,  false},
+    {0x54, "ENDCND",     2,     "END CONDITION", INLINE, false},
+    {0x55, "NXTCPY",     2,     "NEXT COPY",     ALONE,  false},
+};
+
+}  // namespace
+
+void MARKPAGE() { STRINGS(ROW(MERGE, 0x0B)); }
+void REFER() { STRINGS(ROW(MERGE, 0x0C)); }
+void READV() { STRINGS(ROW(MERGE, 0x4B)); }
+void DATAF() { STRINGS(ROW(MERGE, 0x4C)); }
+void SETV() { STRINGS(ROW(MERGE, 0x4D)); }
+void DISP() { STRINGS(ROW(MERGE, 0x50)); }
+void INSERTF() { STRINGS(ROW(MERGE, 0x51)); }
+void CNDSHN() { STRINGS(ROW(MERGE, 0x52)); }
+void PAUSE() { SHORTSEQ(ROW(CONTROLS, 0x0E)); }
+void OTHRWIS() { SHORTSEQ(ROW(CONTROLS, 0x53)); }
+void ENDCND() { SHORTSEQ(ROW(CONTROLS, 0x54)); }
+void NXTCPY() { SHORTSEQ(ROW(CONTROLS, 0x55)); }
+
+// An index entry: the entry, a subentry (none when its first byte is 0x00)
+// and a flag (boldface when its first byte is 0x01).
+void INDEX() {
+    Text texts[MAXTEXTS];
+    TEXTFIELDS(ROW(MERGE, 0x12), texts);
+    if (!SHOWSEQS) return;
+    const char* bold = texts[2][0] == 0x01 ? " BOLDFACE" : "";
+    if (texts[1][0] != 0)
+        SEQPRINT("INDEX ENTRY %s SUBENTRY %s%s", texts[0], texts[1], bold);
+    else
+        SEQPRINT("INDEX ENTRY %s%s", texts[0], bold);
+    PUTSEQ(SEQ);
+}
+
+// A count, or '$' first for "until the end of the data".
+void REPEAT() {
+    const Strings& row = ROW(MERGE, 0x4E);
+    Text texts[MAXTEXTS];
+    TEXTFIELDS(row, texts);
+    if (!SHOWSEQS) return;
+    if (texts[0][0] == '$')
+        SEQPRINT("REPEAT UNTIL END OF DATA");
+    else
+        SEQPRINT(row.text, texts[0]);
+    PUTALONE(SEQ);
+}
+
+// Two strings and a number; only the prompt gets its blanks back.
+void ASKV() {
+    SETWHITE(2);
+    Text name, prompt;
+    int16_t length = 0;
+    if (GETFLDS("%s %s %d", {name, prompt, length}) < 3) SYMERROR("ASKV");
+    GETEND(0x4F, "ASKV");
+    SPACE(prompt);
+    if (!SHOWSEQS) return;
+    SEQPRINT("ASK FOR %s WITH PROMPT %s MAXIMUM LENGTH %d", name, prompt, length);
+    PUTALONE(SEQ);
+}

@@ -1,0 +1,71 @@
+// Toggle settings: a document setting switched from one state to another
+// (justification, spell check, hyphenation, continuous underlining, page
+// break display, footnote placement, form feeds).  A state is on when it is
+// not 0.  All are transparent to word counting and shown on a line of
+// their own.
+#include "catalogue.h"
+
+namespace {
+
+struct Toggle {
+    uint8_t code;
+    const char* name;
+    const char* format;
+    int8_t need;
+    bool countinI3;   // the count read is kept in I3
+    bool hdrchk;      // warn when met in the document body
+    const char* two;  // both states: FROM I1 TO I2
+    const char* one;  // the first state alone
+};
+
+constexpr Toggle TOGGLES[] = {
+    // code  name           format    need  count  body   both states                                  first state alone
+    {0x62, "TJUSTIFY",      "%1d%1d", 2,    false, false, "JUSTIFY FROM %s TO %s",                     nullptr},
+    {0x63, "TSPELL",        "%1d%1d", 2,    false, false, "SPELLING CHECK FROM %s to %s",              nullptr},
+    {0x65, "THYPHEN",       "%1d%1d", 1,    true,  false, "HYPHENATION FROM %s TO %s",                 "HYPHENATION %s"},
+    {0x66, "TUNDGAPS",      "%1d%1d", 1,    true,  false, "CONTINUOUS UNDERLINING FROM %s TO %s",      "CONTINUOUS UNDERLINING %s"},
+    {0x67, "TPAGEBREAK",    "%d",     1,    false, true,  nullptr,                                     "PAGE BREAK DISPLAY %s"},
+    {0x68, "TNOTES",        "%1d%1d", 2,    false, false, nullptr,                                     nullptr},
+};
+
+constexpr Fixed FORMFEED[] = {
+    // code  name          class  description       shown  body check
+    {0x18, "TFORMFEED",    2,     "FORM FEEDS OFF",  ALONE, true},
+};
+
+const char* onoff(int state) { return state ? "ON" : "OFF"; }
+
+// Reads and closes a toggle with states; returns the count converted.
+int16_t STATES(const Toggle& row) {
+    SETWHITE(2);
+    int16_t count = NUMFIELDS(row.code, row.name, row.format, row.need, row.countinI3);
+    if (row.hdrchk) HDRCHK(row.name);
+    return count;
+}
+
+void TOGGLE(const Toggle& row) {
+    int16_t count = STATES(row);
+    if (!SHOWSEQS) return;
+    if (count == 2 && row.two)
+        SEQPRINT(row.two, onoff(I1), onoff(I2));
+    else
+        SEQPRINT(row.one, onoff(I1));
+    PUTALONE(SEQ);
+}
+
+}  // namespace
+
+void TJUSTIFY() { TOGGLE(ROW(TOGGLES, 0x62)); }
+void TSPELL() { TOGGLE(ROW(TOGGLES, 0x63)); }
+void THYPHEN() { TOGGLE(ROW(TOGGLES, 0x65)); }
+void TUNDGAPS() { TOGGLE(ROW(TOGGLES, 0x66)); }
+void TPAGEBRE() { TOGGLE(ROW(TOGGLES, 0x67)); }
+void TFORMFEE() { SHORTSEQ(ROW(FORMFEED, 0x18)); }
+
+// Footnote placement looks only at the second state.
+void TNOTES() {
+    STATES(ROW(TOGGLES, 0x68));
+    if (!SHOWSEQS) return;
+    SEQPRINT("%s", I2 ? "FOOTNOTES AT END OF DOCUMENT" : "FOOTNOTES AT END OF PAGE");
+    PUTALONE(SEQ);
+}

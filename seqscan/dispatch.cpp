@@ -1,0 +1,84 @@
+// The dispatch table, the scan state and the display services.
+#include "catalogue/catalogue.h"
+#include "seqscan.h"
+
+int16_t INBODY = 0;
+int16_t NOTE = 0;
+int16_t ENV[16] = {};
+char SEQ[256] = {};
+int16_t I1 = 0, I2 = 0, I3 = 0, I4 = 0, I5 = 0, I6 = 0, I7 = 0, I8 = 0, I9 = 0;
+int16_t SHOWSEQS = COUNTER ? 0 : 1;
+int16_t SHOWTEXT = COUNTER ? 0 : 1;
+
+#if SEQSCAN_COUNTER
+int16_t FORMATTE = 0;
+int16_t ISWHITE = 0;
+int64_t CHARS = 0;
+int64_t WORDS = 0;
+int64_t LINES = 0;
+#endif
+
+void SCANRESET() {
+    INBODY = 0;
+    NOTE = 0;
+    for (auto& e : ENV) e = 0;
+    SEQ[0] = 0;
+    I1 = I2 = I3 = I4 = I5 = I6 = I7 = I8 = I9 = 0;
+    SHOWSEQS = COUNTER ? 0 : 1;
+    SHOWTEXT = COUNTER ? 0 : 1;
+    if constexpr (COUNTER) {
+        FORMATTE = 0;
+        ISWHITE = 0;
+        CHARS = WORDS = LINES = 0;
+    }
+}
+
+// Every code starts as an unassigned one; the two reserved codes and the
+// catalogue's assigned codes then take their places.
+static constexpr std::array<SequenceHandler, 256> buildtable() {
+    std::array<SequenceHandler, 256> table{};
+    for (auto& h : table) h = INVALID;
+    table[0x00] = RESERVED;
+    table[0x01] = RESERVED;
+    for (const Assigned& a : ASSIGNED) table[a.code] = a.handler;
+    return table;
+}
+
+extern constexpr std::array<SequenceHandler, 256> HANDLERS = buildtable();
+
+void INVALID() {
+    SETWHITE(2);
+    GETESC("INVALID");
+    PUTALONE("Invalid Sequence");
+}
+
+void RESERVED() {
+    SETWHITE(2);
+    GETESC("RESERVED");
+    PUTALONE("Reserved Sequence");
+}
+
+void HDRCHK(const char* name) {
+    if (INBODY) WARN(name, " sequence in document body");
+}
+
+int16_t ENVCHANG(int n) {
+    for (int j = 0; j < 16; ++j)
+        if (ENV[j] && j != n) WARN("Nested environments", "");
+    ENV[n] = ENV[n] ? 0 : 1;
+    return ENV[n];
+}
+
+void PUTALONE(const char* text) {
+    if (!SHOWSEQS) return;
+    PUT("\r\n[", 3);
+    PUTTEXT(text);
+    PUT("]\r\n", 3);
+}
+
+void PUTSEQ(const char* text) {
+    if (!SHOWSEQS) return;
+    PUTBYTE('[');
+    PUTTEXT(text);
+    PUTBYTE(']');
+}

@@ -1,0 +1,78 @@
+// Standard output through one fixed buffer; warnings to standard error.
+#include <cerrno>
+#include <unistd.h>
+
+#include "seqscan.h"
+
+namespace {
+
+char outbuf[OUTBLOCK];
+bool outfailed = false;
+
+// Writes all n bytes or reports failure; a short write is continued.
+bool writeall(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+}  // namespace
+
+char* OUTPOS = outbuf;
+char* const OUTLIM = outbuf + OUTBLOCK;
+
+void OUTFLUSH() {
+    size_t n = static_cast<size_t>(OUTPOS - outbuf);
+    OUTPOS = outbuf;
+    if (outfailed || n == 0) return;
+    if (!writeall(1, outbuf, n)) {
+        outfailed = true;
+        ERROR("Write Error : ", "standard output");
+    }
+}
+
+// A block larger than what the buffer has left: fill the buffer, flush,
+// and write whole blocks straight through.
+void OUTSLOW(const char* text, size_t n) {
+    size_t room = static_cast<size_t>(OUTLIM - OUTPOS);
+    std::memcpy(OUTPOS, text, room);
+    OUTPOS += room;
+    text += room;
+    n -= room;
+    OUTFLUSH();
+    if (n >= OUTBLOCK) {
+        if (!outfailed && !writeall(1, text, n)) {
+            outfailed = true;
+            ERROR("Write Error : ", "standard output");
+        }
+        return;
+    }
+    std::memcpy(OUTPOS, text, n);
+    OUTPOS += n;
+}
+
+void PUTTEXT(const char* text) { PUT(text, std::strlen(text)); }
+
+void WARN(const char* first, const char* second) {
+    OUTFLUSH();
+    char msg[512];
+    size_t n = 0;
+    auto add = [&](const char* s) {
+        for (; *s && n < sizeof msg; ++s) msg[n++] = *s;
+    };
+    add("\a\r\n");
+    add(first);
+    add(second);
+    add("\r\n");
+    writeall(2, msg, n);
+}
+
+void OUTRESET() {
+    OUTPOS = outbuf;
+    outfailed = false;
+}

@@ -1,0 +1,103 @@
+// The document stream, the framing of sequences and the fatal errors.
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+#include "seqscan.h"
+
+namespace {
+
+uint8_t inbuf[INBLOCK];
+int infd = 0;
+bool ended = false;
+const char* docname = "standard input";
+
+char fatalmsg[8192];
+
+}  // namespace
+
+const uint8_t* INPOS = inbuf;
+const uint8_t* INEND = inbuf;
+
+void OPENDOC(int fd, const char* name) {
+    infd = fd;
+    docname = name;
+    ended = false;
+    INPOS = INEND = inbuf;
+}
+
+// Reads the next block.  The end of the data is final: once read() has
+// said 0, the stream yields the end value for good.  A failed read is no
+// end of the document but a fatal error, so a damaged disk or a directory
+// given as input is never counted as a short document.
+bool NEXTBLK() {
+    if (ended) return false;
+    for (;;) {
+        ssize_t n = read(infd, inbuf, sizeof inbuf);
+        if (n > 0) {
+            INPOS = inbuf;
+            INEND = inbuf + n;
+            return true;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        ended = true;
+        INPOS = INEND = inbuf;
+        if (n < 0) ERROR(docname, ": can't read\r\n");
+        return false;
+    }
+}
+
+void GETESC(const char* name) {
+    for (;;) {
+        int c = GETBYTE();
+        if (c == ESCAPE) return;
+        if (c == ENDVALUE) ESCERROR(name);
+    }
+}
+
+void GETEND(int code, const char* name) {
+    for (;;) {
+        int c = GETBYTE();
+        if (c == code) {
+            GETESC(name);
+            return;
+        }
+        if (c == ENDVALUE) SYMERROR(name);
+    }
+}
+
+void SPACE(char* text) {
+    for (; *text; ++text)
+        if (static_cast<uint8_t>(*text) == 0xFF) *text = ' ';
+}
+
+void ERROR(const char* first, const char* second) {
+    std::snprintf(fatalmsg, sizeof fatalmsg, "\a\r\n\r\n%s%s\r\n", first, second);
+    throw Fatal{};
+}
+
+void SYMERROR(const char* name) { ERROR("Symmetrical Sequence Error : ", name); }
+
+void ESCERROR(const char* name) { ERROR("Missing Trailing Escape : ", name); }
+
+const char* FATALMSG() { return fatalmsg; }
+
+// What was written stays written: standard output is flushed before the
+// message goes to standard error.
+int FATALEND() {
+    try {
+        OUTFLUSH();
+    } catch (const Fatal&) {
+        // Standard output is gone; the message below is the one that counts.
+    }
+    const char* p = fatalmsg;
+    size_t n = std::strlen(fatalmsg);
+    while (n > 0) {
+        ssize_t w = write(2, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) break;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return 1;
+}

@@ -1,0 +1,29 @@
+// seqshow: lists a Vellumet document from standard input with every
+// sequence described in square brackets.
+//   -s  no descriptions of sequences (nor backspace marks, nor end line)
+//   -t  no text of the document
+#include <cstring>
+
+#include "../seqscan/seqscan.h"
+#include "list.h"
+
+// Only the first two arguments are looked at, each compared with both
+// options; anything else is ignored.
+static void options(int argc, char** argv) {
+    for (int i = 1; i < argc && i <= 2; ++i) {
+        if (std::strcmp(argv[i], "-s") == 0) SHOWSEQS = 0;
+        if (std::strcmp(argv[i], "-t") == 0) SHOWTEXT = 0;
+    }
+}
+
+int main(int argc, char** argv) {
+    options(argc, argv);
+    try {
+        OPENDOC(0, "standard input");
+        LISTDOC();
+        OUTFLUSH();
+    } catch (const Fatal&) {
+        return FATALEND();
+    }
+    return 0;
+}

@@ -1,0 +1,39 @@
+// Running the built programs as a user would: arguments, standard input,
+// and everything they write and return.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace runtest {
+
+struct Result {
+    std::string out;
+    std::string err;
+    int status;  // exit status, or 128 + signal number
+    bool operator==(const Result&) const = default;
+};
+
+// Runs `program` with `args`, feeding `input` on standard input.
+Result run(const std::string& program, const std::vector<std::string>& args, const std::string& input);
+
+// The two programs under test.
+std::string seqcount();
+std::string seqshow();
+
+// A file in a fresh temporary folder, removed with the object.
+class TempFile {
+public:
+    explicit TempFile(const std::string& content, const std::string& name = "doc");
+    ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::string& path() const { return path_; }
+    const std::string& dir() const { return dir_; }
+
+private:
+    std::string dir_;
+    std::string path_;
+};
+
+}  // namespace runtest
