@@ -64,12 +64,14 @@ Outcome number(int width, const Field& into) {
 Outcome text(const Field& into) {
     int c = skipspace();
     if (c == ENDVALUE) return Outcome::FAILED_AT_END;
+    // The first byte belongs to the field even when it is a zero byte (an
+    // empty subentry, say, with bytes after it); a later zero byte ends it.
     char* out = static_cast<char*>(into.at);
     size_t kept = 0;
-    while (c != ENDVALUE && c != 0 && !ISSPACE(c)) {
+    do {
         if (kept + 1 < into.size) out[kept++] = static_cast<char>(c);
         c = GETBYTE();
-    }
+    } while (c != ENDVALUE && c != 0 && !ISSPACE(c));
     out[kept] = 0;
     if (ISSPACE(c)) UNGETB();
     return Outcome::STORED;
