@@ -21,17 +21,19 @@ static void startdoc() {
     INWORD = false;
 }
 
+// The name line takes the file name whole, however long it is.
 static void report(const char* name) {
-    char line[4200];
-    int n = 0;
-    if (name) n = std::snprintf(line, sizeof line, "%s:\r\n", name);
-    if (n < 0 || static_cast<size_t>(n) >= sizeof line) n = 0;
-    n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n),
-                       "  Lines:       %6" PRId64 "\r\n"
-                       "  Words:       %6" PRId64 "\r\n"
-                       "  Characters:  %6" PRId64 "\r\n",
-                       LINES, WORDS, CHARS);
-    PUTTEXT(line);
+    if (name) {
+        PUTTEXT(name);
+        PUT(":\r\n", 3);
+    }
+    char counts[128];
+    std::snprintf(counts, sizeof counts,
+                  "  Lines:       %6" PRId64 "\r\n"
+                  "  Words:       %6" PRId64 "\r\n"
+                  "  Characters:  %6" PRId64 "\r\n",
+                  LINES, WORDS, CHARS);
+    PUTTEXT(counts);
     CHARS = WORDS = LINES = 0;
 }
 

@@ -12,7 +12,9 @@ int infd = 0;
 bool ended = false;
 const char* docname = "standard input";
 
-char fatalmsg[8192];
+// Room for the longest command-line word (128 KiB on the usual systems),
+// so that a file name in a message is never cut.
+char fatalmsg[132 * 1024];
 
 }  // namespace
 
@@ -82,16 +84,10 @@ void ESCERROR(const char* name) { ERROR("Missing Trailing Escape : ", name); }
 
 const char* FATALMSG() { return fatalmsg; }
 
-// What was written stays written: standard output is flushed before the
-// message goes to standard error.
-int FATALEND() {
-    try {
-        OUTFLUSH();
-    } catch (const Fatal&) {
-        // Standard output is gone; the message below is the one that counts.
-    }
-    const char* p = fatalmsg;
-    size_t n = std::strlen(fatalmsg);
+namespace {
+
+void tostderr(const char* p) {
+    size_t n = std::strlen(p);
     while (n > 0) {
         ssize_t w = write(2, p, n);
         if (w < 0 && errno == EINTR) continue;
@@ -99,5 +95,23 @@ int FATALEND() {
         p += w;
         n -= static_cast<size_t>(w);
     }
+}
+
+}  // namespace
+
+// What was written stays written: standard output is flushed before the
+// message goes to standard error.  Should that flush fail, the message of
+// the error that ended the run is still written, and the write error after it.
+int FATALEND() {
+    static char cause[sizeof fatalmsg];
+    std::memcpy(cause, fatalmsg, std::strlen(fatalmsg) + 1);
+    bool lost = false;
+    try {
+        OUTFLUSH();
+    } catch (const Fatal&) {
+        lost = true;  // fatalmsg now holds the write error
+    }
+    tostderr(cause);
+    if (lost) tostderr(fatalmsg);
     return 1;
 }
