@@ -55,7 +55,7 @@ void OFFSET(const Offset& row) {
 }
 
 // Page-number styles by number; every other number is Arabic.
-const char* stylename(int style) {
+const char* STYLE(int style) {
     switch (style) {
         case 2: return "Upper Case Roman";
         case 3: return "Lower Case Roman";
@@ -91,7 +91,7 @@ void PGNMFORM() {
     SETWHITE(row.wordclass);
     NUMFIELDS(row.code, row.name, row.format, row.need);
     if (!SHOWSEQS) return;
-    SEQPRINT(row.text, stylename(I1));
+    SEQPRINT(row.text, STYLE(I1));
     PUTALONE(SEQ);
 }
 

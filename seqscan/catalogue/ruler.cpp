@@ -8,41 +8,41 @@
 namespace {
 
 constexpr int TABSLOTS = 30;
-constexpr int COLUMNS = 255;  // the image's room in SEQ
+constexpr int LASTCOL = 255;  // the image's room in SEQ: columns 1 to 255
 constexpr int EMPTYSLOT = 0xFF;
 
 // A column byte outside 1..255 (0, or the end value of a cut-short record)
 // names no column of the image and draws nothing.
-void mark(int column, char c) {
-    if (column >= 1 && column <= COLUMNS) SEQ[column - 1] = c;
+void MARKCOL(int column, char c) {
+    if (column >= 1 && column <= LASTCOL) SEQ[column - 1] = c;
 }
 
 // Reads one record and draws it.  Later marks overwrite earlier ones, so
 // "R" wins over "L", both over tab marks, tab marks over "-".
-void drawrec() {
-    std::memset(SEQ, ' ', COLUMNS);
+void DRAWREC() {
+    std::memset(SEQ, ' ', LASTCOL);
     int left = GETBYTE();
     int right = GETBYTE();
-    for (int k = left + 1; k <= right; ++k) mark(k, '-');
+    for (int k = left + 1; k <= right; ++k) MARKCOL(k, '-');
     for (int slot = 0; slot < TABSLOTS; ++slot) {
         int type = GETBYTE();
         int column = GETBYTE();
         if (type == 1)
-            mark(column, '!');
+            MARKCOL(column, '!');
         else if (type == 2)
-            mark(column, '#');
+            MARKCOL(column, '#');
         else if (type != EMPTYSLOT)
             SYMERROR("RULER");  // also a record cut short by the end of the stream
     }
-    mark(left, 'L');
-    mark(right, 'R');
+    MARKCOL(left, 'L');
+    MARKCOL(right, 'R');
     SEQ[right > 0 ? right : 0] = 0;
     int end1 = GETBYTE();
     int end2 = GETBYTE();
     if (end1 != 0xFF || end2 != 0xFF) SYMERROR("RULER");
 }
 
-void showimage() {
+void SHOWIMG() {
     if (!SHOWSEQS) return;
     PUTTEXT(SEQ);
     PUT("\r\n", 2);
@@ -52,11 +52,11 @@ void showimage() {
 
 void RULER() {
     SETWHITE(1);
-    drawrec();
+    DRAWREC();
     PUTALONE("RULER LINE");
-    showimage();
-    drawrec();
-    showimage();
+    SHOWIMG();
+    DRAWREC();
+    SHOWIMG();
     PUTALONE("RULER LINE");
     GETEND(0x5B, "RULER");
 }

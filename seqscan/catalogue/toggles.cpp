@@ -33,7 +33,7 @@ constexpr Fixed FORMFEED[] = {
     {0x18, "TFORMFEED",    2,     "FORM FEEDS OFF",  ALONE, true},
 };
 
-const char* onoff(int state) { return state ? "ON" : "OFF"; }
+const char* ONOFF(int state) { return state ? "ON" : "OFF"; }
 
 // Reads and closes a toggle with states; returns the count converted.
 int16_t STATES(const Toggle& row) {
@@ -47,9 +47,9 @@ void TOGGLE(const Toggle& row) {
     int16_t count = STATES(row);
     if (!SHOWSEQS) return;
     if (count == 2 && row.two)
-        SEQPRINT(row.two, onoff(I1), onoff(I2));
+        SEQPRINT(row.two, ONOFF(I1), ONOFF(I2));
     else
-        SEQPRINT(row.one, onoff(I1));
+        SEQPRINT(row.one, ONOFF(I1));
     PUTALONE(SEQ);
 }
 
