@@ -36,7 +36,7 @@ void DATE(const Numbers& row) {
     NUMFIELDS(row.code, row.name, row.format, row.need);
     if (!SHOWSEQS) return;
     SEQPRINT(row.text, I2, I3, I1 - 1900);
-    PUTALONE(SEQ);
+    SHOW(row.shown, SEQ);
 }
 
 }  // namespace
