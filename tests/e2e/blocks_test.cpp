@@ -187,7 +187,20 @@ INSTANTIATE_TEST_SUITE_P(WordClasses, BlocksCount, testing::Values(
     joins("APPENDIX is transparent", APPENDIX, 1), joins("CONTENTS is transparent", 0x70, 1),
     joins("FIGURE is transparent", 0x71, 1), joins("TABLE ends a word", TABLE, 2)));
 
+const int ALLBLOCKS[] = {0x1A, 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46,
+                         0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x70, 0x71, 0x72};
+
+std::string allblocks() {
+    std::string s;
+    for (int code : ALLBLOCKS) s += block(code);
+    return s;
+}
+
 INSTANTIATE_TEST_SUITE_P(Text, BlocksCount, testing::Values(
+    // Each block has an environment of its own: the k-th opening meets k
+    // open blocks, and the closings, in the same order, meet 15 down to 0.
+    Counting{"all sixteen blocks opened, then closed", doc(allblocks(), allblocks()), 0, 0, 0,
+             times(2 * (15 * 16 / 2), NESTED)},
     Counting{"text inside a block is counted, the numbers are not",
              doc(block(HEADBOTH), "page 1\n", block(HEADBOTH), "body"), 1, 3, 11},
     Counting{"nested blocks warn in seqcount too", doc(block(LEVEL1), "a ", block(COMMENT), "b", block(COMMENT)), 0, 2, 3,

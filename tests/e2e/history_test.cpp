@@ -199,7 +199,14 @@ INSTANTIATE_TEST_SUITE_P(Malformed, HistoryFatal, testing::Values(
            "Symmetrical Sequence Error : KEYWORDS"},
     Broken{"HCOMMENT with no string", doc(ESC, byte(0x32)), "", "Symmetrical Sequence Error : HCOMMENT"},
     Broken{"HISTBOT cut before its escape", doc("x", ESC, byte(0x75)), "x", "Missing Trailing Escape : HISTBOT"},
-    Broken{"TOP cut before its escape", doc(ESC, byte(0x76), "ab"), "", "Missing Trailing Escape : TOP"}));
+    Broken{"TOP cut before its escape", doc(ESC, byte(0x76), "ab"), "", "Missing Trailing Escape : TOP"},
+    // The body check follows the closing, so a cut sequence never reaches it.
+    Broken{"FILE_ID after TOP cut before its closing: no body warning", doc(TOP, ESC, byte(0x20), "x y 1"),
+           alone("----- TOP OF FILE -----"), "Symmetrical Sequence Error : FILE_ID"},
+    Broken{"RELEASE after TOP cut after its closing: no body warning", doc(TOP, ESC, byte(0x21), "r !"),
+           alone("----- TOP OF FILE -----"), "Missing Trailing Escape : RELEASE"},
+    Broken{"HISTBOT after TOP cut: no body warning", doc(TOP, ESC, byte(0x75)), alone("----- TOP OF FILE -----"),
+           "Missing Trailing Escape : HISTBOT"}));
 
 // ---------------------------------------------------------------------------
 // seqcount: the header is not counted, the text before it and the body are
