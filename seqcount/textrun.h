@@ -4,7 +4,8 @@
 // (they change only at sequences), so the driver counts a whole run at
 // once: its line feeds, and its word starts (a word byte after a separator,
 // a line feed, a class-1 sequence or the start of the document).  The run
-// never holds the escape byte 0x7F.
+// never holds the escape byte 0x7F, but the kernels do not rely on that:
+// they count any bytes alike.
 #pragma once
 
 #include <cstddef>
@@ -16,14 +17,29 @@ struct RunCounts {
 };
 
 // Separators and the line feed end a word; every other byte is a word byte.
-inline bool ISWORD(uint8_t b) { return !(b == ' ' || b == '\t' || b == '\r' || b == '\f' || b == '\n'); }
+// The separators are the blank and 0x09 to 0x0D less 0x0B: tab, line feed,
+// form feed, carriage return.  (Written as compares without branches or bit
+// tests, so that a loop over it can be vectorised.)
+inline uint8_t ISSEP(uint8_t b) {
+    return static_cast<uint8_t>((b == ' ') | ((static_cast<uint8_t>(b - 0x09) < 5) & (b != 0x0B)));
+}
+inline bool ISWORD(uint8_t b) { return !ISSEP(b); }
 
 // Counts [p, p+n).  `inword` says whether the byte before p was a word
 // byte (or the run follows a transparent sequence inside a word), and
-// leaves saying whether the last byte of the run is one.
+// leaves saying whether the last byte of the run is one; an empty run
+// leaves it alone.
 using TextRunFn = RunCounts (*)(const uint8_t* p, size_t n, bool& inword);
 
+// The portable kernel, for any processor.
 RunCounts TEXTRUN_PLAIN(const uint8_t* p, size_t n, bool& inword);
+
+#if defined(__x86_64__) || defined(__i386__)
+#define SEQSCAN_HAVE_AVX2 1
+// 64 bytes a step with AVX2 compares and bit masks; only for processors
+// that have AVX2 (PICKRUN asks).
+RunCounts TEXTRUN_AVX2(const uint8_t* p, size_t n, bool& inword);
+#endif
 
 // The kernel this processor runs best, chosen once at start-up.
 TextRunFn PICKRUN();

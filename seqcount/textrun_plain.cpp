@@ -1,19 +1,28 @@
 // The portable text-run counter.  Each position is judged on its own byte
-// and the byte before it, with no carried state inside the loop, so that
-// the compiler can vectorise it for whatever processor it targets.
+// and the byte before it, with no state carried from one position to the
+// next, and the counts of a stretch of at most 255 bytes are kept in bytes,
+// so that the compiler can vectorise the loop for whatever processor it
+// targets, sixteen or thirty-two positions a step.
+#include <algorithm>
+
 #include "textrun.h"
 
 RunCounts TEXTRUN_PLAIN(const uint8_t* p, size_t n, bool& inword) {
     if (n == 0) return {0, 0};
-    uint64_t lines = 0;
-    uint64_t words = (ISWORD(p[0]) && !inword) ? 1 : 0;
-    lines += p[0] == '\n';
-    for (size_t i = 1; i < n; ++i) {
-        lines += p[i] == '\n';
-        words += ISWORD(p[i]) & !ISWORD(p[i - 1]);
+    uint64_t lines = p[0] == '\n';
+    uint64_t words = ISWORD(p[0]) && !inword;
+    for (size_t i = 1; i < n;) {
+        size_t m = std::min<size_t>(n - i, 255);
+        const uint8_t* q = p + i;
+        uint8_t l = 0, w = 0;
+        for (size_t k = 0; k < m; ++k) {
+            l = static_cast<uint8_t>(l + (q[k] == '\n'));
+            w = static_cast<uint8_t>(w + (ISSEP(q[k - 1]) & (ISSEP(q[k]) ^ 1)));
+        }
+        lines += l;
+        words += w;
+        i += m;
     }
     inword = ISWORD(p[n - 1]);
     return {lines, words};
 }
-
-TextRunFn PICKRUN() { return TEXTRUN_PLAIN; }

@@ -1,0 +1,129 @@
+// Micro-benchmarks: the text-run kernels on prose cut into runs of several
+// lengths, and the field reader on the payloads of common sequences.
+#include <benchmark/benchmark.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "seqcount/textrun.h"
+#include "seqscan/seqscan.h"
+
+namespace {
+
+// 256 KiB of prose: words of the common lengths, blanks, CR LF line ends.
+const std::string& prose() {
+    static const std::string text = [] {
+        static const char* const words[] = {"the", "of", "and", "survey", "a", "water", "in",
+                                            "reservoir", "is", "to", "administration", "was"};
+        std::string s;
+        unsigned x = 12345;
+        int col = 0;
+        while (s.size() < 256 * 1024) {
+            x = x * 1103515245u + 12345u;
+            const char* w = words[(x >> 16) % 12];
+            s += w;
+            col += static_cast<int>(std::char_traits<char>::length(w)) + 1;
+            if (col > 70) {
+                s += "\r\n";
+                col = 0;
+            } else {
+                s += ' ';
+            }
+        }
+        s.resize(256 * 1024);
+        return s;
+    }();
+    return text;
+}
+
+// The whole text, counted as runs of state.range(0) bytes.
+void textrun(benchmark::State& state, TextRunFn kernel) {
+    const std::string& text = prose();
+    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+    size_t len = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        bool inword = false;
+        RunCounts total{0, 0};
+        for (size_t i = 0; i < text.size(); i += len) {
+            size_t n = std::min(len, text.size() - i);
+            RunCounts r = kernel(p + i, n, inword);
+            total.lines += r.lines;
+            total.words += r.words;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_TextRunPlain(benchmark::State& state) { textrun(state, TEXTRUN_PLAIN); }
+BENCHMARK(BM_TextRunPlain)->Arg(3)->Arg(8)->Arg(20)->Arg(64)->Arg(300)->Arg(4096)->Arg(256 * 1024);
+
+#ifdef SEQSCAN_HAVE_AVX2
+void BM_TextRunAvx2(benchmark::State& state) {
+    if (!__builtin_cpu_supports("avx2")) {
+        state.SkipWithError("no AVX2 on this processor");
+        return;
+    }
+    textrun(state, TEXTRUN_AVX2);
+}
+BENCHMARK(BM_TextRunAvx2)->Arg(3)->Arg(8)->Arg(20)->Arg(64)->Arg(300)->Arg(4096)->Arg(256 * 1024);
+#endif
+
+// The stream opened on many copies of one payload; GETFLDS reads a
+// payload's fields and GETEND its closing, as a handler does.
+class Payloads {
+public:
+    Payloads(const std::string& payload) {
+        std::string all;
+        while (all.size() < 1 << 20) all += payload;
+        fd_ = memfd_create("payloads", 0);
+        if (fd_ < 0 || write(fd_, all.data(), all.size()) != static_cast<ssize_t>(all.size())) std::abort();
+        rewind();
+    }
+    ~Payloads() { close(fd_); }
+    void rewind() {
+        lseek(fd_, 0, SEEK_SET);
+        OPENDOC(fd_, "payloads");
+    }
+
+private:
+    int fd_;
+};
+
+void fields(benchmark::State& state, const std::string& payload, int code, const char* format, bool text) {
+    Payloads in(payload);
+    char s1[128], s2[128], s3[128];
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        if (!MORE()) in.rewind();
+        int16_t got = text ? GETFLDS(format, {s1, s2, s3})
+                           : GETFLDS(format, {I1, I2, I3, I4, I5, I6, I7, I8, I9});
+        benchmark::DoNotOptimize(got);
+        GETEND(code, "BENCH");
+        bytes += static_cast<int64_t>(payload.size());
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+void BM_GetfldsBlock(benchmark::State& state) {
+    fields(state, " 5 2 79 404 605\x42\x7F", 0x42, "%3d %3d %3d %4d %4d", false);
+}
+BENCHMARK(BM_GetfldsBlock);
+
+void BM_GetfldsColumns(benchmark::State& state) {
+    fields(state, " 2 1 2926 794 4101 6093 455 1 0\x5A\x7F", 0x5A, "%1d %1d %5d %3d %5d %5d %3d %1d %1d",
+           false);
+}
+BENCHMARK(BM_GetfldsColumns);
+
+void BM_GetfldsIndex(benchmark::State& state) {
+    fields(state, std::string(" reservoir storage\xFF" "capacity \x01 \x12\x7F"), 0x12, "%s %s %s", true);
+}
+BENCHMARK(BM_GetfldsIndex);
+
+}  // namespace
+
+BENCHMARK_MAIN();

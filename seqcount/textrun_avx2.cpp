@@ -1,0 +1,142 @@
+// The AVX2 text-run counter: 64 bytes a step.  Each step turns the bytes
+// into two bit masks, one bit per byte: the word bytes and the line feeds.
+// A word starts where a word byte follows a separator, so the word starts
+// of a step are the word bits whose lower neighbour is clear; the last word
+// bit of a step is carried into the next.  popcount then counts both masks.
+// A run's last bytes (or a run shorter than a step) are taken with loads
+// that overlap the bytes already counted and stay inside the run, and the
+// counted bits are shifted out.
+//
+// The functions carry their own target attribute, so that the rest of the
+// program is built for the plain processor and this file needs no flag of
+// its own; PICKRUN calls TEXTRUN_AVX2 only where the processor has AVX2.
+#include "textrun.h"
+
+#ifdef SEQSCAN_HAVE_AVX2
+
+#include <immintrin.h>
+
+#include <cstring>
+
+#define AVX2 __attribute__((target("avx2,popcnt")))
+
+namespace {
+
+// The separators below 0x10 (tab, line feed, form feed, carriage return)
+// are found by their low half: the table holds each at its own index and
+// 0x80 elsewhere, which no byte below 0x80 equals; bytes from 0x80 up look
+// up 0, which none of them equals.  The blank is compared directly.
+#define SEPTABLE -128, -128, -128, -128, -128, -128, -128, -128, -128, 0x09, 0x0A, -128, 0x0C, 0x0D, -128, -128
+
+// Bit i set when byte i of v is a separator; likewise for line feeds.
+AVX2 inline uint32_t separators(__m256i v) {
+    const __m256i table = _mm256_setr_epi8(SEPTABLE, SEPTABLE);
+    __m256i low = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
+    __m256i blank = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' '));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(low, blank)));
+}
+AVX2 inline uint32_t linefeeds(__m256i v) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
+}
+AVX2 inline uint32_t separators(__m128i v) {
+    const __m128i table = _mm_setr_epi8(SEPTABLE);
+    __m128i low = _mm_cmpeq_epi8(_mm_shuffle_epi8(table, v), v);
+    __m128i blank = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(low, blank)));
+}
+AVX2 inline uint32_t linefeeds(__m128i v) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+}
+
+AVX2 inline __m256i load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+AVX2 inline __m128i load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// Up to 64 bytes as bit masks; bits beyond the bytes are clear.
+struct Step {
+    uint64_t words;  // word bytes
+    uint64_t lines;  // line feeds
+};
+
+// The 64 bytes at p.
+AVX2 inline Step step64(const uint8_t* p) {
+    __m256i a = load32(p), b = load32(p + 32);
+    uint64_t sep = separators(a) | static_cast<uint64_t>(separators(b)) << 32;
+    uint64_t lf = linefeeds(a) | static_cast<uint64_t>(linefeeds(b)) << 32;
+    return {~sep, lf};
+}
+
+// The n bytes at p, 0 < n < 64: two loads of a width that n covers, the
+// second ending at the run's end, and their masks laid over each other
+// (where they overlap they agree).
+AVX2 inline Step stepshort(const uint8_t* p, size_t n) {
+    uint64_t sep, lf;
+    if (n >= 32) {
+        __m256i a = load32(p), b = load32(p + n - 32);
+        sep = separators(a) | static_cast<uint64_t>(separators(b)) << (n - 32);
+        lf = linefeeds(a) | static_cast<uint64_t>(linefeeds(b)) << (n - 32);
+    } else if (n >= 16) {
+        __m128i a = load16(p), b = load16(p + n - 16);
+        sep = separators(a) | static_cast<uint64_t>(separators(b)) << (n - 16);
+        lf = linefeeds(a) | static_cast<uint64_t>(linefeeds(b)) << (n - 16);
+    } else if (n >= 4) {
+        // Two loads of 8 (or 4) bytes side by side in one vector.
+        unsigned w = n >= 8 ? 8 : 4;
+        __m128i v;
+        if (w == 8) {
+            uint64_t a, b;
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + n - 8, 8);
+            v = _mm_set_epi64x(static_cast<long long>(b), static_cast<long long>(a));
+        } else {
+            uint32_t a, b;
+            std::memcpy(&a, p, 4);
+            std::memcpy(&b, p + n - 4, 4);
+            v = _mm_set_epi32(0, 0, static_cast<int>(b), static_cast<int>(a));
+        }
+        uint32_t ms = separators(v), ml = linefeeds(v);
+        uint32_t low = (1u << w) - 1;
+        sep = (ms & low) | static_cast<uint64_t>((ms >> w) & low) << (n - w);
+        lf = (ml & low) | static_cast<uint64_t>((ml >> w) & low) << (n - w);
+    } else {
+        sep = lf = 0;
+        for (size_t k = 0; k < n; ++k) {
+            sep |= static_cast<uint64_t>(ISSEP(p[k])) << k;
+            lf |= static_cast<uint64_t>(p[k] == '\n') << k;
+        }
+    }
+    return {~sep & ((uint64_t{1} << n) - 1), lf};
+}
+
+// Adds a step's counts; `carry` is 1 when the byte before the step is a
+// word byte, and leaves saying whether its last byte (bit 63) is one.
+AVX2 inline void count(Step s, uint64_t& carry, uint64_t& lines, uint64_t& words) {
+    uint64_t starts = s.words & ~((s.words << 1) | carry);
+    words += static_cast<uint64_t>(_mm_popcnt_u64(starts));
+    lines += static_cast<uint64_t>(_mm_popcnt_u64(s.lines));
+    carry = s.words >> 63;
+}
+
+}  // namespace
+
+AVX2 RunCounts TEXTRUN_AVX2(const uint8_t* p, size_t n, bool& inword) {
+    if (n == 0) return {0, 0};
+    uint64_t lines = 0, words = 0;
+    uint64_t carry = inword ? 1 : 0;
+    if (n < 64) {
+        count(stepshort(p, n), carry, lines, words);
+    } else {
+        size_t i = 0;
+        for (; i + 64 <= n; i += 64) count(step64(p + i), carry, lines, words);
+        if (size_t rest = n - i; rest > 0) {
+            // The last 64 bytes of the run, less those already counted.
+            Step s = step64(p + n - 64);
+            s.words >>= 64 - rest;
+            s.lines >>= 64 - rest;
+            count(s, carry, lines, words);
+        }
+    }
+    inword = ISWORD(p[n - 1]);
+    return {lines, words};
+}
+
+#endif
