@@ -6,6 +6,7 @@
 
 namespace {
 
+// A soft column break ends a word, as the hard one and both page breaks do.
 constexpr Numbers LAYOUT[] = {
     // code  name        class  format                                   need  description                                                   shown
     {0x1C, "FONT",       2,     "%2d %2d",                                2,   "FONT FROM %d TO %d",                                          INLINE},
