@@ -1,0 +1,64 @@
+# cpack -G DEB: the Debian package is built, its control fields are filled
+# in, it holds the programs and the manual pages under /usr, and the
+# programs unpacked from it run.
+#   -DBUILD=build folder -DSOURCE=source folder -DWORK=scratch folder
+#   -DCPACK=cpack -DDPKGDEB=dpkg-deb -DVERSION=the project's version
+include(${CMAKE_CURRENT_LIST_DIR}/sample.cmake)
+if(NOT DPKGDEB)
+  message("SKIPPED: dpkg-deb is not installed")
+  return()
+endif()
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(
+  COMMAND ${CPACK} -G DEB -B ${WORK} --config ${BUILD}/CPackConfig.cmake
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE messages
+  ERROR_VARIABLE messages)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cpack -G DEB failed (${status}):\n${messages}")
+endif()
+file(GLOB packages ${WORK}/*.deb)
+list(LENGTH packages count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "cpack made ${count} packages: ${packages}")
+endif()
+
+function(field name)
+  execute_process(
+    COMMAND ${DPKGDEB} --field ${packages} ${name}
+    OUTPUT_VARIABLE value
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(value STREQUAL "")
+    message(FATAL_ERROR "the package has no ${name} field")
+  endif()
+  set(${name} "${value}" PARENT_SCOPE)
+endfunction()
+foreach(name Package Version Architecture Maintainer Section Priority Depends Description)
+  field(${name})
+endforeach()
+if(NOT Package STREQUAL "seqscan" OR NOT Version STREQUAL "${VERSION}")
+  message(FATAL_ERROR "package ${Package} version ${Version}, expected seqscan ${VERSION}")
+endif()
+if(NOT Depends MATCHES "libc6")
+  message(FATAL_ERROR "Depends: ${Depends} (no libc6)")
+endif()
+if(NOT Description MATCHES "\n .*seqcount.*seqshow")
+  message(FATAL_ERROR "Description has no long description naming both programs:\n${Description}")
+endif()
+
+execute_process(COMMAND ${DPKGDEB} --contents ${packages} OUTPUT_VARIABLE contents)
+foreach(path ./usr/bin/seqcount ./usr/bin/seqshow ./usr/share/man/man1/seqcount.1 ./usr/share/man/man1/seqshow.1)
+  if(NOT contents MATCHES " ${path}(\\.gz)?\n")
+    message(FATAL_ERROR "the package does not hold ${path}:\n${contents}")
+  endif()
+endforeach()
+if(contents MATCHES " ./usr/(include|lib)/")
+  message(FATAL_ERROR "the package holds more than the programs and their pages:\n${contents}")
+endif()
+
+execute_process(COMMAND ${DPKGDEB} -x ${packages} ${WORK}/root RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "dpkg-deb -x failed (${status})")
+endif()
+run_sample(${WORK}/root/usr/bin)
