@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ void textrun(benchmark::State& state, TextRunFn kernel) {
 }
 
 void BM_TextRunPlain(benchmark::State& state) { textrun(state, TEXTRUN_PLAIN); }
-BENCHMARK(BM_TextRunPlain)->Arg(3)->Arg(8)->Arg(20)->Arg(64)->Arg(300)->Arg(4096)->Arg(256 * 1024);
+BENCHMARK(BM_TextRunPlain)->Arg(3)->Arg(8)->Arg(20)->Arg(64)->Arg(150)->Arg(300)->Arg(600)->Arg(1500)->Arg(4096)->Arg(256 * 1024);
 
 #ifdef SEQSCAN_HAVE_AVX2
 void BM_TextRunAvx2(benchmark::State& state) {
@@ -69,7 +70,7 @@ void BM_TextRunAvx2(benchmark::State& state) {
     }
     textrun(state, TEXTRUN_AVX2);
 }
-BENCHMARK(BM_TextRunAvx2)->Arg(3)->Arg(8)->Arg(20)->Arg(64)->Arg(300)->Arg(4096)->Arg(256 * 1024);
+BENCHMARK(BM_TextRunAvx2)->Arg(3)->Arg(8)->Arg(20)->Arg(64)->Arg(150)->Arg(300)->Arg(600)->Arg(1500)->Arg(4096)->Arg(256 * 1024);
 #endif
 
 // The stream opened on many copies of one payload; GETFLDS reads a
@@ -124,6 +125,25 @@ void BM_GetfldsIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_GetfldsIndex);
 
+const char* picked() {
+#ifdef SEQSCAN_HAVE_AVX2
+    if (PICKRUN() == TEXTRUN_AVX2) return "avx2";
+#endif
+    return "plain";
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// "seqbench --kernel" names the kernel that seqcount picks here and ends.
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--kernel") {
+        std::printf("%s\n", picked());
+        return 0;
+    }
+    benchmark::AddCustomContext("textrun kernel", picked());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -16,6 +16,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 #define AVX2 __attribute__((target("avx2,popcnt")))
@@ -116,6 +117,21 @@ AVX2 inline void count(Step s, uint64_t& carry, uint64_t& lines, uint64_t& words
     carry = s.words >> 63;
 }
 
+// From this length on, a run is counted in byte counters.
+constexpr size_t LONGRUN = 512;
+
+// Byte j of the result is byte j-1 of `now`, byte 0 is byte 31 of `before`.
+AVX2 inline __m256i shiftin(__m256i now, __m256i before) {
+    return _mm256_alignr_epi8(now, _mm256_permute2x128_si256(before, now, 0x21), 15);
+}
+
+// The sum of the 32 byte counters of v.
+AVX2 inline uint64_t sum(__m256i v) {
+    __m256i s = _mm256_sad_epu8(v, _mm256_setzero_si256());
+    return static_cast<uint64_t>(_mm256_extract_epi64(s, 0) + _mm256_extract_epi64(s, 1) +
+                                 _mm256_extract_epi64(s, 2) + _mm256_extract_epi64(s, 3));
+}
+
 }  // namespace
 
 AVX2 RunCounts TEXTRUN_AVX2(const uint8_t* p, size_t n, bool& inword) {
@@ -124,7 +140,10 @@ AVX2 RunCounts TEXTRUN_AVX2(const uint8_t* p, size_t n, bool& inword) {
     uint64_t carry = inword ? 1 : 0;
     if (n < 64) {
         count(stepshort(p, n), carry, lines, words);
-    } else {
+        inword = ISWORD(p[n - 1]);
+        return {lines, words};
+    }
+    if (n < LONGRUN) {
         size_t i = 0;
         for (; i + 64 <= n; i += 64) count(step64(p + i), carry, lines, words);
         if (size_t rest = n - i; rest > 0) {
@@ -134,6 +153,40 @@ AVX2 RunCounts TEXTRUN_AVX2(const uint8_t* p, size_t n, bool& inword) {
             s.lines >>= 64 - rest;
             count(s, carry, lines, words);
         }
+        inword = ISWORD(p[n - 1]);
+        return {lines, words};
+    }
+    // A long run, by whole vectors: the separators of each vector, and of
+    // the one before moved up by a byte, give the word starts; line feeds
+    // and word starts are summed in byte counters, emptied every 255
+    // vectors.  Faster on long runs; the bit masks are, on short ones.
+    const __m256i table = _mm256_setr_epi8(SEPTABLE, SEPTABLE);
+    const __m256i blank = _mm256_set1_epi8(' ');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    __m256i before = _mm256_set1_epi8(inword ? 0 : -1);
+    size_t i = 0;
+    while (n - i >= 32) {
+        size_t vectors = std::min<size_t>((n - i) / 32, 255);
+        __m256i nlines = _mm256_setzero_si256(), nwords = _mm256_setzero_si256();
+        for (size_t k = 0; k < vectors; ++k, i += 32) {
+            __m256i v = load32(p + i);
+            __m256i sep = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v),
+                                          _mm256_cmpeq_epi8(v, blank));
+            __m256i starts = _mm256_andnot_si256(sep, shiftin(sep, before));
+            nlines = _mm256_sub_epi8(nlines, _mm256_cmpeq_epi8(v, lf));
+            nwords = _mm256_sub_epi8(nwords, starts);
+            before = sep;
+        }
+        lines += sum(nlines);
+        words += sum(nwords);
+    }
+    if (size_t rest = n - i; rest > 0) {
+        // The last 64 bytes of the run, less those already counted.
+        carry = ISWORD(p[i - 1]);
+        Step s = step64(p + n - 64);
+        s.words >>= 64 - rest;
+        s.lines >>= 64 - rest;
+        count(s, carry, lines, words);
     }
     inword = ISWORD(p[n - 1]);
     return {lines, words};
