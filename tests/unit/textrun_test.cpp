@@ -1,0 +1,226 @@
+// The text-run kernels: the AVX2 kernel and the portable one count the same
+// lines and word starts as a byte-by-byte count, for every length, every
+// alignment and every byte value, with the in-word state carried across
+// runs; and the word counter reports the same counts with either kernel on
+// whole documents whose runs straddle vector and buffer edges.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "doc.h"
+#include "feed.h"
+#include "seqcount/count.h"
+#include "seqcount/textrun.h"
+
+using doctest::mark;
+using doctest::seq;
+using feedtest::Feed;
+
+namespace {
+
+// The counting rules, one byte at a time.
+RunCounts bytewise(const uint8_t* p, size_t n, bool& inword) {
+    RunCounts r{0, 0};
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t b = p[i];
+        bool word = !(b == ' ' || b == '\t' || b == '\r' || b == '\f' || b == '\n');
+        r.lines += b == '\n';
+        r.words += word && !inword;
+        inword = word;
+    }
+    return r;
+}
+
+struct Kernel {
+    const char* name;
+    TextRunFn run;
+};
+
+// The kernels this processor can run.
+std::vector<Kernel> kernels() {
+    std::vector<Kernel> k{{"plain", TEXTRUN_PLAIN}};
+#ifdef SEQSCAN_HAVE_AVX2
+    if (__builtin_cpu_supports("avx2")) k.push_back({"avx2", TEXTRUN_AVX2});
+#endif
+    return k;
+}
+
+// Deterministic bytes drawn from `alphabet`.
+std::string draw(const std::string& alphabet, size_t n, uint32_t seed) {
+    std::string s(n, '\0');
+    for (char& c : s) {
+        seed = seed * 1664525u + 1013904223u;
+        c = alphabet[(seed >> 16) % alphabet.size()];
+    }
+    return s;
+}
+
+std::string allbytes() {
+    std::string a;
+    for (int b = 0; b < 256; ++b) a += static_cast<char>(b);
+    return a;
+}
+
+struct TextCase {
+    const char* what;
+    std::string text;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.what; }
+
+const std::string SEPARATORS = " \t\n\f\r";
+
+std::vector<TextCase> texts() {
+    return {
+        {"every byte value", draw(allbytes(), 24000, 1)},
+        {"prose with CR LF line ends", draw("etaoinshrdlu etaoin  shr\r\ndl,.", 24000, 2)},
+        {"separators only", draw(SEPARATORS, 24000, 3)},
+        {"word bytes only, control and high bytes among them",
+         draw(std::string("ab\x00\x0B\x08\x1A\x7F\x80\xFF\xA0\x89\x8A\x8C\x8D", 14), 24000, 4)},
+        {"bytes that share a half with a separator",
+         draw(std::string("\x09\x0A\x0B\x0C\x0D\x0E\x19\x1A\x1D\x29\x2C\x30\x20\x21\xA0\x89\x8A\x8C\x8D\x99\xAD", 21),
+              24000, 5)},
+        {"a word start every second byte", [] {
+             std::string s;
+             while (s.size() < 24000) s += "a ";
+             return s;
+         }()},
+        {"line feeds only", std::string(24000, '\n')},
+    };
+}
+
+class TextRun : public testing::TestWithParam<TextCase> {};
+
+// Runs of every length up to 300 bytes and some long ones (past the byte
+// counters' 255 vectors), at every alignment within a vector pair, after a
+// word byte and after a separator.
+TEST_P(TextRun, EveryKernelCountsAsByteByByte) {
+    const std::string& text = GetParam().text;
+    const auto* base = reinterpret_cast<const uint8_t*>(text.data());
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n <= 300; ++n) lengths.push_back(n);
+    for (size_t n : {511, 512, 513, 1000, 8159, 8160, 8161, 8223, 16384, 20000}) lengths.push_back(n);
+    for (const Kernel& k : kernels()) {
+        for (size_t offset = 0; offset < 64; ++offset) {
+            for (size_t n : lengths) {
+                for (bool before : {false, true}) {
+                    bool want = before, got = before;
+                    RunCounts expected = bytewise(base + offset, n, want);
+                    RunCounts counted = k.run(base + offset, n, got);
+                    ASSERT_EQ(counted.lines, expected.lines) << k.name << " offset " << offset << " length " << n;
+                    ASSERT_EQ(counted.words, expected.words) << k.name << " offset " << offset << " length " << n
+                                                             << (before ? " in a word" : "");
+                    ASSERT_EQ(got, want) << k.name << " offset " << offset << " length " << n;
+                }
+            }
+        }
+    }
+}
+
+// The text cut into runs of random lengths, each run counted with the
+// in-word state the one before left: the sums are those of the whole.
+TEST_P(TextRun, RunsCarryTheWordAcross) {
+    const std::string& text = GetParam().text;
+    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+    bool whole = false;
+    RunCounts expected = bytewise(p, text.size(), whole);
+    for (const Kernel& k : kernels()) {
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            RunCounts sum{0, 0};
+            bool inword = false;
+            size_t at = 0;
+            while (at < text.size()) {
+                seed = seed * 1664525u + 1013904223u;
+                size_t n = std::min<size_t>((seed >> 16) % (seed & 1 ? 100 : 3000), text.size() - at);
+                RunCounts r = k.run(p + at, n, inword);
+                sum.lines += r.lines;
+                sum.words += r.words;
+                at += n;
+            }
+            EXPECT_EQ(sum.lines, expected.lines) << k.name << " seed " << seed;
+            EXPECT_EQ(sum.words, expected.words) << k.name << " seed " << seed;
+            EXPECT_EQ(inword, whole) << k.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextRun, testing::ValuesIn(texts()));
+
+// ---------------------------------------------------------------------------
+// Whole documents through the word counter, once with each kernel.
+
+struct Counts {
+    int64_t lines, words, chars;
+    bool operator==(const Counts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Counts& c) {
+    return os << c.lines << " lines, " << c.words << " words, " << c.chars << " characters";
+}
+
+Counts countwith(TextRunFn kernel, const std::string& document) {
+    Feed feed(document);
+    INWORD = false;
+    TextRunFn saved = TEXTRUN;
+    TEXTRUN = kernel;
+    COUNTDOC();
+    TEXTRUN = saved;
+    return {LINES, WORDS, CHARS};
+}
+
+struct DocCase {
+    const char* what;
+    std::function<std::string()> build;
+};
+
+void PrintTo(const DocCase& c, std::ostream* os) { *os << c.what; }
+
+// Text of every byte value but the escape, with marks of both word classes
+// strewn in, longer than several input blocks.
+std::string marked(size_t size, uint32_t seed) {
+    std::string alphabet = allbytes();
+    alphabet.erase(ESCAPE, 1);
+    std::string d;
+    while (d.size() < size) {
+        seed = seed * 1664525u + 1013904223u;
+        size_t n = (seed >> 16) % 700;
+        d += draw(alphabet + "abcdefgh    \n\n", n, seed);
+        d += (seed & 1) ? mark(0x05) : mark(0x13);  // BOLD (transparent) or CENTER (ends a word)
+    }
+    return d;
+}
+
+// A word, a blank and a line feed around each input block's edge.
+std::string edges() {
+    std::string d;
+    for (size_t block = 1; block <= 3; ++block) {
+        size_t edge = block * INBLOCK;
+        d += std::string(edge - d.size() - 5, 'w');  // one long word up to and past the edge
+        d += "wwwwwwwwww \n";
+        d += mark(0x05);
+    }
+    return d + "end";
+}
+
+class Documents : public testing::TestWithParam<DocCase> {};
+
+TEST_P(Documents, SameCountsWithEitherKernel) {
+    std::string document = GetParam().build();
+    Counts plain = countwith(TEXTRUN_PLAIN, document);
+    for (const Kernel& k : kernels()) EXPECT_EQ(countwith(k.run, document), plain) << k.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Counting, Documents, testing::Values(
+    DocCase{"every byte value and marks, over several input blocks", [] { return marked(3 * INBLOCK + 12345, 7); }},
+    DocCase{"words and line feeds across the input blocks' edges", edges},
+    DocCase{"short runs between numeric sequences",
+            [] {
+                std::string d;
+                for (int i = 0; i < 40000; ++i)
+                    d += "ab c" + seq(0x1C, " 1 2") + "\n" + std::string(static_cast<size_t>(i % 70), 'x') + " ";
+                return d;
+            }}));
+
+}  // namespace
