@@ -1,33 +1,12 @@
 // Whole-program cases for the block sequences: their descriptions, the
 // footnote numbers, the warnings for nested and overlapping blocks, and
 // their word classes.
-#include <gtest/gtest.h>
+#include "expect.h"
 
-#include "doc.h"
-#include "run.h"
-
-using doctest::byte;
-using doctest::doc;
-using doctest::seq;
-using runtest::run;
+using namespace expecttest;
 
 namespace {
 
-const std::string SIGNON = "Vellumet word count program\r\n\r\n";
-const std::string ENDLINE = "\r\n[----- END OF FILE -----]\r\n";
-const std::string ESC = byte(0x7F);
-const std::string NESTED = "\a\r\nNested environments\r\n";
-
-std::string counts(long lines, long words, long chars) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf,
-                  "  Lines:       %6ld\r\n  Words:       %6ld\r\n  Characters:  %6ld\r\n", lines,
-                  words, chars);
-    return buf;
-}
-
-std::string alone(const std::string& text) { return "\r\n[" + text + "]\r\n"; }
-std::string fatal(const std::string& text) { return "\a\r\n\r\n" + text + "\r\n"; }
 std::string times(int n, const std::string& s) { return n > 0 ? s + times(n - 1, s) : ""; }
 
 // A block sequence with the five numbers 1 to 5.
@@ -38,27 +17,11 @@ const int FOOTNOTE = 0x1A, HEADBOTH = 0x42, COMMENT = 0x46, LEVEL1 = 0x6B, APPEN
 // ---------------------------------------------------------------------------
 // seqshow
 
-struct Listing {
-    const char* what;
-    std::string input;
-    std::string out;
-    std::string err = "";
-};
-
-void PrintTo(const Listing& c, std::ostream* os) { *os << c.what; }
-
 class BlocksListing : public testing::TestWithParam<Listing> {};
-
-TEST_P(BlocksListing, ListsByteForByte) {
-    const Listing& c = GetParam();
-    runtest::Result r = run(runtest::seqshow(), {}, c.input);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.status, 0);
-}
+TEST_P(BlocksListing, ListsByteForByte) { expectlisting(GetParam()); }
 
 Listing described(const char* what, int code, const std::string& label) {
-    return {what, doc("a", block(code), "b"), doc("a", alone(label + " (1 2 3 4 5)"), "b", ENDLINE)};
+    return {what, {}, doc("a", block(code), "b"), doc("a", alone(label + " (1 2 3 4 5)"), "b", ENDLINE)};
 }
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, BlocksListing, testing::Values(
@@ -70,43 +33,43 @@ INSTANTIATE_TEST_SUITE_P(Descriptions, BlocksListing, testing::Values(
     described("LEVEL3", 0x6D, "LEVEL-3"), described("LEVEL4", 0x6E, "LEVEL-4"),
     described("APPENDIX", APPENDIX, "APPENDIX"), described("CONTENTS", 0x70, "CONTENTS SUMMARY"),
     described("FIGURE", 0x71, "FIGURE"), described("TABLE", TABLE, "TABLE"),
-    Listing{"signed numbers", seq(0x40, "-1 -22 +3 -4444 0"), alone("EVEN HEADER (-1 -22 3 -4444 0)") + ENDLINE},
-    Listing{"a number wider than its field is split, the last left to the closing search",
+    Listing{"signed numbers", {}, seq(0x40, "-1 -22 +3 -4444 0"), alone("EVEN HEADER (-1 -22 3 -4444 0)") + ENDLINE},
+    Listing{"a number wider than its field is split, the last left to the closing search", {},
             seq(0x40, "1234 5 6 7 8"), alone("EVEN HEADER (123 4 5 6 7)") + ENDLINE},
-    Listing{"numbers on lines of their own", seq(0x45, "\n1\n2\n3\n4\n5\n"), alone("FOOTER (1 2 3 4 5)") + ENDLINE}));
+    Listing{"numbers on lines of their own", {}, seq(0x45, "\n1\n2\n3\n4\n5\n"), alone("FOOTER (1 2 3 4 5)") + ENDLINE}));
 
 INSTANTIATE_TEST_SUITE_P(Footnotes, BlocksListing, testing::Values(
-    Listing{"two footnotes: #1 open and closed, then #2",
+    Listing{"two footnotes: #1 open and closed, then #2", {},
             doc(seq(FOOTNOTE, "1 1 1 1 1"), "one", seq(FOOTNOTE, "2 2 2 2 2"), seq(FOOTNOTE, "3 3 3 3 3"), "two",
                 seq(FOOTNOTE, "4 4 4 4 4")),
             alone("FOOTNOTE #1 (1 1 1 1 1)") + "one" + alone("FOOTNOTE #1 (2 2 2 2 2)") +
                 alone("FOOTNOTE #2 (3 3 3 3 3)") + "two" + alone("FOOTNOTE #2 (4 4 4 4 4)") + ENDLINE},
-    Listing{"a third footnote left open", times(5, block(FOOTNOTE)),
+    Listing{"a third footnote left open", {}, times(5, block(FOOTNOTE)),
             alone("FOOTNOTE #1 (1 2 3 4 5)") + alone("FOOTNOTE #1 (1 2 3 4 5)") + alone("FOOTNOTE #2 (1 2 3 4 5)") +
                 alone("FOOTNOTE #2 (1 2 3 4 5)") + alone("FOOTNOTE #3 (1 2 3 4 5)") + ENDLINE}));
 
 INSTANTIATE_TEST_SUITE_P(Nesting, BlocksListing, testing::Values(
-    Listing{"the same block twice: no warning", doc(block(TABLE), "t", block(TABLE)),
+    Listing{"the same block twice: no warning", {}, doc(block(TABLE), "t", block(TABLE)),
             alone("TABLE (1 2 3 4 5)") + "t" + alone("TABLE (1 2 3 4 5)") + ENDLINE},
-    Listing{"a footnote inside LEVEL1: a warning at its opening and at its closing",
+    Listing{"a footnote inside LEVEL1: a warning at its opening and at its closing", {},
             doc(block(LEVEL1), block(FOOTNOTE), block(FOOTNOTE), block(LEVEL1)),
             alone("LEVEL-1 (1 2 3 4 5)") + alone("FOOTNOTE #1 (1 2 3 4 5)") + alone("FOOTNOTE #1 (1 2 3 4 5)") +
                 alone("LEVEL-1 (1 2 3 4 5)") + ENDLINE,
             times(2, NESTED)},
     // APPENDIX opens (none), LEVEL1 opens (1), the footnote opens (2) and
     // closes (2), LEVEL1 closes (1), APPENDIX closes (none).
-    Listing{"a footnote in LEVEL1 in APPENDIX: two warnings at each of its copies",
+    Listing{"a footnote in LEVEL1 in APPENDIX: two warnings at each of its copies", {},
             doc(block(APPENDIX), block(LEVEL1), block(FOOTNOTE), block(FOOTNOTE), block(LEVEL1), block(APPENDIX)),
             alone("APPENDIX (1 2 3 4 5)") + alone("LEVEL-1 (1 2 3 4 5)") + alone("FOOTNOTE #1 (1 2 3 4 5)") +
                 alone("FOOTNOTE #1 (1 2 3 4 5)") + alone("LEVEL-1 (1 2 3 4 5)") + alone("APPENDIX (1 2 3 4 5)") +
                 ENDLINE,
             times(6, NESTED)},
-    Listing{"overlapping blocks, A B A B: when B opens and when A closes",
+    Listing{"overlapping blocks, A B A B: when B opens and when A closes", {},
             doc(block(COMMENT), block(TABLE), block(COMMENT), block(TABLE)),
             alone("COMMENT (1 2 3 4 5)") + alone("TABLE (1 2 3 4 5)") + alone("COMMENT (1 2 3 4 5)") +
                 alone("TABLE (1 2 3 4 5)") + ENDLINE,
             times(2, NESTED)},
-    Listing{"a block met while three others are open: three warnings",
+    Listing{"a block met while three others are open: three warnings", {},
             doc(block(0x40), block(0x41), block(0x43), block(0x70)),
             alone("EVEN HEADER (1 2 3 4 5)") + alone("ODD HEADER (1 2 3 4 5)") + alone("EVEN FOOTER (1 2 3 4 5)") +
                 alone("CONTENTS SUMMARY (1 2 3 4 5)") + ENDLINE,
@@ -115,28 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Nesting, BlocksListing, testing::Values(
 // ---------------------------------------------------------------------------
 // Fatal errors, from both programs
 
-struct Broken {
-    const char* what;
-    std::string input;
-    std::string listed;
-    std::string message;
-};
-
-void PrintTo(const Broken& c, std::ostream* os) { *os << c.what; }
-
 class BlocksFatal : public testing::TestWithParam<Broken> {};
-
-TEST_P(BlocksFatal, EndsTheRun) {
-    const Broken& c = GetParam();
-    runtest::Result shown = run(runtest::seqshow(), {}, c.input);
-    EXPECT_EQ(shown.out, c.listed);
-    EXPECT_EQ(shown.err, fatal(c.message));
-    EXPECT_EQ(shown.status, 1);
-    runtest::Result counted = run(runtest::seqcount(), {}, c.input);
-    EXPECT_EQ(counted.out, SIGNON);
-    EXPECT_EQ(counted.err, fatal(c.message));
-    EXPECT_EQ(counted.status, 1);
-}
+TEST_P(BlocksFatal, EndsTheRun) { expectfatal(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Malformed, BlocksFatal, testing::Values(
     Broken{"TABLE with four numbers", doc("x", seq(TABLE, "1 2 3 4")), "x", "Symmetrical Sequence Error : TABLE"},
@@ -154,24 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Malformed, BlocksFatal, testing::Values(
 // ---------------------------------------------------------------------------
 // seqcount: word classes; warnings; environments per document
 
-struct Counting {
-    const char* what;
-    std::string input;
-    long lines, words, chars;
-    std::string err = "";
-};
-
-void PrintTo(const Counting& c, std::ostream* os) { *os << c.what; }
-
 class BlocksCount : public testing::TestWithParam<Counting> {};
-
-TEST_P(BlocksCount, Counts) {
-    const Counting& c = GetParam();
-    runtest::Result r = run(runtest::seqcount(), {}, c.input);
-    EXPECT_EQ(r.out, SIGNON + counts(c.lines, c.words, c.chars));
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.status, 0);
-}
+TEST_P(BlocksCount, Counts) { expectcount(GetParam()); }
 
 // "abc", the block, "def": one word when the block is transparent, two
 // when it ends a word.

@@ -1,17 +1,9 @@
 // Whole-program cases for the framing, the dispatch and the two drivers.
-#include <gtest/gtest.h>
-
 #include <memory>
 
-#include "doc.h"
-#include "run.h"
+#include "expect.h"
 
-using doctest::byte;
-using doctest::doc;
-using doctest::mark;
-using doctest::seq;
-using runtest::Result;
-using runtest::run;
+using namespace expecttest;
 
 namespace runtest {
 // Readable failures: the three parts of a result, escaped.
@@ -23,41 +15,13 @@ static void PrintTo(const Result& r, std::ostream* os) {
 
 namespace {
 
-const std::string SIGNON = "Vellumet word count program\r\n\r\n";
-const std::string ENDLINE = "\r\n[----- END OF FILE -----]\r\n";
-
-std::string counts(long lines, long words, long chars) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf,
-                  "  Lines:       %6ld\r\n  Words:       %6ld\r\n  Characters:  %6ld\r\n", lines,
-                  words, chars);
-    return buf;
-}
-
-std::string fatal(const std::string& text) { return "\a\r\n\r\n" + text + "\r\n"; }
-
-const std::string ESC = byte(0x7F);
 const std::string BOLD = mark(0x05);
 const std::string UNASSIGNED = mark(0x99);
-const std::string TOP = mark(0x76);
 const std::string FILEID = seq(0x20, "id pdf 1");
 const std::string WRITEERROR = fatal("Write Error : standard output");
 
-struct Case {
-    const char* what;
-    std::vector<std::string> args;
-    std::string input;
-    Result expected;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
-
 class Seqshow : public testing::TestWithParam<Case> {};
-
-TEST_P(Seqshow, ListsByteForByte) {
-    const Case& c = GetParam();
-    EXPECT_EQ(run(runtest::seqshow(), c.args, c.input), c.expected) << c.what;
-}
+TEST_P(Seqshow, ListsByteForByte) { expectrun(runtest::seqshow(), GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Listing, Seqshow, testing::Values(
     Case{"empty input: the end line alone", {}, "", {ENDLINE, "", 0}},
@@ -116,11 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Options, Seqshow, testing::Values(
          {"", fatal("Missing Trailing Escape : BOLD"), 1}}));
 
 class Seqcount : public testing::TestWithParam<Case> {};
-
-TEST_P(Seqcount, CountsByteForByte) {
-    const Case& c = GetParam();
-    EXPECT_EQ(run(runtest::seqcount(), c.args, c.input), c.expected) << c.what;
-}
+TEST_P(Seqcount, CountsByteForByte) { expectrun(runtest::seqcount(), GetParam()); }
 
 Result fromstdin(long lines, long words, long chars) { return {SIGNON + counts(lines, words, chars), "", 0}; }
 

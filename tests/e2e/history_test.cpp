@@ -1,34 +1,11 @@
 // Whole-program cases for the document history header: FILE_ID, the
 // history sequences, HISTBOT and TOP, as seqshow lists them and as they
 // steer what seqcount counts.
-#include <gtest/gtest.h>
+#include "expect.h"
 
-#include "doc.h"
-#include "run.h"
-
-using doctest::byte;
-using doctest::doc;
-using doctest::mark;
-using doctest::seq;
-using doctest::stored;
-using runtest::run;
+using namespace expecttest;
 
 namespace {
-
-const std::string SIGNON = "Vellumet word count program\r\n\r\n";
-const std::string ENDLINE = "\r\n[----- END OF FILE -----]\r\n";
-
-std::string counts(long lines, long words, long chars) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf,
-                  "  Lines:       %6ld\r\n  Words:       %6ld\r\n  Characters:  %6ld\r\n", lines,
-                  words, chars);
-    return buf;
-}
-
-std::string alone(const std::string& text) { return "\r\n[" + text + "]\r\n"; }
-std::string fatal(const std::string& text) { return "\a\r\n\r\n" + text + "\r\n"; }
-std::string inbody(const std::string& name) { return "\a\r\n" + name + " sequence in document body\r\n"; }
 
 // The header's sequences as the editor writes them: blanks inside strings
 // stored as 0xFF, white space after the last string before the closing code.
@@ -40,30 +17,12 @@ std::string create(const std::string& date) { return seq(0x2A, date); }
 std::string lastmod(const std::string& date) { return seq(0x2B, date); }
 std::string title(const std::string& text) { return seq(0x2D, stored(text) + " "); }
 const std::string HISTBOT = mark(0x75);
-const std::string TOP = mark(0x76);
 
 // ---------------------------------------------------------------------------
 // seqshow: the listing, the warnings and the exit status
 
-struct Listing {
-    const char* what;
-    std::vector<std::string> args;
-    std::string input;
-    std::string out;  // the listing, end line included
-    std::string err = "";
-};
-
-void PrintTo(const Listing& c, std::ostream* os) { *os << c.what; }
-
 class HistoryListing : public testing::TestWithParam<Listing> {};
-
-TEST_P(HistoryListing, ListsByteForByte) {
-    const Listing& c = GetParam();
-    runtest::Result r = run(runtest::seqshow(), c.args, c.input);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.status, 0);
-}
+TEST_P(HistoryListing, ListsByteForByte) { expectlisting(GetParam()); }
 
 const std::string X200(200, 'x');
 const std::string R300(300, 'r');
@@ -146,30 +105,8 @@ INSTANTIATE_TEST_SUITE_P(OverLong, HistoryListing, testing::Values(
 // ---------------------------------------------------------------------------
 // Fatal errors: the same message from both programs, what was listed stays
 
-struct Broken {
-    const char* what;
-    std::string input;
-    std::string listed;   // seqshow's output before the message
-    std::string message;  // after the bell and the two line ends
-};
-
-void PrintTo(const Broken& c, std::ostream* os) { *os << c.what; }
-
 class HistoryFatal : public testing::TestWithParam<Broken> {};
-
-TEST_P(HistoryFatal, EndsTheRun) {
-    const Broken& c = GetParam();
-    runtest::Result shown = run(runtest::seqshow(), {}, c.input);
-    EXPECT_EQ(shown.out, c.listed);
-    EXPECT_EQ(shown.err, fatal(c.message));
-    EXPECT_EQ(shown.status, 1);
-    runtest::Result counted = run(runtest::seqcount(), {}, c.input);
-    EXPECT_EQ(counted.out, SIGNON);
-    EXPECT_EQ(counted.err, fatal(c.message));
-    EXPECT_EQ(counted.status, 1);
-}
-
-const std::string ESC = byte(0x7F);
+TEST_P(HistoryFatal, EndsTheRun) { expectfatal(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Malformed, HistoryFatal, testing::Values(
     Broken{"FILE_ID with two fields", doc("ab", seq(0x20, "x y")), "ab",
@@ -211,24 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Malformed, HistoryFatal, testing::Values(
 // ---------------------------------------------------------------------------
 // seqcount: the header is not counted, the text before it and the body are
 
-struct Counting {
-    const char* what;
-    std::string input;
-    long lines, words, chars;
-    std::string err = "";
-};
-
-void PrintTo(const Counting& c, std::ostream* os) { *os << c.what; }
-
 class HistoryCount : public testing::TestWithParam<Counting> {};
-
-TEST_P(HistoryCount, Counts) {
-    const Counting& c = GetParam();
-    runtest::Result r = run(runtest::seqcount(), {}, c.input);
-    EXPECT_EQ(r.out, SIGNON + counts(c.lines, c.words, c.chars));
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.status, 0);
-}
+TEST_P(HistoryCount, Counts) { expectcount(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Header, HistoryCount, testing::Values(
     Counting{"text before FILE_ID counted, the header not, the body after TOP counted",

@@ -1,53 +1,11 @@
 // Whole-program cases for the page layout and column sequences: fonts,
 // colours, heights and trays, page and column marks, keep-together, page
 // numbers and their styles, column settings, offsets and lines per page.
-#include <gtest/gtest.h>
+#include "expect.h"
 
-#include "doc.h"
-#include "run.h"
-
-using doctest::byte;
-using doctest::doc;
-using doctest::mark;
-using doctest::seq;
-using runtest::Result;
-using runtest::run;
+using namespace expecttest;
 
 namespace {
-
-const std::string SIGNON = "Vellumet word count program\r\n\r\n";
-const std::string ENDLINE = "\r\n[----- END OF FILE -----]\r\n";
-const std::string TOP = mark(0x76);
-const std::string TOPLINE = "\r\n[----- TOP OF FILE -----]\r\n";
-
-std::string alone(const std::string& text) { return "\r\n[" + text + "]\r\n"; }
-std::string fatal(const std::string& text) { return "\a\r\n\r\n" + text + "\r\n"; }
-std::string symerror(const std::string& name) { return fatal("Symmetrical Sequence Error : " + name); }
-std::string inbody(const std::string& name) { return "\a\r\n" + name + " sequence in document body\r\n"; }
-
-std::string counts(long lines, long words, long chars) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf,
-                  "  Lines:       %6ld\r\n  Words:       %6ld\r\n  Characters:  %6ld\r\n", lines,
-                  words, chars);
-    return buf;
-}
-
-struct Case {
-    const char* what;
-    std::vector<std::string> args;
-    std::string input;
-    Result expected;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
-
-void expectrun(const std::string& program, const Case& c) {
-    Result r = run(program, c.args, c.input);
-    EXPECT_EQ(r.out, c.expected.out) << c.what;
-    EXPECT_EQ(r.err, c.expected.err) << c.what;
-    EXPECT_EQ(r.status, c.expected.status) << c.what;
-}
 
 class LayoutListing : public testing::TestWithParam<Case> {};
 TEST_P(LayoutListing, ListsByteForByte) { expectrun(runtest::seqshow(), GetParam()); }
@@ -166,40 +124,24 @@ INSTANTIATE_TEST_SUITE_P(Fatal, LayoutListing, testing::Values(
 // Word classes: each sequence between "abc" and "def" either ends the word
 // (two words) or is transparent (one word).  Every run starts afresh, so
 // each sequence is the first of its run.
-struct WordClass {
-    const char* what;
-    int code;
-    std::string payload;
-    long words;
-};
-
-void PrintTo(const WordClass& c, std::ostream* os) { *os << c.what; }
-
 class LayoutWordClass : public testing::TestWithParam<WordClass> {};
-
-TEST_P(LayoutWordClass, EndsTheWordOrNot) {
-    const WordClass& c = GetParam();
-    Result r = run(runtest::seqcount(), {}, doc("abc", seq(c.code, c.payload), "def"));
-    EXPECT_EQ(r.out, SIGNON + counts(0, c.words, 6)) << c.what;
-    EXPECT_EQ(r.err, "") << c.what;
-    EXPECT_EQ(r.status, 0) << c.what;
-}
+TEST_P(LayoutWordClass, EndsTheWordOrNot) { expectwordclass(GetParam()); }
 
 const std::string NINE = "1 1 1 1 1 1 1 1 1";
 
 INSTANTIATE_TEST_SUITE_P(Layout, LayoutWordClass, testing::Values(
-    WordClass{"FONT", 0x1C, "1 2", 1}, WordClass{"COLOR", 0x1D, "1 2", 1},
-    WordClass{"HARDPAGE ends a word", 0x47, "1 2 3 4", 2},
-    WordClass{"SOFTPAGE ends a word", 0x48, "1 2 3 4", 2},
-    WordClass{"NEED", 0x49, "1", 1}, WordClass{"PAGENUM", 0x4A, "1", 1},
-    WordClass{"PGNMFORM", 0x57, "1", 1},
-    WordClass{"SOFTCOL ends a word, also as the first sequence of the run", 0x58, NINE, 2},
-    WordClass{"HARDCOL ends a word", 0x59, NINE, 2}, WordClass{"NCOL", 0x5A, NINE, 1},
-    WordClass{"EVENPOFF", 0x5C, "1", 1}, WordClass{"ODDPOFF", 0x5D, "1", 1},
-    WordClass{"HEADOFF", 0x5E, "1", 1}, WordClass{"FOOTOFF", 0x5F, "1", 1},
-    WordClass{"COLUMNS ends a word", 0x60, "1 2 3", 2}, WordClass{"LPERPAGE", 0x61, "1", 1},
-    WordClass{"HEIGHT", 0x69, "1 2", 1}, WordClass{"TRAY", 0x6A, "1 2", 1},
-    WordClass{"LEV1NUM ends a word", 0x74, "1", 2}));
+    WordClass{"FONT", seq(0x1C, "1 2"), 1}, WordClass{"COLOR", seq(0x1D, "1 2"), 1},
+    WordClass{"HARDPAGE ends a word", seq(0x47, "1 2 3 4"), 2},
+    WordClass{"SOFTPAGE ends a word", seq(0x48, "1 2 3 4"), 2},
+    WordClass{"NEED", seq(0x49, "1"), 1}, WordClass{"PAGENUM", seq(0x4A, "1"), 1},
+    WordClass{"PGNMFORM", seq(0x57, "1"), 1},
+    WordClass{"SOFTCOL ends a word, also as the first sequence of the run", seq(0x58, NINE), 2},
+    WordClass{"HARDCOL ends a word", seq(0x59, NINE), 2}, WordClass{"NCOL", seq(0x5A, NINE), 1},
+    WordClass{"EVENPOFF", seq(0x5C, "1"), 1}, WordClass{"ODDPOFF", seq(0x5D, "1"), 1},
+    WordClass{"HEADOFF", seq(0x5E, "1"), 1}, WordClass{"FOOTOFF", seq(0x5F, "1"), 1},
+    WordClass{"COLUMNS ends a word", seq(0x60, "1 2 3"), 2}, WordClass{"LPERPAGE", seq(0x61, "1"), 1},
+    WordClass{"HEIGHT", seq(0x69, "1 2"), 1}, WordClass{"TRAY", seq(0x6A, "1 2"), 1},
+    WordClass{"LEV1NUM ends a word", seq(0x74, "1"), 2}));
 
 class LayoutCount : public testing::TestWithParam<Case> {};
 TEST_P(LayoutCount, CountsAndMessages) { expectrun(runtest::seqcount(), GetParam()); }

@@ -1,32 +1,11 @@
 // Whole-program cases for the inline character and line marks: their
 // inline descriptions, the text that SOFTLINE, NONBREAK and OVERPRINT stand
 // for, the soft space's dot count, the word classes and SOFTLINE's line.
-#include <gtest/gtest.h>
+#include "expect.h"
 
-#include "doc.h"
-#include "run.h"
-
-using doctest::byte;
-using doctest::doc;
-using doctest::mark;
-using doctest::seq;
-using runtest::run;
+using namespace expecttest;
 
 namespace {
-
-const std::string SIGNON = "Vellumet word count program\r\n\r\n";
-const std::string ENDLINE = "\r\n[----- END OF FILE -----]\r\n";
-const std::string ESC = byte(0x7F);
-
-std::string counts(long lines, long words, long chars) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf,
-                  "  Lines:       %6ld\r\n  Words:       %6ld\r\n  Characters:  %6ld\r\n", lines,
-                  words, chars);
-    return buf;
-}
-
-std::string fatal(const std::string& text) { return "\a\r\n\r\n" + text + "\r\n"; }
 
 // A soft space with its four raw payload bytes.
 std::string softspace(int b1, int b2, int b3, int b4) {
@@ -37,29 +16,12 @@ const std::string SOFTLINE = mark(0x03);
 const std::string NONBREAK = mark(0x10);
 const std::string OVERPRINT = mark(0x11);
 const std::string FILEID = seq(0x20, "id p 1");
-const std::string TOP = mark(0x76);
 
 // ---------------------------------------------------------------------------
 // seqshow
 
-struct Listing {
-    const char* what;
-    std::vector<std::string> args;
-    std::string input;
-    std::string out;
-};
-
-void PrintTo(const Listing& c, std::ostream* os) { *os << c.what; }
-
 class MarksListing : public testing::TestWithParam<Listing> {};
-
-TEST_P(MarksListing, ListsByteForByte) {
-    const Listing& c = GetParam();
-    runtest::Result r = run(runtest::seqshow(), c.args, c.input);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
-}
+TEST_P(MarksListing, ListsByteForByte) { expectlisting(GetParam()); }
 
 Listing between(const char* what, int code, const std::string& text) {
     return {what, {}, doc("a", mark(code), "b"), "a[" + text + "]b" + ENDLINE};
@@ -111,28 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Bundent, MarksListing, testing::Values(
 // ---------------------------------------------------------------------------
 // Fatal errors, from both programs
 
-struct Broken {
-    const char* what;
-    std::string input;
-    std::string listed;
-    std::string message;
-};
-
-void PrintTo(const Broken& c, std::ostream* os) { *os << c.what; }
-
 class MarksFatal : public testing::TestWithParam<Broken> {};
-
-TEST_P(MarksFatal, EndsTheRun) {
-    const Broken& c = GetParam();
-    runtest::Result shown = run(runtest::seqshow(), {}, c.input);
-    EXPECT_EQ(shown.out, c.listed);
-    EXPECT_EQ(shown.err, fatal(c.message));
-    EXPECT_EQ(shown.status, 1);
-    runtest::Result counted = run(runtest::seqcount(), {}, c.input);
-    EXPECT_EQ(counted.out, SIGNON);
-    EXPECT_EQ(counted.err, fatal(c.message));
-    EXPECT_EQ(counted.status, 1);
-}
+TEST_P(MarksFatal, EndsTheRun) { expectfatal(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Malformed, MarksFatal, testing::Values(
     Broken{"SOFTSPACE cut inside its four bytes", doc("ab", ESC, byte(0x02), byte(0), byte(0x2A)), "ab",
@@ -154,23 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Malformed, MarksFatal, testing::Values(
 // ---------------------------------------------------------------------------
 // seqcount: word classes and SOFTLINE's line
 
-struct Counting {
-    const char* what;
-    std::string input;
-    long lines, words, chars;
-};
-
-void PrintTo(const Counting& c, std::ostream* os) { *os << c.what; }
-
 class MarksCount : public testing::TestWithParam<Counting> {};
-
-TEST_P(MarksCount, Counts) {
-    const Counting& c = GetParam();
-    runtest::Result r = run(runtest::seqcount(), {}, c.input);
-    EXPECT_EQ(r.out, SIGNON + counts(c.lines, c.words, c.chars));
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
-}
+TEST_P(MarksCount, Counts) { expectcount(GetParam()); }
 
 // "ab", the sequence, "cd": one word when the sequence is transparent, two
 // when it ends a word; the sequence adds no characters.

@@ -1,56 +1,13 @@
 // Whole-program cases for the merge-print and cross-reference sequences:
 // data files, variables, prompts, messages, conditions, repeats, copies,
 // page marks, page references and index entries.
-#include <gtest/gtest.h>
+#include "expect.h"
 
-#include "doc.h"
-#include "run.h"
-
-using doctest::byte;
-using doctest::doc;
-using doctest::mark;
-using doctest::seq;
-using doctest::stored;
-using runtest::Result;
-using runtest::run;
-using namespace std::string_literals;
+using namespace expecttest;
 
 namespace {
 
-const std::string SIGNON = "Vellumet word count program\r\n\r\n";
-const std::string ENDLINE = "\r\n[----- END OF FILE -----]\r\n";
 const std::string FF = byte(0xFF);  // a stored blank
-
-std::string alone(const std::string& text) { return "\r\n[" + text + "]\r\n"; }
-std::string inl(const std::string& text) { return "[" + text + "]"; }
-std::string fatal(const std::string& text) { return "\a\r\n\r\n" + text + "\r\n"; }
-std::string symerror(const std::string& name) { return fatal("Symmetrical Sequence Error : " + name); }
-std::string escerror(const std::string& name) { return fatal("Missing Trailing Escape : " + name); }
-std::string rep(size_t n, char c) { return std::string(n, c); }
-
-std::string counts(long lines, long words, long chars) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf,
-                  "  Lines:       %6ld\r\n  Words:       %6ld\r\n  Characters:  %6ld\r\n", lines,
-                  words, chars);
-    return buf;
-}
-
-struct Case {
-    const char* what;
-    std::vector<std::string> args;
-    std::string input;
-    Result expected;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
-
-void expectrun(const std::string& program, const Case& c) {
-    Result r = run(program, c.args, c.input);
-    EXPECT_EQ(r.out, c.expected.out) << c.what;
-    EXPECT_EQ(r.err, c.expected.err) << c.what;
-    EXPECT_EQ(r.status, c.expected.status) << c.what;
-}
 
 // An INDEX sequence: entry, subentry and flag, each followed by a blank.
 std::string index(const std::string& entry, const std::string& sub, const std::string& flag) {
@@ -192,23 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Fatal, MergeListing, testing::Values(
          {inl("MARK PAGE p") + "a", symerror("SETV"), 1}}));
 
 // Word classes: INDEX ends a word, every other sequence here lets it run on.
-struct WordClass {
-    const char* what;
-    std::string sequence;
-    long words;
-};
-
-void PrintTo(const WordClass& c, std::ostream* os) { *os << c.what; }
-
 class MergeWordClass : public testing::TestWithParam<WordClass> {};
-
-TEST_P(MergeWordClass, EndsTheWordOrNot) {
-    const WordClass& c = GetParam();
-    Result r = run(runtest::seqcount(), {}, doc("abc", c.sequence, "def"));
-    EXPECT_EQ(r.out, SIGNON + counts(0, c.words, 6)) << c.what;
-    EXPECT_EQ(r.err, "") << c.what;
-    EXPECT_EQ(r.status, 0) << c.what;
-}
+TEST_P(MergeWordClass, EndsTheWordOrNot) { expectwordclass(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Merge, MergeWordClass, testing::Values(
     WordClass{"MARKPAGE", seq(0x0B, "p "), 1}, WordClass{"REFER", seq(0x0C, "p"), 1},

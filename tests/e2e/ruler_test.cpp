@@ -1,32 +1,13 @@
 // Whole-program cases for the ruler line: two raw 64-byte records, each
 // drawn as a ruler image and listed between two "RULER LINE" marks.
-#include <gtest/gtest.h>
+#include "expect.h"
 
-#include "doc.h"
-#include "run.h"
-
-using doctest::byte;
-using doctest::doc;
-using runtest::Result;
-using runtest::run;
-using namespace std::string_literals;
+using namespace expecttest;
 
 namespace {
 
-const std::string SIGNON = "Vellumet word count program\r\n\r\n";
-const std::string ENDLINE = "\r\n[----- END OF FILE -----]\r\n";
 const std::string MARKLINE = "\r\n[RULER LINE]\r\n";
-
-std::string fatal(const std::string& text) { return "\a\r\n\r\n" + text + "\r\n"; }
 const std::string RULERERROR = fatal("Symmetrical Sequence Error : RULER");
-
-std::string counts(long lines, long words, long chars) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf,
-                  "  Lines:       %6ld\r\n  Words:       %6ld\r\n  Characters:  %6ld\r\n", lines,
-                  words, chars);
-    return buf;
-}
 
 // ---------------------------------------------------------------------------
 // Building ruler records
@@ -69,25 +50,7 @@ std::string listed(const std::string& first, const std::string& second) {
 }
 std::string listed(const std::string& both) { return listed(both, both); }
 
-std::string rep(size_t n, char c) { return std::string(n, c); }
-
 // ---------------------------------------------------------------------------
-
-struct Case {
-    const char* what;
-    std::vector<std::string> args;
-    std::string input;
-    Result expected;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
-
-void expectrun(const std::string& program, const Case& c) {
-    Result r = run(program, c.args, c.input);
-    EXPECT_EQ(r.out, c.expected.out) << c.what;
-    EXPECT_EQ(r.err, c.expected.err) << c.what;
-    EXPECT_EQ(r.status, c.expected.status) << c.what;
-}
 
 class RulerListing : public testing::TestWithParam<Case> {};
 TEST_P(RulerListing, ListsByteForByte) { expectrun(runtest::seqshow(), GetParam()); }

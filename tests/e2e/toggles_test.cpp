@@ -1,55 +1,11 @@
 // Whole-program cases for the toggle settings: justification, spell check,
 // hyphenation, continuous underlining, page-break display, footnote
 // placement and form feeds, each described as ON and OFF states.
-#include <gtest/gtest.h>
+#include "expect.h"
 
-#include "doc.h"
-#include "run.h"
-
-using doctest::byte;
-using doctest::doc;
-using doctest::mark;
-using doctest::seq;
-using runtest::Result;
-using runtest::run;
-using namespace std::string_literals;
+using namespace expecttest;
 
 namespace {
-
-const std::string SIGNON = "Vellumet word count program\r\n\r\n";
-const std::string ENDLINE = "\r\n[----- END OF FILE -----]\r\n";
-const std::string TOP = mark(0x76);
-const std::string TOPLINE = "\r\n[----- TOP OF FILE -----]\r\n";
-
-std::string alone(const std::string& text) { return "\r\n[" + text + "]\r\n"; }
-std::string fatal(const std::string& text) { return "\a\r\n\r\n" + text + "\r\n"; }
-std::string symerror(const std::string& name) { return fatal("Symmetrical Sequence Error : " + name); }
-std::string escerror(const std::string& name) { return fatal("Missing Trailing Escape : " + name); }
-std::string inbody(const std::string& name) { return "\a\r\n" + name + " sequence in document body\r\n"; }
-
-std::string counts(long lines, long words, long chars) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf,
-                  "  Lines:       %6ld\r\n  Words:       %6ld\r\n  Characters:  %6ld\r\n", lines,
-                  words, chars);
-    return buf;
-}
-
-struct Case {
-    const char* what;
-    std::vector<std::string> args;
-    std::string input;
-    Result expected;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
-
-void expectrun(const std::string& program, const Case& c) {
-    Result r = run(program, c.args, c.input);
-    EXPECT_EQ(r.out, c.expected.out) << c.what;
-    EXPECT_EQ(r.err, c.expected.err) << c.what;
-    EXPECT_EQ(r.status, c.expected.status) << c.what;
-}
 
 // The listing of one toggle sequence alone in a document.
 std::string shown(const std::string& text) { return alone(text) + ENDLINE; }
@@ -119,28 +75,14 @@ INSTANTIATE_TEST_SUITE_P(Fatal, ToggleListing, testing::Values(
          {"", symerror("THYPHEN"), 1}}));
 
 // Every toggle is transparent to word counting.
-struct WordClass {
-    const char* what;
-    std::string sequence;
-};
-
-void PrintTo(const WordClass& c, std::ostream* os) { *os << c.what; }
-
 class ToggleWordClass : public testing::TestWithParam<WordClass> {};
-
-TEST_P(ToggleWordClass, WordRunsOn) {
-    const WordClass& c = GetParam();
-    Result r = run(runtest::seqcount(), {}, doc("abc", c.sequence, "def"));
-    EXPECT_EQ(r.out, SIGNON + counts(0, 1, 6)) << c.what;
-    EXPECT_EQ(r.err, "") << c.what;
-    EXPECT_EQ(r.status, 0) << c.what;
-}
+TEST_P(ToggleWordClass, WordRunsOn) { expectwordclass(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Toggles, ToggleWordClass, testing::Values(
-    WordClass{"TFORMFEED", mark(0x18)}, WordClass{"TJUSTIFY", seq(0x62, "10")},
-    WordClass{"TSPELL", seq(0x63, "10")}, WordClass{"THYPHEN", seq(0x65, "1")},
-    WordClass{"TUNDGAPS", seq(0x66, "10")}, WordClass{"TPAGEBREAK", seq(0x67, "1")},
-    WordClass{"TNOTES", seq(0x68, "10")}));
+    WordClass{"TFORMFEED", mark(0x18), 1}, WordClass{"TJUSTIFY", seq(0x62, "10"), 1},
+    WordClass{"TSPELL", seq(0x63, "10"), 1}, WordClass{"THYPHEN", seq(0x65, "1"), 1},
+    WordClass{"TUNDGAPS", seq(0x66, "10"), 1}, WordClass{"TPAGEBREAK", seq(0x67, "1"), 1},
+    WordClass{"TNOTES", seq(0x68, "10"), 1}));
 
 class ToggleCount : public testing::TestWithParam<Case> {};
 TEST_P(ToggleCount, CountsAndMessages) { expectrun(runtest::seqcount(), GetParam()); }
