@@ -8,6 +8,8 @@
 // call each; it stops at a backspace or an escape byte.
 #include "list.h"
 
+#include <fcntl.h>
+
 #include <bit>
 #include <cstring>
 
@@ -127,10 +129,22 @@ void step(uint8_t b) {
     }
 }
 
+// Into a pipe, each output block is written while the reader drains the
+// one before, if the pipe holds more than a block: with the usual 64 KiB
+// the lister would wait for each block to be read before it makes the
+// next.  Standard output that is no pipe refuses, and nothing changes.
+void widenpipe() {
+#ifdef F_SETPIPE_SZ
+    static const bool once = (fcntl(1, F_SETPIPE_SZ, static_cast<int>(4 * OUTBLOCK)), true);
+    (void)once;
+#endif
+}
+
 }  // namespace
 
 void LISTDOC() {
     static const Kernels kernels = pick();
+    widenpipe();
     for (auto& e : ENV) e = 0;
     while (MORE()) {
         const uint8_t* p = INPOS;
