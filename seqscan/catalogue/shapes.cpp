@@ -52,9 +52,10 @@ void NUMBERS(const Numbers& row) {
 void TEXTFIELDS(const Strings& row, Text (&texts)[MAXTEXTS]) {
     SETWHITE(row.wordclass);
     for (auto& t : texts) t[0] = 0;
-    int16_t count = GETFLDS(row.format, {Field(texts[0], row.size), Field(texts[1], row.size),
-                                         Field(texts[2], row.size), Field(texts[3], row.size),
-                                         Field(texts[4], row.size)});
+    size_t size = row.size < sizeof(Text) ? row.size : sizeof(Text);  // never past a buffer
+    int16_t count = GETFLDS(row.format, {Field(texts[0], size), Field(texts[1], size),
+                                         Field(texts[2], size), Field(texts[3], size),
+                                         Field(texts[4], size)});
     if (count < row.need) SYMERROR(row.name);
     GETEND(row.code, row.name);
     for (int i = 0; i < MAXTEXTS; ++i)
