@@ -1,5 +1,6 @@
 // Micro-benchmarks: the text-run kernels on prose cut into runs of several
-// lengths, and the field reader on the payloads of common sequences.
+// lengths, the scanning kernels on prose with escape bytes at several
+// distances, and the field reader on the payloads of common sequences.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -71,6 +72,41 @@ void BM_TextRunAvx2(benchmark::State& state) {
     textrun(state, TEXTRUN_AVX2);
 }
 BENCHMARK(BM_TextRunAvx2)->Arg(3)->Arg(8)->Arg(20)->Arg(64)->Arg(150)->Arg(300)->Arg(600)->Arg(1500)->Arg(4096)->Arg(256 * 1024);
+#endif
+
+// The same text with an escape byte every state.range(0) bytes, found and
+// counted run by run by a scanning kernel, as the word counter meets it.
+void textscan(benchmark::State& state, TextScanFn kernel) {
+    std::string text = prose();
+    size_t every = static_cast<size_t>(state.range(0));
+    for (size_t at = every; at < text.size(); at += every) text[at] = '\x7F';
+    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+    for (auto _ : state) {
+        bool inword = false;
+        RunCounts total{0, 0};
+        for (size_t i = 0; i < text.size();) {
+            RunCounts r;
+            i += kernel(p + i, text.size() - i, inword, r) + 1;
+            total.lines += r.lines;
+            total.words += r.words;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_TextScanPlain(benchmark::State& state) { textscan(state, TEXTSCAN_PLAIN); }
+BENCHMARK(BM_TextScanPlain)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
+
+#ifdef SEQSCAN_HAVE_AVX2
+void BM_TextScanAvx2(benchmark::State& state) {
+    if (!__builtin_cpu_supports("avx2")) {
+        state.SkipWithError("no AVX2 on this processor");
+        return;
+    }
+    textscan(state, TEXTSCAN_AVX2);
+}
+BENCHMARK(BM_TextScanAvx2)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
 #endif
 
 // The stream opened on many copies of one payload; GETFLDS reads a

@@ -8,3 +8,11 @@ TextRunFn PICKRUN() {
 #endif
     return TEXTRUN_PLAIN;
 }
+
+TextScanFn PICKSCAN() {
+#ifdef SEQSCAN_HAVE_AVX2
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) return TEXTSCAN_AVX2;
+#endif
+    return TEXTSCAN_PLAIN;
+}

@@ -31,15 +31,23 @@ inline bool ISWORD(uint8_t b) { return !ISSEP(b); }
 // leaves it alone.
 using TextRunFn = RunCounts (*)(const uint8_t* p, size_t n, bool& inword);
 
-// The portable kernel, for any processor.
+// Finds the run and counts it in one: counts [p, p+n) up to the first
+// escape byte 0x7F, which opens a sequence, and returns the run's length
+// (n when no escape byte comes); `inword` as above.
+using TextScanFn = size_t (*)(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
+
+// The portable kernels, for any processor.
 RunCounts TEXTRUN_PLAIN(const uint8_t* p, size_t n, bool& inword);
+size_t TEXTSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
 
 #if defined(__x86_64__) || defined(__i386__)
 #define SEQSCAN_HAVE_AVX2 1
-// 64 bytes a step with AVX2 compares and bit masks; only for processors
-// that have AVX2 (PICKRUN asks).
+// AVX2 compares, bit masks and byte counters, 64 bytes a step; only for
+// processors that have AVX2 (PICKRUN and PICKSCAN ask).
 RunCounts TEXTRUN_AVX2(const uint8_t* p, size_t n, bool& inword);
+size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
 #endif
 
-// The kernel this processor runs best, chosen once at start-up.
+// The kernels this processor runs best, chosen once at start-up.
 TextRunFn PICKRUN();
+TextScanFn PICKSCAN();

@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr char ESCBYTE = 0x7F;  // opens a sequence: TEXTSCAN stops before it
+
 // The separators below 0x10 (tab, line feed, form feed, carriage return)
 // are found by their low half: the table holds each at its own index and
 // 0x80 elsewhere, which no byte below 0x80 equals; bytes from 0x80 up look
@@ -39,6 +41,9 @@ AVX2 inline uint32_t separators(__m256i v) {
 AVX2 inline uint32_t linefeeds(__m256i v) {
     return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
 }
+AVX2 inline uint32_t escapes(__m256i v) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(ESCBYTE))));
+}
 AVX2 inline uint32_t separators(__m128i v) {
     const __m128i table = _mm_setr_epi8(SEPTABLE);
     __m128i low = _mm_cmpeq_epi8(_mm_shuffle_epi8(table, v), v);
@@ -48,14 +53,35 @@ AVX2 inline uint32_t separators(__m128i v) {
 AVX2 inline uint32_t linefeeds(__m128i v) {
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
 }
+AVX2 inline uint32_t escapes(__m128i v) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(ESCBYTE))));
+}
 
 AVX2 inline __m256i load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 AVX2 inline __m128i load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
-// Up to 64 bytes as bit masks; bits beyond the bytes are clear.
+// Up to 64 bytes as bit masks; bits beyond the bytes are clear.  (The
+// escape bits cost nothing where nobody reads them: the compiler drops
+// them from TEXTRUN.)
 struct Step {
     uint64_t words;  // word bytes
     uint64_t lines;  // line feeds
+    uint64_t escs;   // escape bytes
+    // Drops the bytes from the first escape byte on, and says where that is.
+    size_t cut() {
+        if (escs == 0) return 64;
+        size_t e = static_cast<size_t>(__builtin_ctzll(escs));
+        uint64_t keep = (uint64_t{1} << e) - 1;
+        words &= keep;
+        lines &= keep;
+        return e;
+    }
+    // Drops the first 64 - rest bytes: the step then holds the last `rest`.
+    void last(size_t rest) {
+        words >>= 64 - rest;
+        lines >>= 64 - rest;
+        escs >>= 64 - rest;
+    }
 };
 
 // The 64 bytes at p.
@@ -63,22 +89,25 @@ AVX2 inline Step step64(const uint8_t* p) {
     __m256i a = load32(p), b = load32(p + 32);
     uint64_t sep = separators(a) | static_cast<uint64_t>(separators(b)) << 32;
     uint64_t lf = linefeeds(a) | static_cast<uint64_t>(linefeeds(b)) << 32;
-    return {~sep, lf};
+    uint64_t esc = escapes(a) | static_cast<uint64_t>(escapes(b)) << 32;
+    return {~sep, lf, esc};
 }
 
 // The n bytes at p, 0 < n < 64: two loads of a width that n covers, the
 // second ending at the run's end, and their masks laid over each other
 // (where they overlap they agree).
 AVX2 inline Step stepshort(const uint8_t* p, size_t n) {
-    uint64_t sep, lf;
+    uint64_t sep, lf, esc;
     if (n >= 32) {
         __m256i a = load32(p), b = load32(p + n - 32);
         sep = separators(a) | static_cast<uint64_t>(separators(b)) << (n - 32);
         lf = linefeeds(a) | static_cast<uint64_t>(linefeeds(b)) << (n - 32);
+        esc = escapes(a) | static_cast<uint64_t>(escapes(b)) << (n - 32);
     } else if (n >= 16) {
         __m128i a = load16(p), b = load16(p + n - 16);
         sep = separators(a) | static_cast<uint64_t>(separators(b)) << (n - 16);
         lf = linefeeds(a) | static_cast<uint64_t>(linefeeds(b)) << (n - 16);
+        esc = escapes(a) | static_cast<uint64_t>(escapes(b)) << (n - 16);
     } else if (n >= 4) {
         // Two loads of 8 (or 4) bytes side by side in one vector.
         unsigned w = n >= 8 ? 8 : 4;
@@ -94,18 +123,20 @@ AVX2 inline Step stepshort(const uint8_t* p, size_t n) {
             std::memcpy(&b, p + n - 4, 4);
             v = _mm_set_epi32(0, 0, static_cast<int>(b), static_cast<int>(a));
         }
-        uint32_t ms = separators(v), ml = linefeeds(v);
+        uint32_t ms = separators(v), ml = linefeeds(v), me = escapes(v);
         uint32_t low = (1u << w) - 1;
         sep = (ms & low) | static_cast<uint64_t>((ms >> w) & low) << (n - w);
         lf = (ml & low) | static_cast<uint64_t>((ml >> w) & low) << (n - w);
+        esc = (me & low) | static_cast<uint64_t>((me >> w) & low) << (n - w);
     } else {
-        sep = lf = 0;
+        sep = lf = esc = 0;
         for (size_t k = 0; k < n; ++k) {
             sep |= static_cast<uint64_t>(ISSEP(p[k])) << k;
             lf |= static_cast<uint64_t>(p[k] == '\n') << k;
+            esc |= static_cast<uint64_t>(p[k] == ESCBYTE) << k;
         }
     }
-    return {~sep & ((uint64_t{1} << n) - 1), lf};
+    return {~sep & ((uint64_t{1} << n) - 1), lf, esc};
 }
 
 // Adds a step's counts; `carry` is 1 when the byte before the step is a
@@ -149,8 +180,7 @@ AVX2 RunCounts TEXTRUN_AVX2(const uint8_t* p, size_t n, bool& inword) {
         if (size_t rest = n - i; rest > 0) {
             // The last 64 bytes of the run, less those already counted.
             Step s = step64(p + n - 64);
-            s.words >>= 64 - rest;
-            s.lines >>= 64 - rest;
+            s.last(rest);
             count(s, carry, lines, words);
         }
         inword = ISWORD(p[n - 1]);
@@ -184,12 +214,96 @@ AVX2 RunCounts TEXTRUN_AVX2(const uint8_t* p, size_t n, bool& inword) {
         // The last 64 bytes of the run, less those already counted.
         carry = ISWORD(p[i - 1]);
         Step s = step64(p + n - 64);
-        s.words >>= 64 - rest;
-        s.lines >>= 64 - rest;
+        s.last(rest);
         count(s, carry, lines, words);
     }
     inword = ISWORD(p[n - 1]);
     return {lines, words};
+}
+
+// The run from p up to the first escape byte, in three stages: steps of
+// bit masks while the run is short, byte counters while it is long, and
+// bit masks again for the vector that holds the escape byte and for the
+// run's last bytes.  Every stage looks for the escape byte in the bytes it
+// counts, so the text is read once.
+AVX2 size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts) {
+    uint64_t lines = 0, words = 0;
+    uint64_t carry = inword ? 1 : 0;
+    size_t len = n;
+    if (n < 64) {
+        if (n > 0) {
+            Step s = stepshort(p, n);
+            len = s.cut();
+            if (len > n) len = n;
+            count(s, carry, lines, words);
+        }
+    } else {
+        size_t i = 0;
+        bool found = false;
+        for (; i + 64 <= n && i < LONGRUN; i += 64) {
+            Step s = step64(p + i);
+            if (s.escs) {
+                len = i + s.cut();
+                count(s, carry, lines, words);
+                found = true;
+                break;
+            }
+            count(s, carry, lines, words);
+        }
+        if (!found && n - i >= 64) {
+            // A long run: byte counters, a vector at a time, up to the
+            // vector that holds an escape byte.
+            const __m256i table = _mm256_setr_epi8(SEPTABLE, SEPTABLE);
+            const __m256i blank = _mm256_set1_epi8(' ');
+            const __m256i lf = _mm256_set1_epi8('\n');
+            const __m256i esc = _mm256_set1_epi8(ESCBYTE);
+            __m256i before = _mm256_set1_epi8(carry ? 0 : -1);
+            bool stop = false;
+            while (!stop && n - i >= 32) {
+                size_t vectors = std::min<size_t>((n - i) / 32, 255);
+                __m256i nlines = _mm256_setzero_si256(), nwords = _mm256_setzero_si256();
+                for (size_t k = 0; k < vectors; ++k, i += 32) {
+                    __m256i v = load32(p + i);
+                    if (!_mm256_testz_si256(_mm256_cmpeq_epi8(v, esc), _mm256_cmpeq_epi8(v, esc))) {
+                        stop = true;
+                        break;
+                    }
+                    __m256i sep = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v),
+                                                  _mm256_cmpeq_epi8(v, blank));
+                    __m256i starts = _mm256_andnot_si256(sep, shiftin(sep, before));
+                    nlines = _mm256_sub_epi8(nlines, _mm256_cmpeq_epi8(v, lf));
+                    nwords = _mm256_sub_epi8(nwords, starts);
+                    before = sep;
+                }
+                lines += sum(nlines);
+                words += sum(nwords);
+            }
+            carry = ISWORD(p[i - 1]);
+        }
+        // What is left: steps of 64 bytes, then the run's last bytes, up to
+        // the escape byte if one comes.
+        while (!found && i < n) {
+            Step s;
+            size_t took;
+            if (n - i >= 64) {
+                s = step64(p + i);
+                took = 64;
+            } else {
+                took = n - i;
+                s = step64(p + n - 64);
+                s.last(took);
+            }
+            if (s.escs) {
+                len = i + s.cut();
+                found = true;
+            }
+            count(s, carry, lines, words);
+            i += took;
+        }
+    }
+    if (len > 0) inword = ISWORD(p[len - 1]);
+    counts = {lines, words};
+    return len;
 }
 
 #endif

@@ -4,6 +4,7 @@
 // so that the compiler can vectorise the loop for whatever processor it
 // targets, sixteen or thirty-two positions a step.
 #include <algorithm>
+#include <cstring>
 
 #include "textrun.h"
 
@@ -25,4 +26,12 @@ RunCounts TEXTRUN_PLAIN(const uint8_t* p, size_t n, bool& inword) {
     }
     inword = ISWORD(p[n - 1]);
     return {lines, words};
+}
+
+// The escape byte by the C library's search, then the run by the counter.
+size_t TEXTSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& counts) {
+    const void* esc = n ? std::memchr(p, 0x7F, n) : nullptr;
+    size_t len = esc ? static_cast<size_t>(static_cast<const uint8_t*>(esc) - p) : n;
+    counts = TEXTRUN_PLAIN(p, len, inword);
+    return len;
 }

@@ -1,8 +1,9 @@
-// The text-run kernels: the AVX2 kernel and the portable one count the same
-// lines and word starts as a byte-by-byte count, for every length, every
-// alignment and every byte value, with the in-word state carried across
-// runs; and the word counter reports the same counts with either kernel on
-// whole documents whose runs straddle vector and buffer edges.
+// The text-run kernels: the AVX2 kernels and the portable ones count the
+// same lines and word starts as a byte-by-byte count, for every length,
+// every alignment and every byte value, with the in-word state carried
+// across runs; the scanning kernels stop at the first escape byte wherever
+// it stands; and the word counter reports the same counts with either
+// kernel on whole documents whose runs straddle vector and buffer edges.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -38,6 +39,11 @@ struct Kernel {
     TextRunFn run;
 };
 
+struct Scanner {
+    const char* name;
+    TextScanFn scan;
+};
+
 // The kernels this processor can run.
 std::vector<Kernel> kernels() {
     std::vector<Kernel> k{{"plain", TEXTRUN_PLAIN}};
@@ -45,6 +51,22 @@ std::vector<Kernel> kernels() {
     if (__builtin_cpu_supports("avx2")) k.push_back({"avx2", TEXTRUN_AVX2});
 #endif
     return k;
+}
+std::vector<Scanner> scanners() {
+    std::vector<Scanner> k{{"plain", TEXTSCAN_PLAIN}};
+#ifdef SEQSCAN_HAVE_AVX2
+    if (__builtin_cpu_supports("avx2")) k.push_back({"avx2", TEXTSCAN_AVX2});
+#endif
+    return k;
+}
+
+// What a scanning kernel must do: the run up to the first escape byte,
+// counted byte by byte.
+size_t bytewisescan(const uint8_t* p, size_t n, bool& inword, RunCounts& counts) {
+    size_t len = 0;
+    while (len < n && p[len] != 0x7F) ++len;
+    counts = bytewise(p, len, inword);
+    return len;
 }
 
 // Deterministic bytes drawn from `alphabet`.
@@ -88,7 +110,22 @@ std::vector<TextCase> texts() {
              return s;
          }()},
         {"line feeds only", std::string(24000, '\n')},
+        {"prose with an escape byte now and then", [] {
+             std::string s = draw("etaoinshrdlu etaoin  shr\r\ndl,.", 24000, 8);
+             for (size_t at = 3; at < s.size(); at += 37 + (at * 7919) % 1500) s[at] = '\x7F';
+             return s;
+         }()},
     };
+}
+
+// The lengths of run tried: every one up to 300 bytes, and long ones on
+// both sides of the kernels' changes of method (512 bytes, and 255 vectors
+// of 32 bytes).
+std::vector<size_t> lengths() {
+    std::vector<size_t> l;
+    for (size_t n = 0; n <= 300; ++n) l.push_back(n);
+    for (size_t n : {511, 512, 513, 575, 576, 577, 1000, 8159, 8160, 8161, 8223, 8672, 16384, 20000}) l.push_back(n);
+    return l;
 }
 
 class TextRun : public testing::TestWithParam<TextCase> {};
@@ -99,16 +136,36 @@ class TextRun : public testing::TestWithParam<TextCase> {};
 TEST_P(TextRun, EveryKernelCountsAsByteByByte) {
     const std::string& text = GetParam().text;
     const auto* base = reinterpret_cast<const uint8_t*>(text.data());
-    std::vector<size_t> lengths;
-    for (size_t n = 0; n <= 300; ++n) lengths.push_back(n);
-    for (size_t n : {511, 512, 513, 1000, 8159, 8160, 8161, 8223, 16384, 20000}) lengths.push_back(n);
     for (const Kernel& k : kernels()) {
         for (size_t offset = 0; offset < 64; ++offset) {
-            for (size_t n : lengths) {
+            for (size_t n : lengths()) {
                 for (bool before : {false, true}) {
                     bool want = before, got = before;
                     RunCounts expected = bytewise(base + offset, n, want);
                     RunCounts counted = k.run(base + offset, n, got);
+                    ASSERT_EQ(counted.lines, expected.lines) << k.name << " offset " << offset << " length " << n;
+                    ASSERT_EQ(counted.words, expected.words) << k.name << " offset " << offset << " length " << n
+                                                             << (before ? " in a word" : "");
+                    ASSERT_EQ(got, want) << k.name << " offset " << offset << " length " << n;
+                }
+            }
+        }
+    }
+}
+
+// The same for the scanning kernels, which also say where the run ends.
+TEST_P(TextRun, EveryScannerStopsAtTheEscapeAndCountsAsByteByByte) {
+    const std::string& text = GetParam().text;
+    const auto* base = reinterpret_cast<const uint8_t*>(text.data());
+    for (const Scanner& k : scanners()) {
+        for (size_t offset = 0; offset < 64; ++offset) {
+            for (size_t n : lengths()) {
+                for (bool before : {false, true}) {
+                    bool want = before, got = before;
+                    RunCounts expected, counted{99, 99};
+                    size_t wantlen = bytewisescan(base + offset, n, want, expected);
+                    size_t gotlen = k.scan(base + offset, n, got, counted);
+                    ASSERT_EQ(gotlen, wantlen) << k.name << " offset " << offset << " length " << n;
                     ASSERT_EQ(counted.lines, expected.lines) << k.name << " offset " << offset << " length " << n;
                     ASSERT_EQ(counted.words, expected.words) << k.name << " offset " << offset << " length " << n
                                                              << (before ? " in a word" : "");
@@ -147,6 +204,26 @@ TEST_P(TextRun, RunsCarryTheWordAcross) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TextRun, testing::ValuesIn(texts()));
+
+// One escape byte in a long run of prose, at every place up to past the
+// byte counters' first round: the scanners stop right before it.
+TEST(TextScan, StopsAtAnEscapeAnywhereInALongRun) {
+    std::string text = draw("etaoinshrdlu etaoin  shr\r\ndl,.", 9000, 9);
+    for (const Scanner& k : scanners()) {
+        for (size_t at = 0; at < text.size(); at += (at < 1200 || (at > 8100 && at < 8800)) ? 1 : 97) {
+            std::string t = text;
+            t[at] = '\x7F';
+            const auto* p = reinterpret_cast<const uint8_t*>(t.data());
+            bool want = true, got = true;
+            RunCounts expected, counted;
+            bytewisescan(p, t.size(), want, expected);
+            ASSERT_EQ(k.scan(p, t.size(), got, counted), at) << k.name;
+            ASSERT_EQ(counted.lines, expected.lines) << k.name << " escape at " << at;
+            ASSERT_EQ(counted.words, expected.words) << k.name << " escape at " << at;
+            ASSERT_EQ(got, want) << k.name << " escape at " << at;
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Whole documents through the word counter, once with each kernel.
