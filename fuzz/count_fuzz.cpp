@@ -1,0 +1,100 @@
+// Whole documents through seqcount's build: the main loop, every handler
+// with its word class, the counters.
+//
+// Each input is counted three ways, each from the state a run starts in:
+//   A  read in place with the kernel this processor picks;
+//   B  read in pieces with a byte-at-a-time kernel of this file;
+//   C  a prefix of it, read in place.
+// A and B must agree on everything (counts, fatal message, output); a
+// fatal message always has its one shape; seqcount's build writes nothing
+// to standard output; a text without sequences counts as plain text does;
+// and a prefix that is read to its end without error counts no more than
+// the whole document.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "seqcount/count.h"
+#include "seqscan/seqscan.h"
+
+namespace {
+
+struct Outcome {
+    bool fatal = false;
+    std::string message;
+    int64_t chars = 0, words = 0, lines = 0;
+    std::string out;
+    bool operator==(const Outcome&) const = default;
+};
+
+// The counting rules byte by byte, for runs of text.
+RunCounts bytewise(const uint8_t* p, size_t n, bool& inword) {
+    RunCounts c{0, 0};
+    for (size_t i = 0; i < n; ++i) {
+        c.lines += p[i] == '\n';
+        bool word = ISWORD(p[i]);
+        c.words += word && !inword;
+        inword = word;
+    }
+    return c;
+}
+
+template <class Feed>
+Outcome count(TextRunFn kernel, Feed feed) {
+    SCANRESET();
+    OUTRESET();
+    INWORD = false;
+    TEXTRUN = kernel;
+    feed();
+    Outcome o;
+    try {
+        COUNTDOC();
+        OUTFLUSH();
+    } catch (const Fatal&) {
+        o.fatal = true;
+        harness::check(FATALEND() == 1, "a fatal end that is no failure");
+        o.message = FATALMSG();
+        harness::check(harness::isframing(FATALMSG()), "a fatal message of an unknown shape");
+    }
+    o.chars = CHARS;
+    o.words = WORDS;
+    o.lines = LINES;
+    o.out = harness::takeoutput();
+    harness::check(o.out.empty(), "seqcount's build wrote to standard output");
+    return o;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    harness::init();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    uint64_t h = harness::hash(data, size);
+    Outcome a = count(PICKRUN(), [&] { harness::feedwhole(data, size); });
+    Outcome b = count(bytewise, [&] { harness::feedpieces(data, size, h); });
+    harness::check(a == b, "the counts depend on the kernel or on how the input was read");
+    harness::check(a.chars >= 0 && static_cast<uint64_t>(a.chars) <= size, "more characters than bytes");
+
+    if (!std::memchr(data, ESCAPE, size)) {
+        bool inword = false;
+        RunCounts plain = bytewise(data, size, inword);
+        harness::check(!a.fatal && a.chars == static_cast<int64_t>(size) &&
+                           a.lines == static_cast<int64_t>(plain.lines) &&
+                           a.words == static_cast<int64_t>(plain.words),
+                       "a text without sequences is not counted as plain text");
+    }
+
+    if (size > 0) {
+        std::vector<uint8_t> prefix(data, data + (h >> 32) % size);  // its own block, for the sanitizer
+        Outcome c = count(PICKRUN(), [&] { harness::feedwhole(prefix.data(), prefix.size()); });
+        if (!c.fatal)
+            harness::check(c.chars <= a.chars && c.words <= a.words && c.lines <= a.lines,
+                           "a prefix counts more than the whole document");
+    }
+    return 0;
+}

@@ -1,0 +1,119 @@
+#include "harness.h"
+
+#include <fcntl.h>
+#include <sanitizer/common_interface_defs.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "seqscan/seqscan.h"
+
+extern "C" ssize_t __real_read(int fd, void* buf, size_t n);
+
+namespace {
+
+int feedfd = -1;          // the descriptor whose reads are served from memory
+const uint8_t* src = nullptr;
+size_t left = 0;          // bytes not yet served
+bool inpieces = false;
+harness::Rng pieces{0};
+
+// One piece of the input: often a single byte or a few, so that fields,
+// give-backs and sequences straddle block boundaries; sometimes the rest.
+size_t nextpiece() {
+    if (!inpieces) return left;
+    uint64_t r = pieces.next();
+    switch (r & 3) {
+        case 0: return 1;
+        case 1: return 1 + (r >> 8) % 16;
+        case 2: return 1 + (r >> 8) % 1024;
+        default: return left;
+    }
+}
+
+}  // namespace
+
+extern "C" ssize_t __wrap_read(int fd, void* buf, size_t n) {
+    if (fd < 0 || fd != feedfd) return __real_read(fd, buf, n);
+    size_t piece = std::min({nextpiece(), left, n});
+    if (piece > 0) std::memcpy(buf, src, piece);
+    src += piece;
+    left -= piece;
+    return static_cast<ssize_t>(piece);
+}
+
+namespace harness {
+
+void init() {
+    feedfd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    int out = memfd_create("standard output", MFD_CLOEXEC);
+    if (feedfd < 0 || out < 0 || dup2(out, 1) < 0) {
+        std::perror("fuzz harness");
+        std::exit(2);
+    }
+    close(out);
+}
+
+void feedwhole(const uint8_t* data, size_t size) {
+    inpieces = false;
+    src = nullptr;
+    left = 0;
+    OPENDOC(feedfd, "standard input");
+    INPOS = data;
+    INEND = data + size;
+}
+
+void feedpieces(const uint8_t* data, size_t size, uint64_t seed) {
+    inpieces = true;
+    pieces = Rng{seed};
+    src = data;
+    left = size;
+    OPENDOC(feedfd, "standard input");
+}
+
+size_t consumed(const uint8_t* data, size_t size) {
+    auto at = reinterpret_cast<uintptr_t>(INPOS);
+    auto lo = reinterpret_cast<uintptr_t>(data);
+    // Once the data is used up the stream stands in its own buffer.
+    return at >= lo && at <= lo + size ? static_cast<size_t>(at - lo) : size;
+}
+
+std::string takeoutput() {
+    off_t end = lseek(1, 0, SEEK_CUR);
+    std::string text(static_cast<size_t>(end > 0 ? end : 0), '\0');
+    if (!text.empty() && pread(1, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+        fail("standard output could not be read back");
+    if (ftruncate(1, 0) != 0 || lseek(1, 0, SEEK_SET) != 0) fail("standard output could not be emptied");
+    return text;
+}
+
+bool isframing(const char* message) {
+    static const char* const causes[] = {"Symmetrical Sequence Error : ", "Missing Trailing Escape : "};
+    if (std::strncmp(message, "\a\r\n\r\n", 5) != 0) return false;
+    const char* p = message + 5;
+    const char* name = nullptr;
+    for (const char* cause : causes)
+        if (std::strncmp(p, cause, std::strlen(cause)) == 0) name = p + std::strlen(cause);
+    if (!name) return false;
+    p = name;
+    while ((*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') || *p == '_') ++p;
+    return p > name && std::strcmp(p, "\r\n") == 0;
+}
+
+uint64_t hash(const uint8_t* data, size_t size) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
+    return h;
+}
+
+void fail(const char* what) {
+    std::string line = std::string("FAILED CHECK: ") + what;
+    __sanitizer_report_error_summary(line.c_str());
+    std::abort();
+}
+
+}  // namespace harness

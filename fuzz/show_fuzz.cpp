@@ -1,0 +1,111 @@
+// Whole documents through seqshow's build: the filter loop, every handler
+// and its description, the output buffer.
+//
+// The options ("-s", "-t", both or none) follow from the input.  Each
+// input is listed three ways, each from the state a run starts in:
+//   A  read in place;
+//   B  read in pieces;
+//   C  a prefix of it, read in place.
+// A and B must give the same listing and the same fatal message; a fatal
+// message always has its one shape; the listing of a prefix is a prefix
+// of the whole listing, but for the end line of a prefix read to its end;
+// with both options nothing is written; and a text without sequences is
+// listed as the plain text rules say.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "seqscan/seqscan.h"
+#include "seqshow/list.h"
+
+namespace {
+
+const std::string ENDLINE = "\r\n[----- END OF FILE -----]\r\n";
+
+struct Outcome {
+    bool fatal = false;
+    std::string message;
+    std::string out;
+    bool operator==(const Outcome&) const = default;
+};
+
+struct Options {
+    bool seqs, text;
+};
+
+template <class Feed>
+Outcome list(Options opts, Feed feed) {
+    SCANRESET();
+    OUTRESET();
+    SHOWSEQS = opts.seqs;
+    SHOWTEXT = opts.text;
+    feed();
+    Outcome o;
+    try {
+        LISTDOC();
+        OUTFLUSH();
+    } catch (const Fatal&) {
+        o.fatal = true;
+        harness::check(FATALEND() == 1, "a fatal end that is no failure");
+        o.message = FATALMSG();
+        harness::check(harness::isframing(FATALMSG()), "a fatal message of an unknown shape");
+    }
+    o.out = harness::takeoutput();
+    return o;
+}
+
+bool startswith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
+bool endsinendline(const std::string& s) {
+    return s.size() >= ENDLINE.size() && s.compare(s.size() - ENDLINE.size(), ENDLINE.size(), ENDLINE) == 0;
+}
+
+// The listing of a text without sequences.
+std::string plainlisting(const uint8_t* p, size_t n, Options opts) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] == '\n') {
+            if (opts.seqs || opts.text) s += "\r\n";
+        } else if (p[i] == '\b') {
+            if (opts.seqs) s += "[O]";
+            else if (opts.text) s += '\b';
+        } else if (opts.text) {
+            s += static_cast<char>(p[i]);
+        }
+    }
+    if (opts.seqs) s += ENDLINE;
+    return s;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    harness::init();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    uint64_t h = harness::hash(data, size);
+    Options opts{(h & 1) == 0, (h & 2) == 0};
+    Outcome a = list(opts, [&] { harness::feedwhole(data, size); });
+    Outcome b = list(opts, [&] { harness::feedpieces(data, size, h); });
+    harness::check(a == b, "the listing depends on how the input was read");
+    if (!opts.seqs && !opts.text) harness::check(a.out.empty(), "\"-s -t\" wrote to standard output");
+    if (!a.fatal && opts.seqs) harness::check(endsinendline(a.out), "a listing read to its end has no end line");
+
+    if (!std::memchr(data, ESCAPE, size))
+        harness::check(!a.fatal && a.out == plainlisting(data, size, opts),
+                       "a text without sequences is not listed as plain text");
+
+    if (size > 0) {
+        std::vector<uint8_t> prefix(data, data + (h >> 32) % size);  // its own block, for the sanitizer
+        Outcome c = list(opts, [&] { harness::feedwhole(prefix.data(), prefix.size()); });
+        std::string listed = c.out;
+        if (!c.fatal && opts.seqs) {
+            harness::check(endsinendline(c.out), "a prefix read to its end has no end line");
+            listed.resize(c.out.size() - ENDLINE.size());
+        }
+        harness::check(startswith(a.out, listed), "the listing of a prefix is no prefix of the listing");
+    }
+    return 0;
+}

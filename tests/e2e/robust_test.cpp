@@ -1,0 +1,561 @@
+// Robustness of both programs, run as a user runs them: documents cut off
+// at every byte, standard output that cannot take the output, and named
+// files or standard input that cannot be read.  The rule in every case: a
+// run ends with exit status 0 having written everything, or with exit
+// status 1 and a message on standard error; never a crash, never a hang,
+// never a lost byte reported as success.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "doc.h"
+#include "run.h"
+
+using doctest::byte;
+using doctest::doc;
+using doctest::mark;
+using doctest::seq;
+using doctest::stored;
+
+namespace {
+
+const std::string SIGNON = "Vellumet word count program\r\n\r\n";
+const std::string ENDLINE = "\r\n[----- END OF FILE -----]\r\n";
+
+std::string fatal(const std::string& text) { return "\a\r\n\r\n" + text + "\r\n"; }
+const std::string WRITEERROR = fatal("Write Error : standard output");
+const std::string READERROR = fatal("standard input: can't read\r\n");
+
+std::string counts(long lines, long words, long chars) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "  Lines:       %6ld\r\n  Words:       %6ld\r\n  Characters:  %6ld\r\n",
+                  lines, words, chars);
+    return buf;
+}
+
+bool startswith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
+bool endswith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Running a program with its standard streams set up as a case needs
+
+enum class In { DOCUMENT, DIRECTORY, CLOSED };
+enum class Out {
+    CAUGHT,        // a file, read back afterwards
+    DEVFULL,       // /dev/full: every write fails for want of space
+    CLOSED,        // no descriptor 1 at all
+    READERGONE,    // a pipe whose reader has gone before the program starts
+    READERLEAVES,  // a pipe whose reader takes a few KiB and goes
+};
+
+struct Launch {
+    std::string program;
+    std::vector<std::string> args;
+    std::string input;
+    In in = In::DOCUMENT;
+    Out out = Out::CAUGHT;
+    bool ignoresigpipe = false;  // SIGPIPE ignored, as a parent may leave it
+    std::string cwd;             // where the program runs, if not here
+};
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status;  // the exit status, 128 + the signal that ended the run, or HUNG
+};
+
+// A run that takes longer than this is a hang, and is ended.
+constexpr int TIMEOUT = 60;
+constexpr int HUNG = -1;
+
+// Descriptors of the harness stay clear of 0, 1 and 2, which the child
+// sets up for itself, and are closed in the program it runs.
+int high(int fd) {
+    if (fd < 0) throw std::runtime_error("descriptor");
+    if (fd > 2) return fd;
+    int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    close(fd);
+    return moved;
+}
+
+int memfile(const std::string& content) {
+    int fd = high(memfd_create("stream", MFD_CLOEXEC));
+    if (!content.empty() && write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()))
+        throw std::runtime_error("write");
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+std::string readback(int fd) {
+    std::string s;
+    char buf[65536];
+    off_t at = 0;
+    for (ssize_t n; (n = pread(fd, buf, sizeof buf, at)) > 0; at += n) s.append(buf, static_cast<size_t>(n));
+    return s;
+}
+
+// The program is started with posix_spawn, which does not copy the test's
+// memory (under the sanitizers the copy would cost more than the run).
+// SIGPIPE is ignored in the test itself, so the program inherits that,
+// or is given the default when the case wants it.
+Outcome launch(const Launch& l) {
+    static const bool ignored = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    (void)ignored;
+    int in = -1, out = -1, reader = -1;
+    int err = memfile("");
+    if (l.in == In::DOCUMENT) in = memfile(l.input);
+    if (l.in == In::DIRECTORY) in = high(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    switch (l.out) {
+        case Out::CAUGHT: out = memfile(""); break;
+        case Out::DEVFULL: out = high(open("/dev/full", O_WRONLY | O_CLOEXEC)); break;
+        case Out::CLOSED: break;
+        case Out::READERGONE:
+        case Out::READERLEAVES: {
+            int p[2];
+            if (pipe2(p, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+            reader = high(p[0]);
+            out = high(p[1]);
+            if (l.out == Out::READERGONE) {
+                close(reader);
+                reader = -1;
+            }
+            break;
+        }
+    }
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    if (in >= 0) posix_spawn_file_actions_adddup2(&fa, in, 0);
+    else posix_spawn_file_actions_addclose(&fa, 0);
+    if (out >= 0) posix_spawn_file_actions_adddup2(&fa, out, 1);
+    else posix_spawn_file_actions_addclose(&fa, 1);
+    posix_spawn_file_actions_adddup2(&fa, err, 2);
+    if (!l.cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, l.cwd.c_str());
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t def;
+    sigemptyset(&def);
+    if (!l.ignoresigpipe) sigaddset(&def, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &def);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(l.program.c_str()));
+    for (const auto& a : l.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int failed = posix_spawn(&pid, l.program.c_str(), &fa, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    posix_spawnattr_destroy(&attr);
+    if (failed) throw std::runtime_error("posix_spawn " + l.program);
+
+    Outcome o{"", "", 0};
+    if (l.out == Out::READERLEAVES) {
+        close(out);
+        out = -1;
+        char buf[4096];
+        size_t taken = 0;
+        for (ssize_t n; taken < 8192 && (n = read(reader, buf, sizeof buf)) > 0;) taken += static_cast<size_t>(n);
+        close(reader);
+        reader = -1;
+    }
+    // Waits at most TIMEOUT seconds for the end of the run.
+    bool hung = false;
+    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd >= 0) {
+        pollfd p{pidfd, POLLIN, 0};
+        int ready;
+        while ((ready = poll(&p, 1, TIMEOUT * 1000)) < 0 && errno == EINTR) {
+        }
+        if (ready == 0) {
+            hung = true;
+            kill(pid, SIGKILL);
+        }
+        close(pidfd);
+    }
+    int st = 0;
+    while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+    }
+    o.status = hung ? HUNG : WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    if (l.out == Out::CAUGHT) o.out = readback(out);
+    o.err = readback(err);
+    for (int fd : {in, out, err, reader})
+        if (fd >= 0) close(fd);
+    return o;
+}
+
+// ---------------------------------------------------------------------------
+// What standard error may hold: warnings, then at most one fatal message
+
+bool isname(const std::string& s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
+// The warnings at the front of standard error, as a length.
+size_t warnings(const std::string& err) {
+    static const std::string body = " sequence in document body";
+    size_t at = 0;
+    while (err.compare(at, 3, "\a\r\n") == 0 && err.compare(at, 5, "\a\r\n\r\n") != 0) {
+        size_t end = err.find("\r\n", at + 3);
+        if (end == std::string::npos) break;
+        std::string text = err.substr(at + 3, end - at - 3);
+        bool known = text == "Nested environments" ||
+                     (endswith(text, body) && isname(text.substr(0, text.size() - body.size())));
+        if (!known) break;
+        at = end + 2;
+    }
+    return at;
+}
+
+// One of the framing messages, with a sequence's name.
+bool isframing(const std::string& s) {
+    for (const std::string cause : {"Symmetrical Sequence Error : ", "Missing Trailing Escape : "}) {
+        std::string head = "\a\r\n\r\n" + cause;
+        if (startswith(s, head) && endswith(s, "\r\n") && s.size() > head.size() + 2 &&
+            isname(s.substr(head.size(), s.size() - head.size() - 2)))
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// The truncation sweep
+
+// The prefixes that are run: all of them for a document up to ALLCUTS
+// bytes, and for a longer one ALLCUTS of them spread over its length, so
+// that the sweep stays quick under the sanitizers.
+constexpr size_t ALLCUTS = 2048;
+
+std::vector<size_t> cuts(size_t n) {
+    std::vector<size_t> at;
+    if (n <= ALLCUTS) {
+        for (size_t k = 0; k < n; ++k) at.push_back(k);
+    } else {
+        for (size_t i = 0; i < ALLCUTS; ++i) at.push_back(i * n / ALLCUTS);
+    }
+    return at;
+}
+
+struct Program {
+    const char* name;
+    std::string path;
+};
+
+// Checks one program's runs of the cuts of `document` against its run of
+// the whole; returns what went wrong, a line for each of the first few.
+std::vector<std::string> sweep(const Program& p, const std::string& document, int* wholestatus) {
+    std::vector<std::string> faults;
+    Outcome whole = launch({p.path, {}, document, In::DOCUMENT, Out::CAUGHT, false, ""});
+    *wholestatus = whole.status;
+    size_t wholewarn = warnings(whole.err);
+    if (!(whole.status == 0 && wholewarn == whole.err.size()) &&
+        !(whole.status == 1 && isframing(whole.err.substr(wholewarn))))
+        faults.push_back(std::string(p.name) + ", whole document: exit status " + std::to_string(whole.status) +
+                         ", standard error " + testing::PrintToString(whole.err));
+
+    std::vector<size_t> at = cuts(document.size());
+    std::mutex lock;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < at.size();) {
+            size_t k = at[i];
+            Outcome cut = launch({p.path, {}, document.substr(0, k), In::DOCUMENT, Out::CAUGHT, false, ""});
+            size_t warn = warnings(cut.err);
+            std::string fault;
+            if (cut.status == HUNG)
+                fault = "hung";
+            else if (cut.status != 0 && cut.status != 1)
+                fault = "exit status " + std::to_string(cut.status);
+            else if (cut.status == 0 && warn != cut.err.size())
+                fault = "exit status 0 with a message";
+            else if (cut.status == 1 && !isframing(cut.err.substr(warn)))
+                fault = "exit status 1 without exactly one fatal message";
+            else if (cut.err.compare(0, warn, whole.err, 0, warn) != 0)
+                fault = "warnings that the whole document does not give";
+            else if (cut.status == 1 && !startswith(whole.out, cut.out))
+                fault = "output that is no prefix of the whole document's";
+            else if (cut.status == 0 && p.path == runtest::seqshow() &&
+                     !(endswith(cut.out, ENDLINE) &&
+                       startswith(whole.out, cut.out.substr(0, cut.out.size() - ENDLINE.size()))))
+                fault = "a listing that is not the whole document's listing cut short, then the end line";
+            if (fault.empty()) continue;
+            std::lock_guard<std::mutex> guard(lock);
+            if (faults.size() < 6)
+                faults.push_back(std::string(p.name) + ", first " + std::to_string(k) + " bytes: " + fault +
+                                 "; standard error " + testing::PrintToString(cut.err));
+        }
+    };
+    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> workers;
+    for (unsigned i = 0; i < n; ++i) workers.emplace_back(work);
+    for (auto& w : workers) w.join();
+    return faults;
+}
+
+void sweepboth(const std::string& document, int expected = -1) {
+    for (const Program& p : {Program{"seqcount", runtest::seqcount()}, Program{"seqshow", runtest::seqshow()}}) {
+        int status = 0;
+        for (const std::string& fault : sweep(p, document, &status)) ADD_FAILURE() << fault;
+        if (expected >= 0) {
+            EXPECT_EQ(status, expected) << p.name << " on the whole document";
+        }
+    }
+}
+
+// A ruler record: margins, tab stops (type 1 or 2 and column), the other
+// slots empty, the end marker.
+std::string record(int left, int right, const std::vector<std::pair<int, int>>& tabs) {
+    std::string r = byte(left) + byte(right);
+    for (size_t i = 0; i < 30; ++i)
+        r += i < tabs.size() ? byte(tabs[i].first) + byte(tabs[i].second) : byte(0xFF) + byte(0);
+    return r + byte(0xFF) + byte(0xFF);
+}
+
+struct Document {
+    const char* what;
+    std::string bytes;
+    int status;  // of the whole document in both programs
+};
+
+void PrintTo(const Document& d, std::ostream* os) { *os << d.what; }
+
+class RobustSweep : public testing::TestWithParam<Document> {};
+
+TEST_P(RobustSweep, EveryPrefixEndsCleanly) { sweepboth(GetParam().bytes, GetParam().status); }
+
+const std::string HEADER = doc(seq(0x20, " " + stored("LETTER 7") + " " + stored("B 2") + " 123456"),
+                               seq(0x21, " " + stored("2.1") + " "), seq(0x2A, " 1989 12 31"),
+                               seq(0x2B, " 1990 1 2"), seq(0x2C, " 12345678 99"), seq(0x2D, " " + stored("A title") + " "),
+                               seq(0x2E, " " + stored("An author") + " "), seq(0x2F, " op "),
+                               seq(0x30, " a b c d e "), seq(0x31, " k1 k2 k3 k4 k5 "),
+                               seq(0x32, " " + stored("a comment") + " "), mark(0x75), "\r\n", mark(0x76));
+
+INSTANTIATE_TEST_SUITE_P(RobustDocuments, RobustSweep, testing::Values(
+    Document{"a history header, then a body with a header sequence in it",
+             doc("before\n", HEADER, "The body, with a ", mark(0x05), "bold", mark(0x05), " word.\r\n",
+                 seq(0x60, " 2 10 12"), mark(0x75), "end\n"),
+             0},
+    Document{"inline marks, soft space, soft line, indents, backspace",
+             doc("one", mark(0x04), "two", mark(0x04), seq(0x02, byte(0) + byte(0x2A) + byte(0x03) + byte(0)),
+                 "soft", mark(0x03), "line", mark(0x10), "x", mark(0x11), seq(0x17, " 3 4"), mark(0x1E),
+                 mark(0x13), "over\bstrike\n", mark(0x14), mark(0x28), mark(0x29), "\n"),
+             0},
+    Document{"blocks opened and closed, nested, footnotes numbered",
+             doc(seq(0x42, " 1 2 3 4 5"), "head", seq(0x42, " 1 2 3 4 5"), "text",
+                 seq(0x1A, " 1 2 3 4 5"), "note", seq(0x46, " 0 0 0 0 0"), "inner", seq(0x46, " 0 0 0 0 0"),
+                 seq(0x1A, " 1 2 3 4 5"), seq(0x6B, " 1 1 1 1 1"), "Heading", seq(0x6B, " 1 1 1 1 1"), "\n"),
+             0},
+    Document{"page layout, columns, offsets, toggles",
+             doc(seq(0x1C, " 1 2"), seq(0x47, " 1 66 54 1"), seq(0x48, " 2 66 54 0"), seq(0x49, " 5"),
+                 seq(0x4A, " 3"), seq(0x57, " 2"), seq(0x58, " 1 2 3 4 5 6 7 8 9"), seq(0x59, " 1 2 3 4 5 6 7 8 9"),
+                 seq(0x5A, " 1 1 5 3 5 5 3 1 1"), seq(0x5C, " 5 10"), seq(0x5E, " 3"), seq(0x61, " 60 66"),
+                 seq(0x69, " 1 2"), seq(0x6A, " 1 2"), seq(0x74, " 4"), seq(0x62, "10"), seq(0x65, "1"),
+                 seq(0x67, " 1"), seq(0x68, "01"), mark(0x18), "columns\n"),
+             0},
+    Document{"merge-print, page marks and references, index entries",
+             doc("Dear ", seq(0x4D, " name value "), seq(0x0B, " " + stored("page one") + " "), "see page ",
+                 seq(0x0C, " " + stored("page one") + " "), seq(0x12, " entry sub " + byte(1) + " "),
+                 seq(0x4C, " data.txt "), seq(0x4B, " record "), seq(0x4E, " $ "),
+                 seq(0x4F, " name " + stored("your name") + " 20"), seq(0x50, " msg "), mark(0x0E),
+                 seq(0x52, " cond "), mark(0x53), mark(0x54), seq(0x51, " other.doc "), mark(0x55), "\n"),
+             0},
+    Document{"a ruler line between text",
+             doc("Prices\n", seq(0x5B, record(5, 70, {{1, 10}, {2, 20}, {1, 40}}) + record(1, 65, {{2, 30}})),
+                 "item\tprice\n"),
+             0},
+    Document{"framing that is tolerated: unassigned and reserved codes, stray bytes, escapes in payloads",
+             doc("a", seq(0x99, "junk"), byte(0x7F), byte(0x00), byte(0x7F), byte(0x7F), byte(0x7F), byte(0x7F), "b",
+                 byte(0x7F), byte(0x05), "stray", byte(0x7F), seq(0x49, " 5" + byte(0x7F) + "x"),
+                 "\r\x1a\xff\x0b", mark(0x01), "\n"),
+             0},
+    Document{"an escape as the last byte", doc("text", mark(0x05), "more", byte(0x7F)), 1}));
+
+// Every sample document of examples/: a file with its description NAME.src
+// or an expected output beside it, or a .vdoc file.
+TEST(RobustSweepSamples, EveryPrefixOfEverySampleEndsCleanly) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> samples;
+    if (fs::is_directory(EXAMPLES_DIR))
+        for (const auto& e : fs::directory_iterator(EXAMPLES_DIR)) {
+            std::string p = e.path().string();
+            if (e.is_regular_file() && (e.path().extension() == ".vdoc" || fs::exists(p + ".src") ||
+                                        fs::exists(p + ".show") || fs::exists(p + ".count")))
+                samples.push_back(e.path());
+        }
+    if (samples.empty()) GTEST_SKIP() << "no sample documents in " << EXAMPLES_DIR;
+    std::sort(samples.begin(), samples.end());
+    for (const auto& s : samples) {
+        SCOPED_TRACE(s.filename().string());
+        std::ifstream f(s, std::ios::binary);
+        sweepboth({std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()});
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Standard output that cannot take the output
+
+// A document whose listing is several output blocks long, so that a write
+// fails in the middle of the run and not only at its end.  Built when a
+// case first needs it, not in every run of the test program.
+const std::string& large() {
+    static const std::string s = [] {
+        std::string d;
+        while (d.size() < 3 * 1024 * 1024) d += doc("a line of text with a ", mark(0x05), "bold", mark(0x05), " word\n");
+        return d;
+    }();
+    return s;
+}
+const std::string LARGE = "(large)";  // stands for large() in the table
+
+struct OutputCase {
+    const char* what;
+    bool seqshow;
+    std::vector<std::string> args;
+    std::string input;
+    Out out;
+    bool ignoresigpipe;
+    int status;            // expected exit status
+    std::string err;       // expected standard error
+    bool sigpipeallowed;   // death by SIGPIPE is as good
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.what; }
+
+class RobustOutput : public testing::TestWithParam<OutputCase> {};
+
+TEST_P(RobustOutput, FailsWithAMessage) {
+    const OutputCase& c = GetParam();
+    Launch l{c.seqshow ? runtest::seqshow() : runtest::seqcount(), c.args, c.input == LARGE ? large() : c.input,
+             In::DOCUMENT, c.out,
+             c.ignoresigpipe, ""};
+    runtest::TempFile file("one two\n");
+    for (auto& a : l.args)
+        if (a == "FILE") a = file.path();
+    Outcome o = launch(l);
+    if (c.sigpipeallowed && o.status == 128 + SIGPIPE) return;
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(RobustStdout, RobustOutput, testing::Values(
+    OutputCase{"seqcount, standard output on /dev/full", false, {}, "one two\n", Out::DEVFULL, false, 1, WRITEERROR, false},
+    OutputCase{"seqcount, a named file, standard output on /dev/full", false, {"FILE"}, "", Out::DEVFULL, false, 1,
+               WRITEERROR, false},
+    OutputCase{"seqshow, standard output on /dev/full", true, {}, "one two\n", Out::DEVFULL, false, 1, WRITEERROR, false},
+    OutputCase{"seqshow, a listing of many blocks on /dev/full", true, {}, LARGE, Out::DEVFULL, false, 1, WRITEERROR,
+               false},
+    OutputCase{"seqshow, a document cut short, on /dev/full: both messages", true, {}, doc("ab", byte(0x7F), byte(0x05)),
+               Out::DEVFULL, false, 1, fatal("Missing Trailing Escape : BOLD") + WRITEERROR, false},
+    OutputCase{"seqshow, a warning while standard output fails", true, {},
+               doc("x", seq(0x42, " 1 2 3 4 5"), seq(0x46, " 1 2 3 4 5")), Out::DEVFULL, false, 1, WRITEERROR, false},
+    OutputCase{"seqshow -s -t writes nothing, so /dev/full does no harm", true, {"-s", "-t"}, "one two\n",
+               Out::DEVFULL, false, 0, "", false},
+    OutputCase{"seqcount, standard output closed", false, {}, "one two\n", Out::CLOSED, false, 1, WRITEERROR, false},
+    OutputCase{"seqcount, standard output closed, a named file takes its descriptor", false, {"FILE"}, "", Out::CLOSED,
+               false, 1, WRITEERROR, false},
+    OutputCase{"seqshow, standard output closed", true, {}, "one two\n", Out::CLOSED, false, 1, WRITEERROR, false},
+    OutputCase{"seqshow, a listing of many blocks, standard output closed", true, {}, LARGE, Out::CLOSED, false, 1,
+               WRITEERROR, false},
+    OutputCase{"seqcount, the pipe's reader gone", false, {}, "one two\n", Out::READERGONE, false, 1, WRITEERROR, true},
+    OutputCase{"seqcount, the pipe's reader gone, SIGPIPE ignored", false, {}, "one two\n", Out::READERGONE, true, 1,
+               WRITEERROR, false},
+    OutputCase{"seqshow, the pipe's reader gone", true, {}, "one two\n", Out::READERGONE, false, 1, WRITEERROR, true},
+    OutputCase{"seqshow, the pipe's reader gone, SIGPIPE ignored", true, {}, "one two\n", Out::READERGONE, true, 1,
+               WRITEERROR, false},
+    OutputCase{"seqshow, the pipe's reader leaves in the middle", true, {}, LARGE, Out::READERLEAVES, false, 1,
+               WRITEERROR, true},
+    OutputCase{"seqshow, the pipe's reader leaves in the middle, SIGPIPE ignored", true, {}, LARGE,
+               Out::READERLEAVES, true, 1, WRITEERROR, false}));
+
+// ---------------------------------------------------------------------------
+// Named files and standard input that cannot be read
+
+// A folder for seqcount to run in: "good" (one two, a line feed), the
+// folder "folder" and the file "locked" that nobody may read.
+class Folder {
+public:
+    Folder() {
+        char tmpl[] = "/tmp/seqscan-robust-XXXXXX";
+        if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
+        dir_ = tmpl;
+        std::ofstream(dir_ + "/good", std::ios::binary) << "one two\n";
+        std::ofstream(dir_ + "/locked", std::ios::binary) << "secret\n";
+        chmod((dir_ + "/locked").c_str(), 0);
+        std::filesystem::create_directory(dir_ + "/folder");
+    }
+    ~Folder() { std::filesystem::remove_all(dir_); }
+    const std::string& dir() const { return dir_; }
+
+private:
+    std::string dir_;
+};
+
+const std::string GOOD = "good:\r\n" + counts(1, 2, 8);
+
+struct InputCase {
+    const char* what;
+    bool seqshow;
+    std::vector<std::string> args;
+    In in;
+    std::string out;
+    std::string err;
+    int status;
+    bool permissions;  // the case rests on file permissions, which do not stop root
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.what; }
+
+class RobustInput : public testing::TestWithParam<InputCase> {};
+
+TEST_P(RobustInput, FailsWithTheNameAsTyped) {
+    const InputCase& c = GetParam();
+    if (c.permissions && geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from reading";
+    Folder folder;
+    Outcome o = launch({c.seqshow ? runtest::seqshow() : runtest::seqcount(), c.args, "", c.in, Out::CAUGHT, false,
+                        folder.dir()});
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out, c.out);
+    EXPECT_EQ(o.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(RobustFiles, RobustInput, testing::Values(
+    InputCase{"a missing file after a good one", false, {"good", "no such file"}, In::DOCUMENT, SIGNON + GOOD,
+              fatal("no such file: can't open\r\n"), 1, false},
+    InputCase{"a missing file first: no report follows", false, {"./gone", "good"}, In::DOCUMENT, SIGNON,
+              fatal("./gone: can't open\r\n"), 1, false},
+    InputCase{"a folder, named with a slash", false, {"good", "folder/"}, In::DOCUMENT, SIGNON + GOOD,
+              fatal("folder/: can't open\r\n"), 1, false},
+    InputCase{"a folder, named plainly", false, {"good", "./folder"}, In::DOCUMENT, SIGNON + GOOD,
+              fatal("./folder: can't open\r\n"), 1, false},
+    InputCase{"a file nobody may read", false, {"good", "locked", "good"}, In::DOCUMENT, SIGNON + GOOD,
+              fatal("locked: can't open\r\n"), 1, true},
+    InputCase{"a file that opens but fails to read", false, {"good", "/proc/self/mem"}, In::DOCUMENT,
+              SIGNON + GOOD, fatal("/proc/self/mem: can't read\r\n"), 1, false},
+    InputCase{"seqcount, standard input a folder", false, {}, In::DIRECTORY, SIGNON, READERROR, 1, false},
+    InputCase{"seqcount, standard input closed", false, {}, In::CLOSED, SIGNON, READERROR, 1, false},
+    InputCase{"seqcount, standard input closed, a named file read all the same", false, {"good"}, In::CLOSED,
+              SIGNON + GOOD, "", 0, false},
+    InputCase{"seqshow, standard input a folder", true, {}, In::DIRECTORY, "", READERROR, 1, false},
+    InputCase{"seqshow, standard input closed", true, {}, In::CLOSED, "", READERROR, 1, false}));
+
+}  // namespace
