@@ -25,18 +25,18 @@ namespace {
 
 constexpr char ESCBYTE = 0x7F;  // opens a sequence: TEXTSCAN stops before it
 
-// The separators below 0x10 (tab, line feed, form feed, carriage return)
-// are found by their low half: the table holds each at its own index and
-// 0x80 elsewhere, which no byte below 0x80 equals; bytes from 0x80 up look
-// up 0, which none of them equals.  The blank is compared directly.
-#define SEPTABLE -128, -128, -128, -128, -128, -128, -128, -128, -128, 0x09, 0x0A, -128, 0x0C, 0x0D, -128, -128
+// The separators are found by their low half, in one table look-up and one
+// compare: the table holds each separator at the index of its low half
+// (the blank 0x20 at 0, tab, line feed, form feed and carriage return at
+// 9, 10, 12 and 13) and 0x80 elsewhere, which no byte below 0x80 equals; a
+// byte equals what it looks up only if it is that separator.  Bytes from
+// 0x80 up look up 0, which none of them equals.
+#define SEPTABLE 0x20, -128, -128, -128, -128, -128, -128, -128, -128, 0x09, 0x0A, -128, 0x0C, 0x0D, -128, -128
 
 // Bit i set when byte i of v is a separator; likewise for line feeds.
 AVX2 inline uint32_t separators(__m256i v) {
     const __m256i table = _mm256_setr_epi8(SEPTABLE, SEPTABLE);
-    __m256i low = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
-    __m256i blank = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' '));
-    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(low, blank)));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v)));
 }
 AVX2 inline uint32_t linefeeds(__m256i v) {
     return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
@@ -46,9 +46,7 @@ AVX2 inline uint32_t escapes(__m256i v) {
 }
 AVX2 inline uint32_t separators(__m128i v) {
     const __m128i table = _mm_setr_epi8(SEPTABLE);
-    __m128i low = _mm_cmpeq_epi8(_mm_shuffle_epi8(table, v), v);
-    __m128i blank = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
-    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(low, blank)));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_shuffle_epi8(table, v), v)));
 }
 AVX2 inline uint32_t linefeeds(__m128i v) {
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
@@ -191,7 +189,6 @@ AVX2 RunCounts TEXTRUN_AVX2(const uint8_t* p, size_t n, bool& inword) {
     // and word starts are summed in byte counters, emptied every 255
     // vectors.  Faster on long runs; the bit masks are, on short ones.
     const __m256i table = _mm256_setr_epi8(SEPTABLE, SEPTABLE);
-    const __m256i blank = _mm256_set1_epi8(' ');
     const __m256i lf = _mm256_set1_epi8('\n');
     __m256i before = _mm256_set1_epi8(inword ? 0 : -1);
     size_t i = 0;
@@ -200,8 +197,7 @@ AVX2 RunCounts TEXTRUN_AVX2(const uint8_t* p, size_t n, bool& inword) {
         __m256i nlines = _mm256_setzero_si256(), nwords = _mm256_setzero_si256();
         for (size_t k = 0; k < vectors; ++k, i += 32) {
             __m256i v = load32(p + i);
-            __m256i sep = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v),
-                                          _mm256_cmpeq_epi8(v, blank));
+            __m256i sep = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
             __m256i starts = _mm256_andnot_si256(sep, shiftin(sep, before));
             nlines = _mm256_sub_epi8(nlines, _mm256_cmpeq_epi8(v, lf));
             nwords = _mm256_sub_epi8(nwords, starts);
@@ -254,7 +250,6 @@ AVX2 size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& c
             // A long run: byte counters, a vector at a time, up to the
             // vector that holds an escape byte.
             const __m256i table = _mm256_setr_epi8(SEPTABLE, SEPTABLE);
-            const __m256i blank = _mm256_set1_epi8(' ');
             const __m256i lf = _mm256_set1_epi8('\n');
             const __m256i esc = _mm256_set1_epi8(ESCBYTE);
             __m256i before = _mm256_set1_epi8(carry ? 0 : -1);
@@ -268,8 +263,7 @@ AVX2 size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& c
                         stop = true;
                         break;
                     }
-                    __m256i sep = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v),
-                                                  _mm256_cmpeq_epi8(v, blank));
+                    __m256i sep = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
                     __m256i starts = _mm256_andnot_si256(sep, shiftin(sep, before));
                     nlines = _mm256_sub_epi8(nlines, _mm256_cmpeq_epi8(v, lf));
                     nwords = _mm256_sub_epi8(nwords, starts);
