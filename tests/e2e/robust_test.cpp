@@ -27,30 +27,23 @@
 #include <thread>
 #include <vector>
 
-#include "doc.h"
-#include "run.h"
+#include "expect.h"
 
 using doctest::byte;
 using doctest::doc;
 using doctest::mark;
 using doctest::seq;
 using doctest::stored;
+using expecttest::counts;
+using expecttest::ENDLINE;
+using expecttest::escerror;
+using expecttest::fatal;
+using expecttest::SIGNON;
 
 namespace {
 
-const std::string SIGNON = "Vellumet word count program\r\n\r\n";
-const std::string ENDLINE = "\r\n[----- END OF FILE -----]\r\n";
-
-std::string fatal(const std::string& text) { return "\a\r\n\r\n" + text + "\r\n"; }
 const std::string WRITEERROR = fatal("Write Error : standard output");
 const std::string READERROR = fatal("standard input: can't read\r\n");
-
-std::string counts(long lines, long words, long chars) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf, "  Lines:       %6ld\r\n  Words:       %6ld\r\n  Characters:  %6ld\r\n",
-                  lines, words, chars);
-    return buf;
-}
 
 bool startswith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
 bool endswith(const std::string& s, const std::string& tail) {
@@ -465,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(RobustStdout, RobustOutput, testing::Values(
     OutputCase{"seqshow, a listing of many blocks on /dev/full", true, {}, LARGE, Out::DEVFULL, false, 1, WRITEERROR,
                false},
     OutputCase{"seqshow, a document cut short, on /dev/full: both messages", true, {}, doc("ab", byte(0x7F), byte(0x05)),
-               Out::DEVFULL, false, 1, fatal("Missing Trailing Escape : BOLD") + WRITEERROR, false},
+               Out::DEVFULL, false, 1, escerror("BOLD") + WRITEERROR, false},
     OutputCase{"seqshow, a warning while standard output fails", true, {},
                doc("x", seq(0x42, " 1 2 3 4 5"), seq(0x46, " 1 2 3 4 5")), Out::DEVFULL, false, 1, WRITEERROR, false},
     OutputCase{"seqshow -s -t writes nothing, so /dev/full does no harm", true, {"-s", "-t"}, "one two\n",
