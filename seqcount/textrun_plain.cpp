@@ -18,7 +18,7 @@ RunCounts TEXTRUN_PLAIN(const uint8_t* p, size_t n, bool& inword) {
         uint8_t l = 0, w = 0;
         for (size_t k = 0; k < m; ++k) {
             l = static_cast<uint8_t>(l + (q[k] == '\n'));
-            w = static_cast<uint8_t>(w + (ISSEP(q[k - 1]) & (ISSEP(q[k]) ^ 1)));
+            w = static_cast<uint8_t>(w + (ISSEP((q - 1)[k]) & (ISSEP(q[k]) ^ 1)));
         }
         lines += l;
         words += w;
