@@ -2,7 +2,8 @@
 // with its word class, the counters.
 //
 // Each input is counted three ways, each from the state a run starts in:
-//   A  read in place with the kernel this processor picks;
+//   A  read in place, with the kernel this processor picks or with the
+//      portable one (the input decides);
 //   B  read in pieces with a byte-at-a-time kernel of this file;
 //   C  a prefix of it, read in place.
 // A and B must agree on everything (counts, fatal message, output); a
@@ -75,7 +76,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint64_t h = harness::hash(data, size);
-    Outcome a = count(PICKRUN(), [&] { harness::feedwhole(data, size); });
+    TextRunFn kernel = (h & 1) ? PICKRUN() : TEXTRUN_PLAIN;
+    Outcome a = count(kernel, [&] { harness::feedwhole(data, size); });
     Outcome b = count(bytewise, [&] { harness::feedpieces(data, size, h); });
     harness::check(a == b, "the counts depend on the kernel or on how the input was read");
     harness::check(a.chars >= 0 && static_cast<uint64_t>(a.chars) <= size, "more characters than bytes");
@@ -91,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (size > 0) {
         std::vector<uint8_t> prefix(data, data + (h >> 32) % size);  // its own block, for the sanitizer
-        Outcome c = count(PICKRUN(), [&] { harness::feedwhole(prefix.data(), prefix.size()); });
+        Outcome c = count(kernel, [&] { harness::feedwhole(prefix.data(), prefix.size()); });
         if (!c.fatal)
             harness::check(c.chars <= a.chars && c.words <= a.words && c.lines <= a.lines,
                            "a prefix counts more than the whole document");

@@ -82,6 +82,11 @@ size_t consumed(const uint8_t* data, size_t size) {
     return at >= lo && at <= lo + size ? static_cast<size_t>(at - lo) : size;
 }
 
+void prefill(size_t n) {
+    static const std::string filler(OUTBLOCK, FILLER);
+    PUT(filler.data(), std::min(n, OUTBLOCK - 1));
+}
+
 std::string takeoutput() {
     off_t end = lseek(1, 0, SEEK_CUR);
     std::string text(static_cast<size_t>(end > 0 ? end : 0), '\0');

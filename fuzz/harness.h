@@ -30,6 +30,12 @@ void feedpieces(const uint8_t* data, size_t size, uint64_t seed);
 // Where the stream stands in data after feedwhole: the bytes consumed.
 size_t consumed(const uint8_t* data, size_t size);
 
+// Puts n bytes of FILLER into the output buffer (n < OUTBLOCK), so that
+// the output that follows reaches the buffer's end after a few bytes and
+// is flushed, or written past the buffer, in the middle of the run.
+constexpr char FILLER = '=';
+void prefill(size_t n);
+
 // What was written to standard output since the last call.
 std::string takeoutput();
 
