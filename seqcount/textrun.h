@@ -3,9 +3,10 @@
 // Within a run the counting condition and the word classes cannot change
 // (they change only at sequences), so the driver counts a whole run at
 // once: its line feeds, and its word starts (a word byte after a separator,
-// a line feed, a class-1 sequence or the start of the document).  The run
-// never holds the escape byte 0x7F, but the kernels do not rely on that:
-// they count any bytes alike.
+// a line feed, a class-1 sequence or the start of the document).  The
+// TEXTRUN kernels count the run they are given, whatever its bytes; the
+// TEXTSCAN kernels find where the run ends, at the next escape byte, as
+// they count it.
 #pragma once
 
 #include <cstddef>

@@ -1,15 +1,18 @@
-// The AVX2 text-run counter: 64 bytes a step.  Each step turns the bytes
-// into two bit masks, one bit per byte: the word bytes and the line feeds.
-// A word starts where a word byte follows a separator, so the word starts
-// of a step are the word bits whose lower neighbour is clear; the last word
-// bit of a step is carried into the next.  popcount then counts both masks.
-// A run's last bytes (or a run shorter than a step) are taken with loads
-// that overlap the bytes already counted and stay inside the run, and the
-// counted bits are shifted out.
+// The AVX2 text-run counters.  A short run goes 64 bytes a step: each step
+// turns the bytes into bit masks, one bit per byte, of the word bytes, the
+// line feeds and the escape bytes.  A word starts where a word byte follows
+// a separator, so the word starts of a step are the word bits whose lower
+// neighbour is clear; the last word bit of a step is carried into the next,
+// and popcount counts the masks.  A long run goes a vector of 32 bytes at a
+// time into byte counters, which cost fewer instructions a byte than the
+// masks.  A run's last bytes (or a run shorter than a step) are taken with
+// loads that overlap the bytes already counted and stay inside the run,
+// and the counted bits are shifted out.
 //
 // The functions carry their own target attribute, so that the rest of the
 // program is built for the plain processor and this file needs no flag of
-// its own; PICKRUN calls TEXTRUN_AVX2 only where the processor has AVX2.
+// its own; PICKRUN and PICKSCAN choose these only where the processor has
+// AVX2.
 #include "textrun.h"
 
 #ifdef SEQSCAN_HAVE_AVX2
