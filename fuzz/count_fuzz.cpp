@@ -10,7 +10,8 @@
 // fatal message always has its one shape; seqcount's build writes nothing
 // to standard output; a text without sequences counts as plain text does;
 // and a prefix that is read to its end without error counts no more than
-// the whole document.
+// the whole document.  The scanning kernels (the run up to the next escape
+// byte, found and counted at once) are checked on the input directly.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -89,6 +90,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            a.lines == static_cast<int64_t>(plain.lines) &&
                            a.words == static_cast<int64_t>(plain.words),
                        "a text without sequences is not counted as plain text");
+    }
+
+    // The scanning kernels on the input as it stands: the run up to the
+    // first escape byte, its end and its counts.
+    const void* esc = std::memchr(data, ESCAPE, size);
+    size_t runlen = esc ? static_cast<size_t>(static_cast<const uint8_t*>(esc) - data) : size;
+    for (TextScanFn scan : {PICKSCAN(), TEXTSCAN_PLAIN}) {
+        bool inword = (h & 8) != 0, expectedword = inword;
+        RunCounts got{0, 0};
+        size_t len = scan(data, size, inword, got);
+        RunCounts expected = bytewise(data, runlen, expectedword);
+        harness::check(len == runlen && got.lines == expected.lines && got.words == expected.words &&
+                           inword == expectedword,
+                       "a scanning kernel differs from the byte-at-a-time count");
     }
 
     if (size > 0) {

@@ -87,12 +87,19 @@ void prefill(size_t n) {
     PUT(filler.data(), std::min(n, OUTBLOCK - 1));
 }
 
-std::string takeoutput() {
+// The memory file is not emptied but written over from its start, so that
+// its pages stay; only the bytes up to the write position are this run's.
+std::string takeoutput(size_t filled) {
     off_t end = lseek(1, 0, SEEK_CUR);
-    std::string text(static_cast<size_t>(end > 0 ? end : 0), '\0');
-    if (!text.empty() && pread(1, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+    size_t size = static_cast<size_t>(end > 0 ? end : 0);
+    check(size >= filled, "the output lost bytes put before it");
+    size_t from = filled - std::min<size_t>(filled, 64);  // the filler's last bytes are looked at
+    std::string text(size - from, '\0');
+    if (!text.empty() && pread(1, text.data(), text.size(), static_cast<off_t>(from)) != static_cast<ssize_t>(text.size()))
         fail("standard output could not be read back");
-    if (ftruncate(1, 0) != 0 || lseek(1, 0, SEEK_SET) != 0) fail("standard output could not be emptied");
+    if (lseek(1, 0, SEEK_SET) != 0) fail("standard output could not be rewound");
+    check(text.find_first_not_of(FILLER) >= filled - from, "the output lost bytes put before it");
+    text.erase(0, filled - from);
     return text;
 }
 

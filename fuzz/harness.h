@@ -36,8 +36,9 @@ size_t consumed(const uint8_t* data, size_t size);
 constexpr char FILLER = '=';
 void prefill(size_t n);
 
-// What was written to standard output since the last call.
-std::string takeoutput();
+// What was written to standard output since the last call, without the
+// first `filled` bytes, which must be the FILLER that prefill put there.
+std::string takeoutput(size_t filled = 0);
 
 // A fatal message of the document: the bell, two line ends, one of the two
 // framing messages with an upper-case sequence name, one line end.

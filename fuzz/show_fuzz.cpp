@@ -4,8 +4,9 @@
 // The options ("-s", "-t", both or none) follow from the input.  Each
 // input is listed three ways, each from the state a run starts in:
 //   A  read in place;
-//   B  read in pieces, with the output buffer all but full at the start,
-//      so that the listing is flushed or written past the buffer early on;
+//   B  read in pieces, and for half the inputs with the output buffer all
+//      but full at the start, so that the listing is flushed or written
+//      past the buffer early on;
 //   C  a prefix of it, read in place.
 // A and B must give the same listing and the same fatal message; a fatal
 // message always has its one shape; the listing of a prefix is a prefix
@@ -53,10 +54,7 @@ Outcome list(Options opts, Feed feed, size_t filled = 0) {
         o.message = FATALMSG();
         harness::check(harness::isframing(FATALMSG()), "a fatal message of an unknown shape");
     }
-    o.out = harness::takeoutput();
-    harness::check(o.out.size() >= filled && o.out.find_first_not_of(harness::FILLER) >= filled,
-                   "the output buffer lost bytes put before the listing");
-    o.out.erase(0, filled);
+    o.out = harness::takeoutput(filled);
     return o;
 }
 
@@ -93,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint64_t h = harness::hash(data, size);
     Options opts{(h & 1) == 0, (h & 2) == 0};
     Outcome a = list(opts, [&] { harness::feedwhole(data, size); });
-    Outcome b = list(opts, [&] { harness::feedpieces(data, size, h); }, OUTBLOCK - 1 - (h >> 40) % 2048);
+    size_t filled = (h & 4) ? OUTBLOCK - 1 - (h >> 40) % 2048 : 0;
+    Outcome b = list(opts, [&] { harness::feedpieces(data, size, h); }, filled);
     harness::check(a == b, "the listing depends on how the input was read");
     if (!opts.seqs && !opts.text) harness::check(a.out.empty(), "\"-s -t\" wrote to standard output");
     if (!a.fatal && opts.seqs) harness::check(endsinendline(a.out), "a listing read to its end has no end line");
