@@ -22,7 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -256,6 +255,12 @@ struct Program {
 
 // Checks one program's runs of the cuts of `document` against its run of
 // the whole; returns what went wrong, a line for each of the first few.
+// Beyond its exit status and messages, each cut's output is held against
+// two others: the whole document's output, of which it must be a prefix
+// (a cut read to its end has seqshow's end line after that prefix), and
+// the output of the longest shorter cut that was read to its end, which a
+// cut ended by a fatal error must begin with (without the end line): what
+// was listed before the sequence that the cut breaks is never lost.
 std::vector<std::string> sweep(const Program& p, const std::string& document, int* wholestatus) {
     std::vector<std::string> faults;
     Outcome whole = launch({p.path, {}, document, In::DOCUMENT, Out::CAUGHT, false, ""});
@@ -267,41 +272,48 @@ std::vector<std::string> sweep(const Program& p, const std::string& document, in
                          ", standard error " + testing::PrintToString(whole.err));
 
     std::vector<size_t> at = cuts(document.size());
-    std::mutex lock;
+    std::vector<Outcome> runs(at.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i; (i = next++) < at.size();) {
-            size_t k = at[i];
-            Outcome cut = launch({p.path, {}, document.substr(0, k), In::DOCUMENT, Out::CAUGHT, false, ""});
-            size_t warn = warnings(cut.err);
-            std::string fault;
-            if (cut.status == HUNG)
-                fault = "hung";
-            else if (cut.status != 0 && cut.status != 1)
-                fault = "exit status " + std::to_string(cut.status);
-            else if (cut.status == 0 && warn != cut.err.size())
-                fault = "exit status 0 with a message";
-            else if (cut.status == 1 && !isframing(cut.err.substr(warn)))
-                fault = "exit status 1 without exactly one fatal message";
-            else if (cut.err.compare(0, warn, whole.err, 0, warn) != 0)
-                fault = "warnings that the whole document does not give";
-            else if (cut.status == 1 && !startswith(whole.out, cut.out))
-                fault = "output that is no prefix of the whole document's";
-            else if (cut.status == 0 && p.path == runtest::seqshow() &&
-                     !(endswith(cut.out, ENDLINE) &&
-                       startswith(whole.out, cut.out.substr(0, cut.out.size() - ENDLINE.size()))))
-                fault = "a listing that is not the whole document's listing cut short, then the end line";
-            if (fault.empty()) continue;
-            std::lock_guard<std::mutex> guard(lock);
-            if (faults.size() < 6)
-                faults.push_back(std::string(p.name) + ", first " + std::to_string(k) + " bytes: " + fault +
-                                 "; standard error " + testing::PrintToString(cut.err));
-        }
+        for (size_t i; (i = next++) < at.size();)
+            runs[i] = launch({p.path, {}, document.substr(0, at[i]), In::DOCUMENT, Out::CAUGHT, false, ""});
     };
     unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     std::vector<std::thread> workers;
     for (unsigned i = 0; i < n; ++i) workers.emplace_back(work);
     for (auto& w : workers) w.join();
+
+    bool lister = p.path == runtest::seqshow();
+    std::string listed;  // the output of the last cut read to its end, without the end line
+    for (size_t i = 0; i < at.size() && faults.size() < 6; ++i) {
+        const Outcome& cut = runs[i];
+        size_t warn = warnings(cut.err);
+        std::string fault;
+        if (cut.status == HUNG)
+            fault = "hung";
+        else if (cut.status != 0 && cut.status != 1)
+            fault = "exit status " + std::to_string(cut.status);
+        else if (cut.status == 0 && warn != cut.err.size())
+            fault = "exit status 0 with a message";
+        else if (cut.status == 1 && !isframing(cut.err.substr(warn)))
+            fault = "exit status 1 without exactly one fatal message";
+        else if (cut.err.compare(0, warn, whole.err, 0, warn) != 0)
+            fault = "warnings that the whole document does not give";
+        else if (cut.status == 1 && !startswith(whole.out, cut.out))
+            fault = "output that is no prefix of the whole document's";
+        else if (cut.status == 1 && !startswith(cut.out, listed))
+            fault = "output lost: less than a shorter cut listed";
+        else if (cut.status == 0 && lister &&
+                 !(endswith(cut.out, ENDLINE) &&
+                   startswith(whole.out, cut.out.substr(0, cut.out.size() - ENDLINE.size()))))
+            fault = "a listing that is not the whole document's listing cut short, then the end line";
+        // (seqcount's report of a document comes after the document, so all
+        // that stands before a sequence is the sign-on)
+        if (cut.status == 0) listed = lister ? cut.out.substr(0, cut.out.size() - ENDLINE.size()) : SIGNON;
+        if (!fault.empty())
+            faults.push_back(std::string(p.name) + ", first " + std::to_string(at[i]) + " bytes: " + fault +
+                             "; standard error " + testing::PrintToString(cut.err));
+    }
     return faults;
 }
 
