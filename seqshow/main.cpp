@@ -2,6 +2,8 @@
 // sequence described in square brackets.
 //   -s  no descriptions of sequences (nor backspace marks, nor end line)
 //   -t  no text of the document
+#include <fcntl.h>
+
 #include <cstring>
 
 #include "../seqscan/seqscan.h"
@@ -16,8 +18,19 @@ static void options(int argc, char** argv) {
     }
 }
 
+// Into a pipe, each output block is written while the reader drains the
+// one before, if the pipe holds more than a block: with the usual 64 KiB
+// the lister would wait for each block to be read before it makes the
+// next.  Standard output that is no pipe refuses, and nothing changes.
+static void widenpipe() {
+#ifdef F_SETPIPE_SZ
+    fcntl(1, F_SETPIPE_SZ, static_cast<int>(4 * OUTBLOCK));
+#endif
+}
+
 int main(int argc, char** argv) {
     options(argc, argv);
+    widenpipe();
     try {
         OPENDOC(0, "standard input");
         LISTDOC();

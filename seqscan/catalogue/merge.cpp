@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint8_t NONE = 0, FIRST = 1 << 0, SECOND = 1 << 1, ALL3 = 0x7;
+constexpr uint8_t NONE = 0, FIRST = 1 << 0, ALL3 = 0x7;
 
 constexpr Strings MERGE[] = {
     // code  name        class  format      need  size  spaced  description                shown

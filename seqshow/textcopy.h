@@ -1,0 +1,40 @@
+// Copying the text of a listing in bulk.
+//
+// Most of a document is ordinary text, which the listing copies as it
+// stands; only the line feed (written as CR LF), the backspace and the
+// escape byte need a step of their own.  The kernels here find those three
+// bytes and copy what lies before them, many bytes at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The first line feed, backspace or escape byte in [p, e), or e.
+using FindFn = const uint8_t* (*)(const uint8_t* p, const uint8_t* e);
+
+// Copies the text from p on to `out` while it can do so fast, line feeds
+// written as CR LF, and returns where it stopped: at a backspace or an
+// escape byte, near the end of the input, or where fewer than COPYROOM
+// bytes are left before `lim`.  It may stop at once; what is left is
+// FindFn's to find.  `out` moves past what was written.
+using CopyFn = const uint8_t* (*)(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
+inline constexpr size_t COPYROOM = 33;  // one step: 32 bytes, or up to 31 and CR LF
+
+// Eight bytes a step on any processor; no fast copy.
+const uint8_t* FINDSPEC_PLAIN(const uint8_t* p, const uint8_t* e);
+const uint8_t* COPYTEXT_PLAIN(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
+
+#if defined(__x86_64__) || defined(__i386__)
+#define SEQSHOW_HAVE_AVX2 1
+// 32 bytes a step; only for processors with AVX2 and BMI (PICKCOPY asks).
+const uint8_t* FINDSPEC_AVX2(const uint8_t* p, const uint8_t* e);
+const uint8_t* COPYTEXT_AVX2(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
+#endif
+
+struct CopyKernels {
+    FindFn find;
+    CopyFn copy;
+};
+
+// The kernels this processor runs best, chosen once at start-up.
+CopyKernels PICKCOPY();

@@ -1,0 +1,60 @@
+// The AVX2 search and copy of the listing, 32 bytes a step.  While the
+// text is shown, the copy and the search are one loop that also writes
+// each line feed as CR LF, so that the lines of ordinary prose cost no
+// call each; it stops at a backspace or an escape byte.
+#include "textcopy.h"
+
+#ifdef SEQSHOW_HAVE_AVX2
+
+#include <immintrin.h>
+
+#define AVX2 __attribute__((target("avx2,bmi")))
+
+namespace {
+
+// Bit i set when byte i of v is a line feed, a backspace or an escape byte.
+AVX2 inline uint32_t specials(__m256i v) {
+    __m256i lf = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'));
+    __m256i bs = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\b'));
+    __m256i esc = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x7F));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(lf, bs), esc)));
+}
+
+}  // namespace
+
+AVX2 const uint8_t* FINDSPEC_AVX2(const uint8_t* p, const uint8_t* e) {
+    for (; e - p >= 32; p += 32) {
+        uint32_t m = specials(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+        if (m) return p + _tzcnt_u32(m);
+    }
+    return FINDSPEC_PLAIN(p, e);
+}
+
+// Each step stores all 32 bytes and moves on past the ordinary ones, so
+// that the bytes after a special one are written again by the next step;
+// a line feed is written as CR LF in place.
+AVX2 const uint8_t* COPYTEXT_AVX2(const uint8_t* p, const uint8_t* e, char*& outpos, char* lim) {
+    char* out = outpos;
+    while (e - p >= 32 && static_cast<size_t>(lim - out) >= COPYROOM) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        uint32_t m = specials(v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+        if (m == 0) {
+            p += 32;
+            out += 32;
+            continue;
+        }
+        unsigned k = _tzcnt_u32(m);
+        p += k;
+        out += k;
+        if (*p != '\n') break;
+        out[0] = '\r';
+        out[1] = '\n';
+        out += 2;
+        ++p;
+    }
+    outpos = out;
+    return p;
+}
+
+#endif

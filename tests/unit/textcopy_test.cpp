@@ -1,0 +1,107 @@
+// The listing's search-and-copy kernels: the AVX2 kernels and the portable
+// ones give the same text, with line feeds as CR LF and a mark for each
+// backspace and escape byte, as a byte-by-byte transform does, for every
+// length, alignment and placement of the three bytes, and with the output
+// buffer nearly full.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "seqshow/textcopy.h"
+
+namespace {
+
+// What the listing makes of plain text, one byte at a time: a line feed
+// becomes CR LF, a backspace or escape byte stands as '<' or '{'.
+std::string bytewise(const std::string& in) {
+    std::string out;
+    for (char c : in) {
+        if (c == '\n') out += "\r\n";
+        else if (c == '\b') out += '<';
+        else if (c == 0x7F) out += '{';
+        else out += c;
+    }
+    return out;
+}
+
+// The same through a pair of kernels, as the lister's loop drives them,
+// with an output buffer of `room` bytes that is emptied when it fills.
+std::string bykernels(const CopyKernels& k, const std::string& in, size_t room) {
+    std::vector<char> buf(room);  // exactly the room: a write past it is caught by the sanitizers
+    std::string out;
+    char* pos = buf.data();
+    char* lim = buf.data() + room;
+    auto drain = [&] {
+        out.append(buf.data(), static_cast<size_t>(pos - buf.data()));
+        pos = buf.data();
+    };
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(in.data());
+    const uint8_t* e = p + in.size();
+    while (p < e) {
+        p = k.copy(p, e, pos, lim);
+        drain();
+        const uint8_t* q = k.find(p, e);
+        out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
+        if (q == e) break;
+        out += bytewise(std::string(1, static_cast<char>(*q)));
+        p = q + 1;
+    }
+    return out;
+}
+
+struct Named {
+    const char* name;
+    CopyKernels kernels;
+};
+
+std::vector<Named> available() {
+    std::vector<Named> k{{"plain", {FINDSPEC_PLAIN, COPYTEXT_PLAIN}}};
+#ifdef SEQSHOW_HAVE_AVX2
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi"))
+        k.push_back({"avx2", {FINDSPEC_AVX2, COPYTEXT_AVX2}});
+#endif
+    return k;
+}
+
+TEST(TextCopy, EveryLengthAndPlacementOfOneSpecialByte) {
+    for (const Named& k : available()) {
+        for (size_t len = 0; len <= 100; ++len)
+            for (size_t at = 0; at <= len; ++at)
+                for (char special : {'\n', '\b', '\x7F'}) {
+                    std::string in(len, 'a');
+                    if (at < len) in[at] = special;
+                    ASSERT_EQ(bykernels(k.kernels, in, 1 << 12), bytewise(in))
+                        << k.name << " length " << len << " at " << at;
+                }
+    }
+}
+
+TEST(TextCopy, RandomTextWithEveryByteValue) {
+    std::mt19937 rng(7);
+    for (const Named& k : available()) {
+        for (int round = 0; round < 300; ++round) {
+            std::string in(rng() % 3000, 0);
+            // Mostly ordinary text, with runs of line feeds and the odd special byte.
+            for (char& c : in) {
+                unsigned r = rng() % 100;
+                c = static_cast<char>(r < 5 ? '\n' : r < 7 ? '\b' : r < 9 ? 0x7F : r < 12 ? rng() % 256 : 'a' + r % 26);
+            }
+            size_t offset = rng() % 32;  // any alignment
+            std::string shifted = std::string(offset, 'x') + in;
+            ASSERT_EQ(bykernels(k.kernels, shifted, 1 << 12), bytewise(shifted)) << k.name << " round " << round;
+        }
+    }
+}
+
+// A buffer with little room left makes the copy stop early, never overrun.
+TEST(TextCopy, NearlyFullOutput) {
+    std::string in;
+    for (int i = 0; i < 200; ++i) in += (i % 7 == 0) ? "\n" : "text ";
+    for (const Named& k : available())
+        for (size_t room : {size_t{1}, COPYROOM - 1, COPYROOM, COPYROOM + 1, size_t{100}})
+            EXPECT_EQ(bykernels(k.kernels, in, room), bytewise(in)) << k.name << " room " << room;
+}
+
+}  // namespace
