@@ -43,12 +43,20 @@ RunCounts bytewise(const uint8_t* p, size_t n, bool& inword) {
     return c;
 }
 
+// The same as a scanning kernel: the run up to the first escape byte.
+size_t bytescan(const uint8_t* p, size_t n, bool& inword, RunCounts& counts) {
+    const void* esc = std::memchr(p, ESCAPE, n);
+    size_t len = esc ? static_cast<size_t>(static_cast<const uint8_t*>(esc) - p) : n;
+    counts = bytewise(p, len, inword);
+    return len;
+}
+
 template <class Feed>
-Outcome count(TextRunFn kernel, Feed feed) {
+Outcome count(TextScanFn kernel, Feed feed) {
     SCANRESET();
     OUTRESET();
     INWORD = false;
-    TEXTRUN = kernel;
+    TEXTSCAN = kernel;
     feed();
     Outcome o;
     try {
@@ -77,9 +85,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint64_t h = harness::hash(data, size);
-    TextRunFn kernel = (h & 1) ? PICKRUN() : TEXTRUN_PLAIN;
+    TextScanFn kernel = (h & 1) ? PICKSCAN() : TEXTSCAN_PLAIN;
     Outcome a = count(kernel, [&] { harness::feedwhole(data, size); });
-    Outcome b = count(bytewise, [&] { harness::feedpieces(data, size, h); });
+    Outcome b = count(bytescan, [&] { harness::feedpieces(data, size, h); });
     harness::check(a == b, "the counts depend on the kernel or on how the input was read");
     harness::check(a.chars >= 0 && static_cast<uint64_t>(a.chars) <= size, "more characters than bytes");
 

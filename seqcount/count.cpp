@@ -2,36 +2,31 @@
 // handed to its handler, and its word class decides whether it ends a word.
 #include "count.h"
 
-#include <cstring>
-
 #include "../seqscan/seqscan.h"
 
 bool INWORD = false;
-TextRunFn TEXTRUN = TEXTRUN_PLAIN;
+TextScanFn TEXTSCAN = TEXTSCAN_PLAIN;
 
 // Text counts before a history header and again from TOP on.
 static bool counting() { return INBODY || !FORMATTE; }
 
 // Counts the text bytes that the stream holds up to the next escape byte
-// (or the end of the block) and moves past them.  Returns true when an
-// escape byte stands next.
+// (or the end of the block) and moves past them, in one pass over them:
+// the kernel finds the run's end as it counts it.  Returns true when an
+// escape byte stands next.  Where nothing counts, the counts are dropped,
+// but INWORD still follows the words.
 static bool countrun() {
     const uint8_t* p = INPOS;
     size_t n = static_cast<size_t>(INEND - p);
-    const void* esc = std::memchr(p, ESCAPE, n);
-    size_t len = esc ? static_cast<size_t>(static_cast<const uint8_t*>(esc) - p) : n;
-    if (len > 0) {
-        if (counting()) {
-            RunCounts run = TEXTRUN(p, len, INWORD);
-            CHARS += static_cast<int64_t>(len);
-            LINES += static_cast<int64_t>(run.lines);
-            WORDS += static_cast<int64_t>(run.words);
-        } else {
-            INWORD = ISWORD(p[len - 1]);  // words are followed even where nothing counts
-        }
+    RunCounts run{0, 0};
+    size_t len = TEXTSCAN(p, n, INWORD, run);
+    if (counting()) {
+        CHARS += static_cast<int64_t>(len);
+        LINES += static_cast<int64_t>(run.lines);
+        WORDS += static_cast<int64_t>(run.words);
     }
     INPOS = p + len;
-    return esc != nullptr;
+    return len < n;
 }
 
 static void sequence() {

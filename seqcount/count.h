@@ -4,7 +4,7 @@
 #include "textrun.h"
 
 extern bool INWORD;        // the scan is inside a word
-extern TextRunFn TEXTRUN;  // the text-run kernel in use
+extern TextScanFn TEXTSCAN;  // the text-run kernel in use: finds a run and counts it
 
 // Counts the document standing in the stream up to its end, into CHARS,
 // WORDS and LINES.  A malformed sequence throws Fatal.

@@ -71,7 +71,7 @@ static void MAIN(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-    TEXTRUN = PICKRUN();
+    TEXTSCAN = PICKSCAN();
     try {
         MAIN(argc, argv);
         OUTFLUSH();

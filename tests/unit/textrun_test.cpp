@@ -237,13 +237,13 @@ std::ostream& operator<<(std::ostream& os, const Counts& c) {
     return os << c.lines << " lines, " << c.words << " words, " << c.chars << " characters";
 }
 
-Counts countwith(TextRunFn kernel, const std::string& document) {
+Counts countwith(TextScanFn kernel, const std::string& document) {
     Feed feed(document);
     INWORD = false;
-    TextRunFn saved = TEXTRUN;
-    TEXTRUN = kernel;
+    TextScanFn saved = TEXTSCAN;
+    TEXTSCAN = kernel;
     COUNTDOC();
-    TEXTRUN = saved;
+    TEXTSCAN = saved;
     return {LINES, WORDS, CHARS};
 }
 
@@ -285,8 +285,8 @@ class Documents : public testing::TestWithParam<DocCase> {};
 
 TEST_P(Documents, SameCountsWithEitherKernel) {
     std::string document = GetParam().build();
-    Counts plain = countwith(TEXTRUN_PLAIN, document);
-    for (const Kernel& k : kernels()) EXPECT_EQ(countwith(k.run, document), plain) << k.name;
+    Counts plain = countwith(TEXTSCAN_PLAIN, document);
+    for (const Scanner& k : scanners()) EXPECT_EQ(countwith(k.scan, document), plain) << k.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Counting, Documents, testing::Values(
