@@ -168,5 +168,9 @@ struct Field {
 // the count converted, or -1 when the stream ends before the first field.
 int16_t GETFLDS(const char* format, std::initializer_list<Field> into);
 
-// The five bytes that separate fields.
-inline bool ISSPACE(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+// The five bytes that separate fields: tab, line feed, form feed, carriage
+// return and blank, as bits of one mask (a look-up with no branches; the
+// end value and every byte above the blank fall outside it).
+inline constexpr uint64_t SPACEMASK =
+    uint64_t{1} << '\t' | uint64_t{1} << '\n' | uint64_t{1} << '\f' | uint64_t{1} << '\r' | uint64_t{1} << ' ';
+inline bool ISSPACE(int c) { return static_cast<unsigned>(c) <= ' ' && (SPACEMASK >> c & 1); }

@@ -49,23 +49,38 @@ bool NEXTBLK() {
     }
 }
 
-void GETESC(const char* name) {
-    for (;;) {
-        int c = GETBYTE();
-        if (c == ESCAPE) return;
-        if (c == ENDVALUE) ESCERROR(name);
+namespace {
+
+// Consumes the stream up to and including the next byte equal to `c`,
+// block by block, refilling as needed.  False when the stream ends first.
+// The byte is most often the very next one (a short sequence's trailing
+// escape, a closing code right after the last field), so that one is
+// looked at before the block is searched.
+bool SKIPTO(int c) {
+    if (INPOS < INEND && *INPOS == c) {
+        ++INPOS;
+        return true;
     }
+    while (MORE()) {
+        const void* at = std::memchr(INPOS, c, static_cast<size_t>(INEND - INPOS));
+        if (at) {
+            INPOS = static_cast<const uint8_t*>(at) + 1;
+            return true;
+        }
+        INPOS = INEND;
+    }
+    return false;
+}
+
+}  // namespace
+
+void GETESC(const char* name) {
+    if (!SKIPTO(ESCAPE)) ESCERROR(name);
 }
 
 void GETEND(int code, const char* name) {
-    for (;;) {
-        int c = GETBYTE();
-        if (c == code) {
-            GETESC(name);
-            return;
-        }
-        if (c == ENDVALUE) SYMERROR(name);
-    }
+    if (!SKIPTO(code)) SYMERROR(name);
+    GETESC(name);
 }
 
 void SPACE(char* text) {
