@@ -1,5 +1,7 @@
 // GETFLDS: decimal and string fields of a sequence's payload.
+#include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "seqscan.h"
 
@@ -65,6 +67,36 @@ int skipspace(Cursor& in) {
 
 enum class Outcome { STORED, STORED_AT_END, FAILED, FAILED_AT_END };
 
+// The digits at p, up to eight of them and at most `width`, taken at once
+// as the bytes of one word: the bytes that are not digits found by adding
+// to each byte's low seven bits what carries its top bit past '0' and
+// '9', the digits then summed in pairs, fours and eights by multiplying.
+// Byte at a time, the end of a number of one to five digits is a branch
+// that the processor cannot foresee, and a sequence has several.  The
+// eight bytes at p must all be in the block; p[0] is a digit.  Returns
+// the count of digits taken (1 to 8) and their value.
+int DIGITS8(const uint8_t* p, int width, uint32_t& value) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    x = __builtin_bswap64(x);  // p[0] in the low byte
+#endif
+    constexpr uint64_t ONES = 0x0101010101010101, TOPS = 0x80 * ONES;
+    uint64_t low = x & ~TOPS;
+    uint64_t nondigit = (x | ~(low + 0x50 * ONES) | (low + 0x46 * ONES)) & TOPS;
+    int digits = nondigit ? __builtin_ctzll(nondigit) / 8 : 8;
+    int take = digits < width ? digits : width;
+    // The digits taken as the last of eight, behind leading zeros; the
+    // bytes after them, and the borrows that their subtraction starts,
+    // are shifted out.
+    uint64_t v = (x - 0x30 * ONES) << (8 * (8 - take));
+    v = v * 10 + (v >> 8);
+    v = ((v & 0x000000FF000000FF) * (100 + (1000000ull << 32)) +
+         ((v >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32))) >> 32;
+    value = static_cast<uint32_t>(v);
+    return take;
+}
+
 Outcome number(Cursor& in, int width, const Field& into) {
     int c = skipspace(in);
     bool negative = false;
@@ -78,7 +110,15 @@ Outcome number(Cursor& in, int width, const Field& into) {
         return Outcome::FAILED;
     }
     uint32_t value = 0;
-    for (int taken = 0; c >= '0' && c <= '9' && taken < width; ++taken) {
+    int taken = 0;
+    if (in.e - in.p >= 7) {  // the digit c and seven bytes after it are in the block
+        const uint8_t* first = in.p - 1;
+        taken = DIGITS8(first, width, value);
+        in.p = first + taken;
+        c = in.get();
+    }
+    // Byte by byte near the block's end, and past eight digits.
+    for (; c >= '0' && c <= '9' && taken < width; ++taken) {
         value = value * 10u + static_cast<uint32_t>(c - '0');
         c = in.get();
     }
@@ -92,17 +132,30 @@ Outcome number(Cursor& in, int width, const Field& into) {
     return Outcome::STORED;
 }
 
+// A zero byte or white space ends a string field.
+inline bool ENDSTEXT(uint8_t b) { return b <= ' ' && ((SPACEMASK | 1) >> b & 1); }
+
 Outcome text(Cursor& in, const Field& into) {
     int c = skipspace(in);
     if (c == ENDVALUE) return Outcome::FAILED_AT_END;
     // The first byte belongs to the field even when it is a zero byte (an
     // empty subentry, say, with bytes after it); a later zero byte ends it.
+    // The field is found in the block and kept a piece at a time, block by
+    // block, as far as the buffer has room.
     char* out = static_cast<char*>(into.at);
-    size_t kept = 0;
-    do {
-        if (kept + 1 < into.size) out[kept++] = static_cast<char>(c);
-        c = in.get();
-    } while (c != ENDVALUE && c != 0 && !ISSPACE(c));
+    size_t kept = 0, room = into.size - 1;
+    const uint8_t* from = in.p - 1;
+    for (;;) {
+        const uint8_t* q = in.p;
+        while (q < in.e && !ENDSTEXT(*q)) ++q;
+        size_t n = std::min(static_cast<size_t>(q - from), room - kept);
+        std::memcpy(out + kept, from, n);
+        kept += n;
+        in.p = q;
+        c = in.get();  // the byte after the piece, from the next block if need be
+        if (c == ENDVALUE || ENDSTEXT(static_cast<uint8_t>(c))) break;
+        from = in.p - 1;
+    }
     out[kept] = 0;
     if (ISSPACE(c)) in.unget();
     return Outcome::STORED;
