@@ -7,25 +7,6 @@
 
 namespace {
 
-// One conversion of a format: what it reads and how many digits it takes.
-struct Conversion {
-    bool text;
-    int width;
-};
-
-// Parses the conversion at *f ("%3d", "%d", "%6D", "%8ld", "%s") and moves
-// *f past it.  A number without a width takes at most 11 digits.
-Conversion parse(const char*& f) {
-    ++f;  // '%'
-    int width = 0;
-    while (*f >= '0' && *f <= '9') width = width * 10 + (*f++ - '0');
-    if (*f == 'l') ++f;
-    char kind = *f++;
-    if (kind == 's') return {true, 0};
-    assert(kind == 'd' || kind == 'D');
-    return {false, width ? width : 11};
-}
-
 // The stream's position, held in registers for the length of one read of
 // fields and written back when it ends: the byte reads of the fields are a
 // chain, and through the global INPOS every read would wait for the store
@@ -67,36 +48,6 @@ int skipspace(Cursor& in) {
 
 enum class Outcome { STORED, STORED_AT_END, FAILED, FAILED_AT_END };
 
-// The digits at p, up to eight of them and at most `width`, taken at once
-// as the bytes of one word: the bytes that are not digits found by adding
-// to each byte's low seven bits what carries its top bit past '0' and
-// '9', the digits then summed in pairs, fours and eights by multiplying.
-// Byte at a time, the end of a number of one to five digits is a branch
-// that the processor cannot foresee, and a sequence has several.  The
-// eight bytes at p must all be in the block; p[0] is a digit.  Returns
-// the count of digits taken (1 to 8) and their value.
-int DIGITS8(const uint8_t* p, int width, uint32_t& value) {
-    uint64_t x;
-    std::memcpy(&x, p, 8);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    x = __builtin_bswap64(x);  // p[0] in the low byte
-#endif
-    constexpr uint64_t ONES = 0x0101010101010101, TOPS = 0x80 * ONES;
-    uint64_t low = x & ~TOPS;
-    uint64_t nondigit = (x | ~(low + 0x50 * ONES) | (low + 0x46 * ONES)) & TOPS;
-    int digits = nondigit ? __builtin_ctzll(nondigit) / 8 : 8;
-    int take = digits < width ? digits : width;
-    // The digits taken as the last of eight, behind leading zeros; the
-    // bytes after them, and the borrows that their subtraction starts,
-    // are shifted out.
-    uint64_t v = (x - 0x30 * ONES) << (8 * (8 - take));
-    v = v * 10 + (v >> 8);
-    v = ((v & 0x000000FF000000FF) * (100 + (1000000ull << 32)) +
-         ((v >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32))) >> 32;
-    value = static_cast<uint32_t>(v);
-    return take;
-}
-
 Outcome number(Cursor& in, int width, const Field& into) {
     int c = skipspace(in);
     bool negative = false;
@@ -110,15 +61,7 @@ Outcome number(Cursor& in, int width, const Field& into) {
         return Outcome::FAILED;
     }
     uint32_t value = 0;
-    int taken = 0;
-    if (in.e - in.p >= 7) {  // the digit c and seven bytes after it are in the block
-        const uint8_t* first = in.p - 1;
-        taken = DIGITS8(first, width, value);
-        in.p = first + taken;
-        c = in.get();
-    }
-    // Byte by byte near the block's end, and past eight digits.
-    for (; c >= '0' && c <= '9' && taken < width; ++taken) {
+    for (int taken = 0; c >= '0' && c <= '9' && taken < width; ++taken) {
         value = value * 10u + static_cast<uint32_t>(c - '0');
         c = in.get();
     }
@@ -162,19 +105,13 @@ Outcome text(Cursor& in, const Field& into) {
 }
 
 // The fields of the format, read through `in`; the count as GETFLDS says.
-int16_t readfields(Cursor& in, const char* format, std::initializer_list<Field> into) {
+int16_t readfields(Cursor& in, const Format& format, std::initializer_list<Field> into) {
+    assert(format.n <= into.size());
     int16_t count = 0;
     const Field* dest = into.begin();
-    for (const char* f = format; *f;) {
-        if (*f != '%') {  // a blank of the format reads nothing
-            ++f;
-            continue;
-        }
-        Conversion conv = parse(f);
-        assert(dest != into.end());
-        assert(conv.text == (dest->kind == Field::TEXT));
-        Outcome got = conv.text ? text(in, *dest) : number(in, conv.width, *dest);
-        ++dest;
+    for (const Format::Conversion* conv = format.conv; conv < format.conv + format.n; ++conv, ++dest) {
+        assert(conv->text == (dest->kind == Field::TEXT));
+        Outcome got = conv->text ? text(in, *dest) : number(in, conv->width, *dest);
         switch (got) {
             case Outcome::STORED: ++count; break;
             case Outcome::STORED_AT_END: return static_cast<int16_t>(count + 1);
@@ -187,7 +124,7 @@ int16_t readfields(Cursor& in, const char* format, std::initializer_list<Field> 
 
 }  // namespace
 
-int16_t GETFLDS(const char* format, std::initializer_list<Field> into) {
+int16_t GETFLDS(const Format& format, std::initializer_list<Field> into) {
     Cursor in;
     int16_t count = readfields(in, format, into);
     in.done();

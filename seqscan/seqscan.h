@@ -163,10 +163,47 @@ struct Field {
     Field(char (&text)[N]) : kind(TEXT), at(text), size(N) {}
 };
 
+// A format read once into its conversions: each a string, or a number
+// with the most digits it takes ("%1d" to "%5d" their width, "%6D" 6,
+// "%8ld" 8, "%d" 11).  Blanks only separate conversions and are dropped.
+// A handler's row holds its format as one of these, made from the literal
+// when the program is compiled, so that reading a sequence's fields does
+// not read the format's text again.
+struct Format {
+    static constexpr int MOST = 9;  // conversions in a format, at most
+    struct Conversion {
+        bool text;
+        uint8_t width;
+    };
+    Conversion conv[MOST] = {};
+    uint8_t n = 0;
+
+    constexpr Format() = default;
+    consteval Format(const char* text) : Format(PARSE(text)) {}
+
+    // The conversions of `text`; a format with more than MOST of them
+    // keeps the first MOST.
+    static constexpr Format PARSE(const char* f) {
+        Format fmt;
+        while (*f) {
+            if (*f++ != '%') continue;  // a blank of the format reads nothing
+            int width = 0;
+            while (*f >= '0' && *f <= '9') width = width * 10 + (*f++ - '0');
+            if (*f == 'l') ++f;
+            bool text = *f++ == 's';
+            if (fmt.n < MOST) fmt.conv[fmt.n++] = {text, static_cast<uint8_t>(text ? 0 : width ? width : 11)};
+        }
+        return fmt;
+    }
+};
+
 // Reads the fields that `format` names, in order, into `into` (one
 // destination per conversion; extra destinations are left alone).  Returns
 // the count converted, or -1 when the stream ends before the first field.
-int16_t GETFLDS(const char* format, std::initializer_list<Field> into);
+int16_t GETFLDS(const Format& format, std::initializer_list<Field> into);
+inline int16_t GETFLDS(const char* format, std::initializer_list<Field> into) {
+    return GETFLDS(Format::PARSE(format), into);
+}
 
 // The five bytes that separate fields: tab, line feed, form feed, carriage
 // return and blank, as bits of one mask (a look-up with no branches; the

@@ -14,7 +14,7 @@ struct Block {
     const char* text;
 };
 
-constexpr const char* FIVE = "%3d %3d %3d %4d %4d";
+constexpr Format FIVE = "%3d %3d %3d %4d %4d";
 
 constexpr Block BLOCKS[] = {
     // code  name        class  env  description

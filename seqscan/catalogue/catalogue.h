@@ -97,7 +97,7 @@ struct Numbers {
     uint8_t code;
     const char* name;
     int8_t wordclass;
-    const char* format;
+    Format format;
     int8_t need;
     const char* text;
     Shown shown;
@@ -109,7 +109,7 @@ void DESCRIBE(const Numbers& row);  // format I1..I9 into SEQ and show it
 // fields into I1 to I9, the count checked against the least needed, the
 // closing code and trailing escape found.  Returns the count converted.
 // With countinI3, the count is kept in I3 before it is checked.
-int16_t NUMFIELDS(int code, const char* name, const char* format, int need, bool countinI3 = false);
+int16_t NUMFIELDS(int code, const char* name, const Format& format, int need, bool countinI3 = false);
 
 // A symmetrical sequence of string fields, described with the strings in
 // the order read.  `spaced` has bit i set when string i gets SPACE.
@@ -117,7 +117,7 @@ struct Strings {
     uint8_t code;
     const char* name;
     int8_t wordclass;
-    const char* format;
+    Format format;
     int8_t need;
     uint8_t size;  // buffer of each string, terminator included
     uint8_t spaced;

@@ -30,7 +30,7 @@ constexpr Numbers LAYOUT[] = {
 struct Offset {
     uint8_t code;
     const char* name;
-    const char* format;
+    Format format;
     const char* one;  // one value: I1
     const char* two;  // two values: I1, I2
 };

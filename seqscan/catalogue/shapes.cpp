@@ -29,7 +29,7 @@ void SHORTSEQ(const Fixed& row) {
     SHOW(row.shown, row.text);
 }
 
-int16_t NUMFIELDS(int code, const char* name, const char* format, int need, bool countinI3) {
+int16_t NUMFIELDS(int code, const char* name, const Format& format, int need, bool countinI3) {
     int16_t count = GETFLDS(format, {I1, I2, I3, I4, I5, I6, I7, I8, I9});
     if (countinI3) I3 = count;
     if (count < need) SYMERROR(name);

@@ -10,7 +10,7 @@ namespace {
 struct Toggle {
     uint8_t code;
     const char* name;
-    const char* format;
+    Format format;
     int8_t need;
     bool countinI3;   // the count read is kept in I3
     bool hdrchk;      // warn when met in the document body
