@@ -23,7 +23,7 @@ struct Conv {
     int width;  // digits taken by a number
 };
 
-struct Format {
+struct FormatCase {
     const char* text;
     std::vector<Conv> convs;
 };
@@ -32,7 +32,7 @@ constexpr Conv d(int w) { return {N16, w}; }
 constexpr Conv D(int w) { return {N32, w}; }
 constexpr Conv S{TEXT, 0};
 
-const Format FORMATS[] = {
+const FormatCase FORMATS[] = {
     {"%3d %3d %3d %4d %4d", {d(3), d(3), d(3), d(4), d(4)}},
     {"%3d %3d", {d(3), d(3)}},
     {"%2d %2d", {d(2), d(2)}},
@@ -86,7 +86,7 @@ struct Model {
         return c;
     }
 
-    int fields(const Format& f, Slots& s) {
+    int fields(const FormatCase& f, Slots& s) {
         int count = 0;
         for (size_t i = 0; i < f.convs.size(); ++i) {
             const Conv& conv = f.convs[i];
@@ -143,7 +143,7 @@ struct Model {
     }
 };
 
-int16_t readfields(const Format& f, Slots& s) {
+int16_t readfields(const FormatCase& f, Slots& s) {
     std::vector<Field> into;
     for (size_t i = 0; i < 9; ++i) {
         Kind k = i < f.convs.size() ? f.convs[i].kind : N16;
@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
-    const Format& f = FORMATS[data[0] % NFORMATS];
+    const FormatCase& f = FORMATS[data[0] % NFORMATS];
     int code = data[1];
     size_t textsize = TEXTSIZES[data[2] % (sizeof TEXTSIZES / sizeof TEXTSIZES[0])];
     const uint8_t* payload = data + 3;
