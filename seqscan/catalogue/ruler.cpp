@@ -17,29 +17,62 @@ void MARKCOL(int column, char c) {
     if (column >= 1 && column <= LASTCOL) SEQ[column - 1] = c;
 }
 
-// Reads one record and draws it.  Later marks overwrite earlier ones, so
-// "R" wins over "L", both over tab marks, tab marks over "-".
-void DRAWREC() {
-    std::memset(SEQ, ' ', LASTCOL);
-    int left = GETBYTE();
-    int right = GETBYTE();
-    for (int k = left + 1; k <= right; ++k) MARKCOL(k, '-');
-    for (int slot = 0; slot < TABSLOTS; ++slot) {
-        int type = GETBYTE();
-        int column = GETBYTE();
-        if (type == 1)
-            MARKCOL(column, '!');
-        else if (type == 2)
-            MARKCOL(column, '#');
-        else if (type != EMPTYSLOT)
-            SYMERROR("RULER");  // also a record cut short by the end of the stream
+constexpr int RECBYTES = 2 + 2 * TABSLOTS + 2;
+
+// One record's bytes, in the order stored; a record cut short by the end
+// of the stream holds the end value where its bytes are missing.  Taken
+// from the block at once when it holds them all.
+struct Record {
+    int bytes[RECBYTES];
+    int left() const { return bytes[0]; }
+    int right() const { return bytes[1]; }
+    int type(int slot) const { return bytes[2 + 2 * slot]; }
+    int column(int slot) const { return bytes[3 + 2 * slot]; }
+};
+
+void READREC(Record& rec) {
+    if (INEND - INPOS >= RECBYTES) {
+        for (int k = 0; k < RECBYTES; ++k) rec.bytes[k] = INPOS[k];
+        INPOS += RECBYTES;
+        return;
     }
-    MARKCOL(left, 'L');
-    MARKCOL(right, 'R');
-    SEQ[right > 0 ? right : 0] = 0;
-    int end1 = GETBYTE();
-    int end2 = GETBYTE();
-    if (end1 != 0xFF || end2 != 0xFF) SYMERROR("RULER");
+    for (int& b : rec.bytes) b = GETBYTE();
+}
+
+// A tab slot holds type 1 (left tab), 2 (decimal tab) or is empty, and
+// the end marker is 0xFF 0xFF; anything else, a record cut short by the
+// end of the stream included, is malformed.
+void CHECKREC(const Record& rec) {
+    for (int slot = 0; slot < TABSLOTS; ++slot) {
+        int type = rec.type(slot);
+        if (type != 1 && type != 2 && type != EMPTYSLOT) SYMERROR("RULER");
+    }
+    if (rec.bytes[RECBYTES - 2] != 0xFF || rec.bytes[RECBYTES - 1] != 0xFF) SYMERROR("RULER");
+}
+
+// Draws the record into SEQ.  Later marks overwrite earlier ones, so "R"
+// wins over "L", both over tab marks, tab marks over "-".
+void DRAWIMG(const Record& rec) {
+    std::memset(SEQ, ' ', LASTCOL);
+    for (int k = rec.left() + 1; k <= rec.right(); ++k) MARKCOL(k, '-');
+    for (int slot = 0; slot < TABSLOTS; ++slot) {
+        if (rec.type(slot) == 1)
+            MARKCOL(rec.column(slot), '!');
+        else if (rec.type(slot) == 2)
+            MARKCOL(rec.column(slot), '#');
+    }
+    MARKCOL(rec.left(), 'L');
+    MARKCOL(rec.right(), 'R');
+    SEQ[rec.right() > 0 ? rec.right() : 0] = 0;
+}
+
+// Reads one record, checks it and draws it.  Only the lister shows the
+// image: in seqcount nothing shows it, so there it is not drawn.
+void DRAWREC() {
+    Record rec;
+    READREC(rec);
+    CHECKREC(rec);
+    if (SHOWSEQS) DRAWIMG(rec);
 }
 
 void SHOWIMG() {
