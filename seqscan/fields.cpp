@@ -78,6 +78,32 @@ Outcome number(Cursor& in, int width, const Field& into) {
 // A zero byte or white space ends a string field.
 inline bool ENDSTEXT(uint8_t b) { return b <= ' ' && ((SPACEMASK | 1) >> b & 1); }
 
+// The first byte of [q, e) that ends a string field, or e.  Eight bytes
+// at a time: every byte that ends a field is below 0x21, and the lowest
+// byte that the word's test flags as below 0x21 is one (flags above it may
+// be borrows), so each flagged byte is checked and the search goes on
+// after it when it ends nothing (0x01, say, or 0x0B).
+const uint8_t* TEXTEND(const uint8_t* q, const uint8_t* e) {
+    constexpr uint64_t ONES = 0x0101010101010101, TOPS = 0x80 * ONES;
+    while (e - q >= 8) {
+        uint64_t x;
+        std::memcpy(&x, q, 8);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        x = __builtin_bswap64(x);  // q[0] in the low byte
+#endif
+        uint64_t below = (x - 0x21 * ONES) & ~x & TOPS;
+        if (below == 0) {
+            q += 8;
+            continue;
+        }
+        q += __builtin_ctzll(below) / 8;
+        if (ENDSTEXT(*q)) return q;
+        ++q;
+    }
+    while (q < e && !ENDSTEXT(*q)) ++q;
+    return q;
+}
+
 Outcome text(Cursor& in, const Field& into) {
     int c = skipspace(in);
     if (c == ENDVALUE) return Outcome::FAILED_AT_END;
@@ -89,8 +115,7 @@ Outcome text(Cursor& in, const Field& into) {
     size_t kept = 0, room = into.size - 1;
     const uint8_t* from = in.p - 1;
     for (;;) {
-        const uint8_t* q = in.p;
-        while (q < in.e && !ENDSTEXT(*q)) ++q;
+        const uint8_t* q = TEXTEND(in.p, in.e);
         size_t n = std::min(static_cast<size_t>(q - from), room - kept);
         std::memcpy(out + kept, from, n);
         kept += n;
