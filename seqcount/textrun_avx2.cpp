@@ -164,6 +164,28 @@ AVX2 inline uint64_t sum(__m256i v) {
                                  _mm256_extract_epi64(s, 2) + _mm256_extract_epi64(s, 3));
 }
 
+// Adds vector v's line feeds and word starts to the byte counters; `before`
+// holds the separators of the vector before it, and then v's.
+AVX2 inline void tally(__m256i v, __m256i& before, __m256i& nlines, __m256i& nwords) {
+    const __m256i table = _mm256_setr_epi8(SEPTABLE, SEPTABLE);
+    __m256i sep = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
+    __m256i starts = _mm256_andnot_si256(sep, shiftin(sep, before));
+    nlines = _mm256_sub_epi8(nlines, _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')));
+    nwords = _mm256_sub_epi8(nwords, starts);
+    before = sep;
+}
+
+// Whether v, or a or b, holds an escape byte.
+AVX2 inline bool hasescape(__m256i v) {
+    __m256i e = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(ESCBYTE));
+    return !_mm256_testz_si256(e, e);
+}
+AVX2 inline bool hasescape(__m256i a, __m256i b) {
+    const __m256i esc = _mm256_set1_epi8(ESCBYTE);
+    __m256i e = _mm256_or_si256(_mm256_cmpeq_epi8(a, esc), _mm256_cmpeq_epi8(b, esc));
+    return !_mm256_testz_si256(e, e);
+}
+
 }  // namespace
 
 AVX2 RunCounts TEXTRUN_AVX2(const uint8_t* p, size_t n, bool& inword) {
@@ -191,21 +213,12 @@ AVX2 RunCounts TEXTRUN_AVX2(const uint8_t* p, size_t n, bool& inword) {
     // the one before moved up by a byte, give the word starts; line feeds
     // and word starts are summed in byte counters, emptied every 255
     // vectors.  Faster on long runs; the bit masks are, on short ones.
-    const __m256i table = _mm256_setr_epi8(SEPTABLE, SEPTABLE);
-    const __m256i lf = _mm256_set1_epi8('\n');
     __m256i before = _mm256_set1_epi8(inword ? 0 : -1);
     size_t i = 0;
     while (n - i >= 32) {
         size_t vectors = std::min<size_t>((n - i) / 32, 255);
         __m256i nlines = _mm256_setzero_si256(), nwords = _mm256_setzero_si256();
-        for (size_t k = 0; k < vectors; ++k, i += 32) {
-            __m256i v = load32(p + i);
-            __m256i sep = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
-            __m256i starts = _mm256_andnot_si256(sep, shiftin(sep, before));
-            nlines = _mm256_sub_epi8(nlines, _mm256_cmpeq_epi8(v, lf));
-            nwords = _mm256_sub_epi8(nwords, starts);
-            before = sep;
-        }
+        for (size_t k = 0; k < vectors; ++k, i += 32) tally(load32(p + i), before, nlines, nwords);
         lines += sum(nlines);
         words += sum(nwords);
     }
@@ -252,25 +265,31 @@ AVX2 size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& c
         if (!found && n - i >= 64) {
             // A long run: byte counters, a vector at a time, up to the
             // vector that holds an escape byte.
-            const __m256i table = _mm256_setr_epi8(SEPTABLE, SEPTABLE);
-            const __m256i lf = _mm256_set1_epi8('\n');
-            const __m256i esc = _mm256_set1_epi8(ESCBYTE);
+            // Two vectors a step, with one test for an escape byte in
+            // either, so that the loop branches half as often.
             __m256i before = _mm256_set1_epi8(carry ? 0 : -1);
             bool stop = false;
             while (!stop && n - i >= 32) {
-                size_t vectors = std::min<size_t>((n - i) / 32, 255);
+                size_t vectors = std::min<size_t>((n - i) / 32, 254);
                 __m256i nlines = _mm256_setzero_si256(), nwords = _mm256_setzero_si256();
-                for (size_t k = 0; k < vectors; ++k, i += 32) {
-                    __m256i v = load32(p + i);
-                    if (!_mm256_testz_si256(_mm256_cmpeq_epi8(v, esc), _mm256_cmpeq_epi8(v, esc))) {
+                size_t k = 0;
+                for (; k + 2 <= vectors; k += 2, i += 64) {
+                    __m256i a = load32(p + i), b = load32(p + i + 32);
+                    if (hasescape(a, b)) {
                         stop = true;
                         break;
                     }
-                    __m256i sep = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
-                    __m256i starts = _mm256_andnot_si256(sep, shiftin(sep, before));
-                    nlines = _mm256_sub_epi8(nlines, _mm256_cmpeq_epi8(v, lf));
-                    nwords = _mm256_sub_epi8(nwords, starts);
-                    before = sep;
+                    tally(a, before, nlines, nwords);
+                    tally(b, before, nlines, nwords);
+                }
+                if (!stop && k < vectors) {  // an odd vector at the end
+                    __m256i v = load32(p + i);
+                    if (hasescape(v))
+                        stop = true;
+                    else {
+                        tally(v, before, nlines, nwords);
+                        i += 32;
+                    }
                 }
                 lines += sum(nlines);
                 words += sum(nwords);
