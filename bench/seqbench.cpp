@@ -163,7 +163,7 @@ BENCHMARK(BM_GetfldsIndex);
 
 const char* picked() {
 #ifdef SEQSCAN_HAVE_AVX2
-    if (PICKRUN() == TEXTRUN_AVX2) return "avx2";
+    if (PICKSCAN() == TEXTSCAN_AVX2) return "avx2";
 #endif
     return "plain";
 }
