@@ -63,16 +63,6 @@ void textrun(benchmark::State& state, TextRunFn kernel) {
 void BM_TextRunPlain(benchmark::State& state) { textrun(state, TEXTRUN_PLAIN); }
 BENCHMARK(BM_TextRunPlain)->Arg(3)->Arg(8)->Arg(20)->Arg(64)->Arg(150)->Arg(300)->Arg(600)->Arg(1500)->Arg(4096)->Arg(256 * 1024);
 
-#ifdef SEQSCAN_HAVE_AVX2
-void BM_TextRunAvx2(benchmark::State& state) {
-    if (!__builtin_cpu_supports("avx2")) {
-        state.SkipWithError("no AVX2 on this processor");
-        return;
-    }
-    textrun(state, TEXTRUN_AVX2);
-}
-BENCHMARK(BM_TextRunAvx2)->Arg(3)->Arg(8)->Arg(20)->Arg(64)->Arg(150)->Arg(300)->Arg(600)->Arg(1500)->Arg(4096)->Arg(256 * 1024);
-#endif
 
 // The same text with an escape byte every state.range(0) bytes, found and
 // counted run by run by a scanning kernel, as the word counter meets it.

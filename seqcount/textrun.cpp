@@ -1,13 +1,5 @@
-// The choice of the text-run kernel, once per run.
+// The choice of the text-run scanning kernel, once per run.
 #include "textrun.h"
-
-TextRunFn PICKRUN() {
-#ifdef SEQSCAN_HAVE_AVX2
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) return TEXTRUN_AVX2;
-#endif
-    return TEXTRUN_PLAIN;
-}
 
 TextScanFn PICKSCAN() {
 #ifdef SEQSCAN_HAVE_AVX2

@@ -4,9 +4,8 @@
 // (they change only at sequences), so the driver counts a whole run at
 // once: its line feeds, and its word starts (a word byte after a separator,
 // a line feed, a class-1 sequence or the start of the document).  The
-// TEXTRUN kernels count the run they are given, whatever its bytes; the
 // TEXTSCAN kernels find where the run ends, at the next escape byte, as
-// they count it.
+// they count it; TEXTRUN_PLAIN counts a run already found.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +25,7 @@ inline uint8_t ISSEP(uint8_t b) {
 }
 inline bool ISWORD(uint8_t b) { return !ISSEP(b); }
 
-// Counts [p, p+n).  `inword` says whether the byte before p was a word
+// Counts [p, p+n), whatever its bytes.  `inword` says whether the byte before p was a word
 // byte (or the run follows a transparent sequence inside a word), and
 // leaves saying whether the last byte of the run is one; an empty run
 // leaves it alone.
@@ -37,18 +36,17 @@ using TextRunFn = RunCounts (*)(const uint8_t* p, size_t n, bool& inword);
 // (n when no escape byte comes); `inword` as above.
 using TextScanFn = size_t (*)(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
 
-// The portable kernels, for any processor.
+// The portable kernels, for any processor: the run found with memchr,
+// then counted.
 RunCounts TEXTRUN_PLAIN(const uint8_t* p, size_t n, bool& inword);
 size_t TEXTSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
 
 #if defined(__x86_64__) || defined(__i386__)
 #define SEQSCAN_HAVE_AVX2 1
 // AVX2 compares, bit masks and byte counters, 64 bytes a step; only for
-// processors that have AVX2 (PICKRUN and PICKSCAN ask).
-RunCounts TEXTRUN_AVX2(const uint8_t* p, size_t n, bool& inword);
+// processors that have AVX2 (PICKSCAN asks).
 size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
 #endif
 
-// The kernels this processor runs best, chosen once at start-up.
-TextRunFn PICKRUN();
+// The kernel this processor runs best, chosen once at start-up.
 TextScanFn PICKSCAN();

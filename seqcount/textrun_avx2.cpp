@@ -1,4 +1,4 @@
-// The AVX2 text-run counters.  A short run goes 64 bytes a step: each step
+// The AVX2 text-run scanner.  A short run goes 64 bytes a step: each step
 // turns the bytes into bit masks, one bit per byte, of the word bytes, the
 // line feeds and the escape bytes.  A word starts where a word byte follows
 // a separator, so the word starts of a step are the word bits whose lower
@@ -11,8 +11,7 @@
 //
 // The functions carry their own target attribute, so that the rest of the
 // program is built for the plain processor and this file needs no flag of
-// its own; PICKRUN and PICKSCAN choose these only where the processor has
-// AVX2.
+// its own; PICKSCAN chooses it only where the processor has AVX2.
 #include "textrun.h"
 
 #ifdef SEQSCAN_HAVE_AVX2
@@ -61,9 +60,7 @@ AVX2 inline uint32_t escapes(__m128i v) {
 AVX2 inline __m256i load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 AVX2 inline __m128i load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
-// Up to 64 bytes as bit masks; bits beyond the bytes are clear.  (The
-// escape bits cost nothing where nobody reads them: the compiler drops
-// them from TEXTRUN.)
+// Up to 64 bytes as bit masks; bits beyond the bytes are clear.
 struct Step {
     uint64_t words;  // word bytes
     uint64_t lines;  // line feeds
@@ -187,51 +184,6 @@ AVX2 inline bool hasescape(__m256i a, __m256i b) {
 }
 
 }  // namespace
-
-AVX2 RunCounts TEXTRUN_AVX2(const uint8_t* p, size_t n, bool& inword) {
-    if (n == 0) return {0, 0};
-    uint64_t lines = 0, words = 0;
-    uint64_t carry = inword ? 1 : 0;
-    if (n < 64) {
-        count(stepshort(p, n), carry, lines, words);
-        inword = ISWORD(p[n - 1]);
-        return {lines, words};
-    }
-    if (n < LONGRUN) {
-        size_t i = 0;
-        for (; i + 64 <= n; i += 64) count(step64(p + i), carry, lines, words);
-        if (size_t rest = n - i; rest > 0) {
-            // The last 64 bytes of the run, less those already counted.
-            Step s = step64(p + n - 64);
-            s.last(rest);
-            count(s, carry, lines, words);
-        }
-        inword = ISWORD(p[n - 1]);
-        return {lines, words};
-    }
-    // A long run, by whole vectors: the separators of each vector, and of
-    // the one before moved up by a byte, give the word starts; line feeds
-    // and word starts are summed in byte counters, emptied every 255
-    // vectors.  Faster on long runs; the bit masks are, on short ones.
-    __m256i before = _mm256_set1_epi8(inword ? 0 : -1);
-    size_t i = 0;
-    while (n - i >= 32) {
-        size_t vectors = std::min<size_t>((n - i) / 32, 255);
-        __m256i nlines = _mm256_setzero_si256(), nwords = _mm256_setzero_si256();
-        for (size_t k = 0; k < vectors; ++k, i += 32) tally(load32(p + i), before, nlines, nwords);
-        lines += sum(nlines);
-        words += sum(nwords);
-    }
-    if (size_t rest = n - i; rest > 0) {
-        // The last 64 bytes of the run, less those already counted.
-        carry = ISWORD(p[i - 1]);
-        Step s = step64(p + n - 64);
-        s.last(rest);
-        count(s, carry, lines, words);
-    }
-    inword = ISWORD(p[n - 1]);
-    return {lines, words};
-}
 
 // The run from p up to the first escape byte, in three stages: steps of
 // bit masks while the run is short, byte counters while it is long, and

@@ -1,4 +1,4 @@
-// The text-run kernels: the AVX2 kernels and the portable ones count the
+// The text-run kernels: the AVX2 scanner and the portable kernels count the
 // same lines and word starts as a byte-by-byte count, for every length,
 // every alignment and every byte value, with the in-word state carried
 // across runs; the scanning kernels stop at the first escape byte wherever
@@ -45,13 +45,7 @@ struct Scanner {
 };
 
 // The kernels this processor can run.
-std::vector<Kernel> kernels() {
-    std::vector<Kernel> k{{"plain", TEXTRUN_PLAIN}};
-#ifdef SEQSCAN_HAVE_AVX2
-    if (__builtin_cpu_supports("avx2")) k.push_back({"avx2", TEXTRUN_AVX2});
-#endif
-    return k;
-}
+std::vector<Kernel> kernels() { return {{"plain", TEXTRUN_PLAIN}}; }
 std::vector<Scanner> scanners() {
     std::vector<Scanner> k{{"plain", TEXTSCAN_PLAIN}};
 #ifdef SEQSCAN_HAVE_AVX2
