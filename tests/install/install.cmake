@@ -1,6 +1,6 @@
 # cmake --install into a fresh prefix: both programs land in bin/, the
-# manual pages in share/man/man1/, nothing else is installed, and the
-# installed programs run.
+# manual pages in share/man/man1/, the licence in share/doc/seqscan/,
+# nothing else is installed, and the installed programs run.
 #   -DBUILD=build folder -DSOURCE=source folder -DWORK=scratch folder
 include(${CMAKE_CURRENT_LIST_DIR}/sample.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -20,7 +20,8 @@ set(gz "")
 if(EXISTS ${prefix}/share/man/man1/seqcount.1.gz)
   set(gz ".gz")
 endif()
-set(expected bin/seqcount bin/seqshow share/man/man1/seqcount.1${gz} share/man/man1/seqshow.1${gz})
+set(expected bin/seqcount bin/seqshow share/doc/seqscan/copyright share/man/man1/seqcount.1${gz}
+             share/man/man1/seqshow.1${gz})
 if(NOT installed STREQUAL expected)
   message(FATAL_ERROR "installed: ${installed}\nexpected:  ${expected}")
 endif()

@@ -1,6 +1,6 @@
 # cpack -G DEB: the Debian package is built, its control fields are filled
-# in, it holds the programs and the manual pages under /usr, and the
-# programs unpacked from it run.
+# in, it holds the programs, the manual pages and the copyright file under
+# /usr, and the programs unpacked from it run.
 #   -DBUILD=build folder -DSOURCE=source folder -DWORK=scratch folder
 #   -DCPACK=cpack -DDPKGDEB=dpkg-deb -DVERSION=the project's version
 #   -DSTATIC=ON when the programs are linked statically (and need no library)
@@ -53,7 +53,8 @@ if(NOT Description MATCHES "\n .*seqcount.*seqshow")
 endif()
 
 execute_process(COMMAND ${DPKGDEB} --contents ${packages} OUTPUT_VARIABLE contents)
-foreach(path ./usr/bin/seqcount ./usr/bin/seqshow ./usr/share/man/man1/seqcount.1 ./usr/share/man/man1/seqshow.1)
+foreach(path ./usr/bin/seqcount ./usr/bin/seqshow ./usr/share/man/man1/seqcount.1 ./usr/share/man/man1/seqshow.1
+             ./usr/share/doc/seqscan/copyright)
   if(NOT contents MATCHES " ${path}(\\.gz)?\n")
     message(FATAL_ERROR "the package does not hold ${path}:\n${contents}")
   endif()
@@ -65,5 +66,12 @@ endif()
 execute_process(COMMAND ${DPKGDEB} -x ${packages} ${WORK}/root RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "dpkg-deb -x failed (${status})")
+endif()
+# The copyright file is in the machine-readable form, and grants the
+# licence of the project's LICENSE.
+file(READ ${WORK}/root/usr/share/doc/seqscan/copyright copyright)
+if(NOT copyright MATCHES "^Format: [^\n]*copyright-format/1.0/\n" OR NOT copyright MATCHES "\nLicense: Expat\n"
+   OR NOT copyright MATCHES "Permission is hereby granted, free of charge")
+  message(FATAL_ERROR "usr/share/doc/seqscan/copyright is not the project's licence in the machine-readable form:\n${copyright}")
 endif()
 run_sample(${WORK}/root/usr/bin)
