@@ -1,6 +1,8 @@
 // Standard output through one fixed buffer; warnings to standard error.
-#include <cerrno>
+#include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "seqscan.h"
 
@@ -9,19 +11,24 @@ namespace {
 char outbuf[OUTBLOCK];
 bool outfailed = false;
 
-// Writes all n bytes or reports failure; a short write is continued.
-bool writeall(int fd, const char* p, size_t n) {
+}  // namespace
+
+// A short write is continued, and a descriptor left non-blocking that is
+// full is waited on, not failed.
+bool WRITEALL(int fd, const char* p, size_t n) {
     while (n > 0) {
         ssize_t w = write(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            WAITFOR(fd, POLLOUT);
+            continue;
+        }
         if (w <= 0) return false;
         p += w;
         n -= static_cast<size_t>(w);
     }
     return true;
 }
-
-}  // namespace
 
 char* OUTPOS = outbuf;
 char* const OUTLIM = outbuf + OUTBLOCK;
@@ -30,7 +37,7 @@ void OUTFLUSH() {
     size_t n = static_cast<size_t>(OUTPOS - outbuf);
     OUTPOS = outbuf;
     if (outfailed || n == 0) return;
-    if (!writeall(1, outbuf, n)) {
+    if (!WRITEALL(1, outbuf, n)) {
         outfailed = true;
         ERROR("Write Error : ", "standard output");
     }
@@ -46,7 +53,7 @@ void OUTSLOW(const char* text, size_t n) {
     n -= room;
     OUTFLUSH();
     if (n >= OUTBLOCK) {
-        if (!outfailed && !writeall(1, text, n)) {
+        if (!outfailed && !WRITEALL(1, text, n)) {
             outfailed = true;
             ERROR("Write Error : ", "standard output");
         }
@@ -69,7 +76,7 @@ void WARN(const char* first, const char* second) {
     add(first);
     add(second);
     add("\r\n");
-    writeall(2, msg, n);
+    WRITEALL(2, msg, n);
 }
 
 void OUTRESET() {

@@ -45,6 +45,10 @@ extern const uint8_t* INEND;
 void OPENDOC(int fd, const char* name);  // read the next document from fd
 bool NEXTBLK();                          // refill; false at the end of data
 
+// Waits until fd, which a parent may have left non-blocking, is ready for
+// `events` (POLLIN or POLLOUT).
+void WAITFOR(int fd, short events);
+
 inline bool MORE() { return INPOS < INEND || NEXTBLK(); }
 inline int GETBYTE() { return MORE() ? *INPOS++ : ENDVALUE; }
 inline void UNGETB() { --INPOS; }
@@ -82,6 +86,7 @@ extern char* OUTPOS;
 extern char* const OUTLIM;
 
 void OUTFLUSH();
+bool WRITEALL(int fd, const char* p, size_t n);  // all n bytes, or false
 void OUTSLOW(const char* text, size_t n);
 inline void PUT(const char* text, size_t n) {
     if (n <= static_cast<size_t>(OUTLIM - OUTPOS)) {

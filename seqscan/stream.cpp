@@ -1,7 +1,9 @@
 // The document stream, the framing of sequences and the fatal errors.
+#include <poll.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
 
 #include "seqscan.h"
 
@@ -31,7 +33,9 @@ void OPENDOC(int fd, const char* name) {
 // Reads the next block.  The end of the data is final: once read() has
 // said 0, the stream yields the end value for good.  A failed read is no
 // end of the document but a fatal error, so a damaged disk or a directory
-// given as input is never counted as a short document.
+// given as input is never counted as a short document.  A descriptor that
+// a parent left non-blocking has nothing wrong with it: when it has no
+// data yet, the stream waits for some.
 bool NEXTBLK() {
     if (ended) return false;
     for (;;) {
@@ -42,10 +46,20 @@ bool NEXTBLK() {
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            WAITFOR(infd, POLLIN);
+            continue;
+        }
         ended = true;
         INPOS = INEND = inbuf;
         if (n < 0) ERROR(docname, ": can't read\r\n");
         return false;
+    }
+}
+
+void WAITFOR(int fd, short events) {
+    pollfd p{fd, events, 0};
+    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
     }
 }
 
@@ -101,16 +115,7 @@ const char* FATALMSG() { return fatalmsg; }
 
 namespace {
 
-void tostderr(const char* p) {
-    size_t n = std::strlen(p);
-    while (n > 0) {
-        ssize_t w = write(2, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) break;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-}
+void tostderr(const char* p) { WRITEALL(2, p, std::strlen(p)); }
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -52,13 +53,19 @@ bool endswith(const std::string& s, const std::string& tail) {
 // ---------------------------------------------------------------------------
 // Running a program with its standard streams set up as a case needs
 
-enum class In { DOCUMENT, DIRECTORY, CLOSED };
+enum class In {
+    DOCUMENT,     // a file holding the input
+    DIRECTORY,    // the root folder
+    CLOSED,       // no descriptor 0 at all
+    NONBLOCKING,  // a non-blocking pipe, empty at first, fed the input in pieces with pauses
+};
 enum class Out {
     CAUGHT,        // a file, read back afterwards
     DEVFULL,       // /dev/full: every write fails for want of space
     CLOSED,        // no descriptor 1 at all
     READERGONE,    // a pipe whose reader has gone before the program starts
     READERLEAVES,  // a pipe whose reader takes a few KiB and goes
+    NONBLOCKING,   // a non-blocking pipe, left to fill before its reader starts
 };
 
 struct Launch {
@@ -111,12 +118,53 @@ std::string readback(int fd) {
 // memory (under the sanitizers the copy would cost more than the run).
 // SIGPIPE is ignored in the test itself, so the program inherits that,
 // or is given the default when the case wants it.
+// A pipe whose end `nonblocking` (0 the reading end, 1 the writing end)
+// is made non-blocking, as a parent process may leave it.
+void nonblockingpipe(int p[2], int nonblocking) {
+    if (pipe2(p, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    p[0] = high(p[0]);
+    p[1] = high(p[1]);
+    fcntl(p[nonblocking], F_SETFL, fcntl(p[nonblocking], F_GETFL) | O_NONBLOCK);
+}
+
+constexpr auto PAUSE = std::chrono::milliseconds(50);
+
+// Feeds `input` into a pipe in a few pieces, after a pause before each, so
+// that the program finds the pipe empty more than once; then closes it.
+void feedslowly(int fd, const std::string& input) {
+    size_t piece = input.size() / 3 + 1;
+    for (size_t at = 0; at < input.size();) {
+        std::this_thread::sleep_for(PAUSE);
+        size_t n = std::min(piece, input.size() - at);
+        ssize_t w = write(fd, input.data() + at, n);
+        if (w <= 0) break;
+        at += static_cast<size_t>(w);
+    }
+    close(fd);
+}
+
+// Reads a pipe to its end, after a pause in which the program fills it.
+std::string drainlate(int fd) {
+    std::this_thread::sleep_for(PAUSE);
+    std::string s;
+    char buf[65536];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) s.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return s;
+}
+
 Outcome launch(const Launch& l) {
     static const bool ignored = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
     (void)ignored;
-    int in = -1, out = -1, reader = -1;
+    int in = -1, out = -1, reader = -1, feeder = -1;
     int err = memfile("");
     if (l.in == In::DOCUMENT) in = memfile(l.input);
+    if (l.in == In::NONBLOCKING) {
+        int p[2];
+        nonblockingpipe(p, 0);
+        in = p[0];
+        feeder = p[1];
+    }
     if (l.in == In::DIRECTORY) in = high(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     switch (l.out) {
         case Out::CAUGHT: out = memfile(""); break;
@@ -132,6 +180,13 @@ Outcome launch(const Launch& l) {
                 close(reader);
                 reader = -1;
             }
+            break;
+        }
+        case Out::NONBLOCKING: {
+            int p[2];
+            nonblockingpipe(p, 1);
+            reader = p[0];
+            out = p[1];
             break;
         }
     }
@@ -161,6 +216,19 @@ Outcome launch(const Launch& l) {
     if (failed) throw std::runtime_error("posix_spawn " + l.program);
 
     Outcome o{"", "", 0};
+    std::thread feeding, draining;
+    if (feeder >= 0) {
+        close(in);
+        in = -1;
+        feeding = std::thread(feedslowly, feeder, l.input);
+        feeder = -1;
+    }
+    if (l.out == Out::NONBLOCKING) {
+        close(out);
+        out = -1;
+        draining = std::thread([&o, fd = reader] { o.out = drainlate(fd); });
+        reader = -1;
+    }
     if (l.out == Out::READERLEAVES) {
         close(out);
         out = -1;
@@ -187,6 +255,8 @@ Outcome launch(const Launch& l) {
     int st = 0;
     while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
     }
+    if (feeding.joinable()) feeding.join();
+    if (draining.joinable()) draining.join();
     o.status = hung ? HUNG : WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
     if (l.out == Out::CAUGHT) o.out = readback(out);
     o.err = readback(err);
@@ -491,6 +561,44 @@ INSTANTIATE_TEST_SUITE_P(RobustStdout, RobustOutput, testing::Values(
                WRITEERROR, true},
     OutputCase{"seqshow, the pipe's reader leaves in the middle, SIGPIPE ignored", true, {}, LARGE,
                Out::READERLEAVES, true, 1, WRITEERROR, false}));
+
+// ---------------------------------------------------------------------------
+// Standard streams that a parent left non-blocking: waited on, never failed
+
+struct NonBlockingCase {
+    const char* what;
+    bool seqshow;
+    std::string input;  // LARGE for large()
+    In in;
+    Out out;
+};
+
+void PrintTo(const NonBlockingCase& c, std::ostream* os) { *os << c.what; }
+
+class RobustNonBlocking : public testing::TestWithParam<NonBlockingCase> {};
+
+// The run writes what it writes with ordinary streams, and succeeds.
+TEST_P(RobustNonBlocking, WritesWhatOrdinaryStreamsGet) {
+    const NonBlockingCase& c = GetParam();
+    std::string program = c.seqshow ? runtest::seqshow() : runtest::seqcount();
+    const std::string& input = c.input == LARGE ? large() : c.input;
+    Outcome plain = launch({program, {}, input, In::DOCUMENT, Out::CAUGHT, false, ""});
+    Outcome o = launch({program, {}, input, c.in, c.out, false, ""});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out.size(), plain.out.size());
+    EXPECT_TRUE(o.out == plain.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(RobustStreams, RobustNonBlocking, testing::Values(
+    NonBlockingCase{"seqcount, standard input empty at first", false, doc("one ", mark(0x05), "two\n"),
+                    In::NONBLOCKING, Out::CAUGHT},
+    NonBlockingCase{"seqshow, standard input empty at first", true, doc("one ", mark(0x05), "two\n"),
+                    In::NONBLOCKING, Out::CAUGHT},
+    NonBlockingCase{"seqshow, a listing of many blocks into a pipe that fills", true, LARGE, In::DOCUMENT,
+                    Out::NONBLOCKING},
+    NonBlockingCase{"seqshow, both streams non-blocking", true, LARGE, In::NONBLOCKING, Out::NONBLOCKING},
+    NonBlockingCase{"seqcount, both streams non-blocking", false, LARGE, In::NONBLOCKING, Out::NONBLOCKING}));
 
 // ---------------------------------------------------------------------------
 // Named files and standard input that cannot be read
