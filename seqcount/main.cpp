@@ -50,7 +50,23 @@ static int opendoc(const char* name) {
     return fd;
 }
 
+// Every document is looked at before anything is written: one that is
+// standard output's own file would be read while the counts go into it
+// (appended, they are read back; written over, they destroy the document),
+// and with it the run is refused at once.  A name that cannot be looked at
+// says "can't open" when its turn comes.
+static void refuseoutput(int argc, char** argv) {
+    struct stat st;
+    if (argc < 2) {
+        if (fstat(0, &st) == 0 && ISOUTPUT(st, lseek(0, 0, SEEK_CUR))) ERROR("standard input", INISOUT);
+        return;
+    }
+    for (int i = 1; i < argc; ++i)
+        if (stat(argv[i], &st) == 0 && ISOUTPUT(st, 0)) ERROR(argv[i], INISOUT);
+}
+
 static void MAIN(int argc, char** argv) {
+    refuseoutput(argc, argv);
     INWORD = false;
     PUTTEXT(SIGNON);
     if (argc < 2) {

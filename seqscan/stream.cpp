@@ -1,5 +1,6 @@
 // The document stream, the framing of sequences and the fatal errors.
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,6 +62,17 @@ void WAITFOR(int fd, short events) {
     pollfd p{fd, events, 0};
     while (poll(&p, 1, -1) < 0 && errno == EINTR) {
     }
+}
+
+// A regular file that is also standard output and still has bytes to be
+// read would be read while the program writes into it: output appended to
+// it is read back without end, output written over it destroys what is yet
+// to be read.  A file that standard output emptied (`> doc`) has nothing
+// left to read and is no danger.
+bool ISOUTPUT(const struct stat& input, off_t at) {
+    struct stat out;
+    return S_ISREG(input.st_mode) && at < input.st_size && fstat(1, &out) == 0 && S_ISREG(out.st_mode) &&
+           out.st_dev == input.st_dev && out.st_ino == input.st_ino;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 //   -s  no descriptions of sequences (nor backspace marks, nor end line)
 //   -t  no text of the document
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -28,10 +30,20 @@ static void widenpipe() {
 #endif
 }
 
+// Standard input that is standard output's own file would be read while
+// the listing goes into it: appended, the listing is read back without
+// end; written over, it destroys the document.  It is refused before
+// anything is read or written.
+static void refuseoutput() {
+    struct stat st;
+    if (fstat(0, &st) == 0 && ISOUTPUT(st, lseek(0, 0, SEEK_CUR))) ERROR("standard input", INISOUT);
+}
+
 int main(int argc, char** argv) {
     options(argc, argv);
     widenpipe();
     try {
+        refuseoutput();
         OPENDOC(0, "standard input");
         LISTDOC();
         OUTFLUSH();

@@ -601,6 +601,62 @@ INSTANTIATE_TEST_SUITE_P(RobustStreams, RobustNonBlocking, testing::Values(
     NonBlockingCase{"seqcount, both streams non-blocking", false, LARGE, In::NONBLOCKING, Out::NONBLOCKING}));
 
 // ---------------------------------------------------------------------------
+// Input that is the output: refused before anything is read or written
+
+struct SelfCase {
+    const char* what;
+    std::string command;  // for sh -c, run in a folder holding "doc" and "other"; $0 is the program
+    bool seqshow;
+    int status;
+    std::string out;     // standard output, where the command leaves it to the test
+    std::string err;
+    std::string docnow;  // what "doc" holds afterwards
+};
+
+void PrintTo(const SelfCase& c, std::ostream* os) { *os << c.what; }
+
+const std::string SELFDOC = doc("one ", mark(0x05), "two\n");
+
+class RobustSelf : public testing::TestWithParam<SelfCase> {};
+
+TEST_P(RobustSelf, LeavesTheDocumentAsItWas) {
+    const SelfCase& c = GetParam();
+    runtest::TempFile file(SELFDOC);
+    std::ofstream(file.dir() + "/other", std::ios::binary) << "three\n";
+    Outcome o = launch({"/bin/sh", {"-c", c.command, c.seqshow ? runtest::seqshow() : runtest::seqcount()}, "",
+                        In::DOCUMENT, Out::CAUGHT, false, file.dir()});
+    std::ifstream f(file.path(), std::ios::binary);
+    std::string docnow{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(file.dir() + "/other");
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out, c.out);
+    EXPECT_EQ(o.err, c.err);
+    EXPECT_EQ(docnow, c.docnow);
+}
+
+const std::string STDINISOUT = fatal("standard input: input is output\r\n");
+const std::string DOCISOUT = fatal("doc: input is output\r\n");
+
+INSTANTIATE_TEST_SUITE_P(RobustInputIsOutput, RobustSelf, testing::Values(
+    SelfCase{"seqshow < doc >> doc", "exec \"$0\" < doc >> doc", true, 1, "", STDINISOUT, SELFDOC},
+    SelfCase{"seqshow < doc 1<> doc", "exec \"$0\" < doc 1<> doc", true, 1, "", STDINISOUT, SELFDOC},
+    SelfCase{"seqshow -s -t < doc >> doc, though it would write nothing", "exec \"$0\" -s -t < doc >> doc", true,
+             1, "", STDINISOUT, SELFDOC},
+    SelfCase{"seqcount doc >> doc", "exec \"$0\" doc >> doc", false, 1, "", DOCISOUT, SELFDOC},
+    SelfCase{"seqcount doc 1<> doc", "exec \"$0\" doc 1<> doc", false, 1, "", DOCISOUT, SELFDOC},
+    SelfCase{"seqcount < doc >> doc", "exec \"$0\" < doc >> doc", false, 1, "", STDINISOUT, SELFDOC},
+    SelfCase{"seqcount other doc 1<> doc: nothing written over the document, not even the first report",
+             "exec \"$0\" other doc 1<> doc", false, 1, "", DOCISOUT, SELFDOC},
+    SelfCase{"seqcount other doc, output elsewhere: both counted", "exec \"$0\" other doc", false, 0,
+             SIGNON + "other:\r\n" + counts(1, 1, 6) + "doc:\r\n" + counts(1, 2, 8), "", SELFDOC},
+    SelfCase{"seqshow < doc > other: listed", "\"$0\" < doc > other && cat other", true, 0,
+             "one [B]two\r\n" + ENDLINE, "", SELFDOC},
+    SelfCase{"seqshow < doc > doc: the shell empties it first, so nothing is read back", "exec \"$0\" < doc > doc",
+             true, 0, "", "", ENDLINE},
+    SelfCase{"seqcount doc > doc: the shell empties it first", "exec \"$0\" doc > doc", false, 0, "", "",
+             SIGNON + "doc:\r\n" + counts(0, 0, 0)}));
+
+// ---------------------------------------------------------------------------
 // Named files and standard input that cannot be read
 
 // A folder for seqcount to run in: "good" (one two, a line feed), the
