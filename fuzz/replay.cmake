@@ -1,0 +1,21 @@
+# The fuzz targets' checks, built with the ordinary compiler and run by the
+# ordinary test command on the inputs that once failed (regressions/TARGET/)
+# and on the sample documents, with replay.cpp standing in for libFuzzer.
+# Included from the top-level CMakeLists.txt when the tests are built and
+# the fuzz preset is not in use (its build runs the same inputs itself).
+set(FUZZ_DIR ${PROJECT_SOURCE_DIR}/fuzz)
+set(REPLAYED fields_fuzz:seqscan_count count_fuzz:seqcount_core show_fuzz:seqshow_core)
+file(GLOB samples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.src)
+list(TRANSFORM samples REPLACE "\\.src$" "")
+foreach(entry ${REPLAYED})
+  string(REPLACE ":" ";" entry ${entry})
+  list(GET entry 0 target)
+  list(GET entry 1 library)
+  add_executable(${target}_replay ${FUZZ_DIR}/${target}.cpp ${FUZZ_DIR}/harness.cpp ${FUZZ_DIR}/replay.cpp)
+  target_include_directories(${target}_replay PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target}_replay PRIVATE ${library})
+  # The harness serves the document's reads from memory (harness.h).
+  target_link_options(${target}_replay PRIVATE -Wl,--wrap=read)
+  file(GLOB inputs CONFIGURE_DEPENDS ${FUZZ_DIR}/regressions/${target}/*)
+  add_test(NAME fuzz.${target}.replays_regressions_and_samples COMMAND ${target}_replay ${inputs} ${samples})
+endforeach()
