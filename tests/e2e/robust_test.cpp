@@ -70,12 +70,12 @@ enum class Out {
 
 struct Launch {
     std::string program;
-    std::vector<std::string> args;
-    std::string input;
+    std::vector<std::string> args = {};
+    std::string input = {};
     In in = In::DOCUMENT;
     Out out = Out::CAUGHT;
     bool ignoresigpipe = false;  // SIGPIPE ignored, as a parent may leave it
-    std::string cwd;             // where the program runs, if not here
+    std::string cwd = {};        // where the program runs, if not here
 };
 
 struct Outcome {
@@ -333,7 +333,7 @@ struct Program {
 // was listed before the sequence that the cut breaks is never lost.
 std::vector<std::string> sweep(const Program& p, const std::string& document, int* wholestatus) {
     std::vector<std::string> faults;
-    Outcome whole = launch({p.path, {}, document, In::DOCUMENT, Out::CAUGHT, false, ""});
+    Outcome whole = launch({.program = p.path, .input = document});
     *wholestatus = whole.status;
     size_t wholewarn = warnings(whole.err);
     if (!(whole.status == 0 && wholewarn == whole.err.size()) &&
@@ -346,7 +346,7 @@ std::vector<std::string> sweep(const Program& p, const std::string& document, in
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next++) < at.size();)
-            runs[i] = launch({p.path, {}, document.substr(0, at[i]), In::DOCUMENT, Out::CAUGHT, false, ""});
+            runs[i] = launch({.program = p.path, .input = document.substr(0, at[i])});
     };
     unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     std::vector<std::thread> workers;
@@ -504,14 +504,14 @@ const std::string LARGE = "(large)";  // stands for large() in the table
 
 struct OutputCase {
     const char* what;
-    bool seqshow;
-    std::vector<std::string> args;
-    std::string input;
+    bool seqshow = false;                // else seqcount
+    std::vector<std::string> args = {};  // FILE stands for a file holding "one two\n"
+    std::string input;                   // LARGE for large()
     Out out;
-    bool ignoresigpipe;
-    int status;            // expected exit status
-    std::string err;       // expected standard error
-    bool sigpipeallowed;   // death by SIGPIPE is as good
+    bool ignoresigpipe = false;
+    int status;                    // expected exit status
+    std::string err;               // expected standard error
+    bool sigpipeallowed = false;   // death by SIGPIPE is as good
 };
 
 void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.what; }
@@ -520,9 +520,11 @@ class RobustOutput : public testing::TestWithParam<OutputCase> {};
 
 TEST_P(RobustOutput, FailsWithAMessage) {
     const OutputCase& c = GetParam();
-    Launch l{c.seqshow ? runtest::seqshow() : runtest::seqcount(), c.args, c.input == LARGE ? large() : c.input,
-             In::DOCUMENT, c.out,
-             c.ignoresigpipe, ""};
+    Launch l{.program = c.seqshow ? runtest::seqshow() : runtest::seqcount(),
+             .args = c.args,
+             .input = c.input == LARGE ? large() : c.input,
+             .out = c.out,
+             .ignoresigpipe = c.ignoresigpipe};
     runtest::TempFile file("one two\n");
     for (auto& a : l.args)
         if (a == "FILE") a = file.path();
@@ -533,44 +535,52 @@ TEST_P(RobustOutput, FailsWithAMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RobustStdout, RobustOutput, testing::Values(
-    OutputCase{"seqcount, standard output on /dev/full", false, {}, "one two\n", Out::DEVFULL, false, 1, WRITEERROR, false},
-    OutputCase{"seqcount, a named file, standard output on /dev/full", false, {"FILE"}, "", Out::DEVFULL, false, 1,
-               WRITEERROR, false},
-    OutputCase{"seqshow, standard output on /dev/full", true, {}, "one two\n", Out::DEVFULL, false, 1, WRITEERROR, false},
-    OutputCase{"seqshow, a listing of many blocks on /dev/full", true, {}, LARGE, Out::DEVFULL, false, 1, WRITEERROR,
-               false},
-    OutputCase{"seqshow, a document cut short, on /dev/full: both messages", true, {}, doc("ab", byte(0x7F), byte(0x05)),
-               Out::DEVFULL, false, 1, escerror("BOLD") + WRITEERROR, false},
-    OutputCase{"seqshow, a warning while standard output fails", true, {},
-               doc("x", seq(0x42, " 1 2 3 4 5"), seq(0x46, " 1 2 3 4 5")), Out::DEVFULL, false, 1, WRITEERROR, false},
-    OutputCase{"seqshow -s -t writes nothing, so /dev/full does no harm", true, {"-s", "-t"}, "one two\n",
-               Out::DEVFULL, false, 0, "", false},
-    OutputCase{"seqcount, standard output closed", false, {}, "one two\n", Out::CLOSED, false, 1, WRITEERROR, false},
-    OutputCase{"seqcount, standard output closed, a named file takes its descriptor", false, {"FILE"}, "", Out::CLOSED,
-               false, 1, WRITEERROR, false},
-    OutputCase{"seqshow, standard output closed", true, {}, "one two\n", Out::CLOSED, false, 1, WRITEERROR, false},
-    OutputCase{"seqshow, a listing of many blocks, standard output closed", true, {}, LARGE, Out::CLOSED, false, 1,
-               WRITEERROR, false},
-    OutputCase{"seqcount, the pipe's reader gone", false, {}, "one two\n", Out::READERGONE, false, 1, WRITEERROR, true},
-    OutputCase{"seqcount, the pipe's reader gone, SIGPIPE ignored", false, {}, "one two\n", Out::READERGONE, true, 1,
-               WRITEERROR, false},
-    OutputCase{"seqshow, the pipe's reader gone", true, {}, "one two\n", Out::READERGONE, false, 1, WRITEERROR, true},
-    OutputCase{"seqshow, the pipe's reader gone, SIGPIPE ignored", true, {}, "one two\n", Out::READERGONE, true, 1,
-               WRITEERROR, false},
-    OutputCase{"seqshow, the pipe's reader leaves in the middle", true, {}, LARGE, Out::READERLEAVES, false, 1,
-               WRITEERROR, true},
-    OutputCase{"seqshow, the pipe's reader leaves in the middle, SIGPIPE ignored", true, {}, LARGE,
-               Out::READERLEAVES, true, 1, WRITEERROR, false}));
+    OutputCase{.what = "seqcount, standard output on /dev/full", .input = "one two\n", .out = Out::DEVFULL,
+               .status = 1, .err = WRITEERROR},
+    OutputCase{.what = "seqcount, a named file, standard output on /dev/full", .args = {"FILE"}, .input = "",
+               .out = Out::DEVFULL, .status = 1, .err = WRITEERROR},
+    OutputCase{.what = "seqshow, standard output on /dev/full", .seqshow = true, .input = "one two\n",
+               .out = Out::DEVFULL, .status = 1, .err = WRITEERROR},
+    OutputCase{.what = "seqshow, a listing of many blocks on /dev/full", .seqshow = true, .input = LARGE,
+               .out = Out::DEVFULL, .status = 1, .err = WRITEERROR},
+    OutputCase{.what = "seqshow, a document cut short, on /dev/full: both messages", .seqshow = true,
+               .input = doc("ab", byte(0x7F), byte(0x05)), .out = Out::DEVFULL, .status = 1,
+               .err = escerror("BOLD") + WRITEERROR},
+    OutputCase{.what = "seqshow, a warning while standard output fails", .seqshow = true,
+               .input = doc("x", seq(0x42, " 1 2 3 4 5"), seq(0x46, " 1 2 3 4 5")), .out = Out::DEVFULL, .status = 1,
+               .err = WRITEERROR},
+    OutputCase{.what = "seqshow -s -t writes nothing, so /dev/full does no harm", .seqshow = true,
+               .args = {"-s", "-t"}, .input = "one two\n", .out = Out::DEVFULL, .status = 0, .err = ""},
+    OutputCase{.what = "seqcount, standard output closed", .input = "one two\n", .out = Out::CLOSED, .status = 1,
+               .err = WRITEERROR},
+    OutputCase{.what = "seqcount, standard output closed, a named file takes its descriptor", .args = {"FILE"},
+               .input = "", .out = Out::CLOSED, .status = 1, .err = WRITEERROR},
+    OutputCase{.what = "seqshow, standard output closed", .seqshow = true, .input = "one two\n", .out = Out::CLOSED,
+               .status = 1, .err = WRITEERROR},
+    OutputCase{.what = "seqshow, a listing of many blocks, standard output closed", .seqshow = true, .input = LARGE,
+               .out = Out::CLOSED, .status = 1, .err = WRITEERROR},
+    OutputCase{.what = "seqcount, the pipe's reader gone", .input = "one two\n", .out = Out::READERGONE, .status = 1,
+               .err = WRITEERROR, .sigpipeallowed = true},
+    OutputCase{.what = "seqcount, the pipe's reader gone, SIGPIPE ignored", .input = "one two\n",
+               .out = Out::READERGONE, .ignoresigpipe = true, .status = 1, .err = WRITEERROR},
+    OutputCase{.what = "seqshow, the pipe's reader gone", .seqshow = true, .input = "one two\n",
+               .out = Out::READERGONE, .status = 1, .err = WRITEERROR, .sigpipeallowed = true},
+    OutputCase{.what = "seqshow, the pipe's reader gone, SIGPIPE ignored", .seqshow = true, .input = "one two\n",
+               .out = Out::READERGONE, .ignoresigpipe = true, .status = 1, .err = WRITEERROR},
+    OutputCase{.what = "seqshow, the pipe's reader leaves in the middle", .seqshow = true, .input = LARGE,
+               .out = Out::READERLEAVES, .status = 1, .err = WRITEERROR, .sigpipeallowed = true},
+    OutputCase{.what = "seqshow, the pipe's reader leaves in the middle, SIGPIPE ignored", .seqshow = true,
+               .input = LARGE, .out = Out::READERLEAVES, .ignoresigpipe = true, .status = 1, .err = WRITEERROR}));
 
 // ---------------------------------------------------------------------------
 // Standard streams that a parent left non-blocking: waited on, never failed
 
 struct NonBlockingCase {
     const char* what;
-    bool seqshow;
-    std::string input;  // LARGE for large()
-    In in;
-    Out out;
+    bool seqshow = false;  // else seqcount
+    std::string input;     // LARGE for large()
+    In in = In::DOCUMENT;
+    Out out = Out::CAUGHT;
 };
 
 void PrintTo(const NonBlockingCase& c, std::ostream* os) { *os << c.what; }
@@ -582,8 +592,8 @@ TEST_P(RobustNonBlocking, WritesWhatOrdinaryStreamsGet) {
     const NonBlockingCase& c = GetParam();
     std::string program = c.seqshow ? runtest::seqshow() : runtest::seqcount();
     const std::string& input = c.input == LARGE ? large() : c.input;
-    Outcome plain = launch({program, {}, input, In::DOCUMENT, Out::CAUGHT, false, ""});
-    Outcome o = launch({program, {}, input, c.in, c.out, false, ""});
+    Outcome plain = launch({.program = program, .input = input});
+    Outcome o = launch({.program = program, .input = input, .in = c.in, .out = c.out});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.out.size(), plain.out.size());
@@ -591,26 +601,28 @@ TEST_P(RobustNonBlocking, WritesWhatOrdinaryStreamsGet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RobustStreams, RobustNonBlocking, testing::Values(
-    NonBlockingCase{"seqcount, standard input empty at first", false, doc("one ", mark(0x05), "two\n"),
-                    In::NONBLOCKING, Out::CAUGHT},
-    NonBlockingCase{"seqshow, standard input empty at first", true, doc("one ", mark(0x05), "two\n"),
-                    In::NONBLOCKING, Out::CAUGHT},
-    NonBlockingCase{"seqshow, a listing of many blocks into a pipe that fills", true, LARGE, In::DOCUMENT,
-                    Out::NONBLOCKING},
-    NonBlockingCase{"seqshow, both streams non-blocking", true, LARGE, In::NONBLOCKING, Out::NONBLOCKING},
-    NonBlockingCase{"seqcount, both streams non-blocking", false, LARGE, In::NONBLOCKING, Out::NONBLOCKING}));
+    NonBlockingCase{.what = "seqcount, standard input empty at first", .input = doc("one ", mark(0x05), "two\n"),
+                    .in = In::NONBLOCKING},
+    NonBlockingCase{.what = "seqshow, standard input empty at first", .seqshow = true,
+                    .input = doc("one ", mark(0x05), "two\n"), .in = In::NONBLOCKING},
+    NonBlockingCase{.what = "seqshow, a listing of many blocks into a pipe that fills", .seqshow = true,
+                    .input = LARGE, .out = Out::NONBLOCKING},
+    NonBlockingCase{.what = "seqshow, both streams non-blocking", .seqshow = true, .input = LARGE,
+                    .in = In::NONBLOCKING, .out = Out::NONBLOCKING},
+    NonBlockingCase{.what = "seqcount, both streams non-blocking", .input = LARGE, .in = In::NONBLOCKING,
+                    .out = Out::NONBLOCKING}));
 
 // ---------------------------------------------------------------------------
 // Input that is the output: refused before anything is read or written
 
 struct SelfCase {
     const char* what;
-    std::string command;  // for sh -c, run in a folder holding "doc" and "other"; $0 is the program
-    bool seqshow;
+    std::string command;   // for sh -c, run in a folder holding "doc" and "other"; $0 is the program
+    bool seqshow = false;  // else seqcount
     int status;
-    std::string out;     // standard output, where the command leaves it to the test
-    std::string err;
-    std::string docnow;  // what "doc" holds afterwards
+    std::string out = {};  // standard output, where the command leaves it to the test
+    std::string err = {};
+    std::string docnow;    // what "doc" holds afterwards
 };
 
 void PrintTo(const SelfCase& c, std::ostream* os) { *os << c.what; }
@@ -623,8 +635,9 @@ TEST_P(RobustSelf, LeavesTheDocumentAsItWas) {
     const SelfCase& c = GetParam();
     runtest::TempFile file(SELFDOC);
     std::ofstream(file.dir() + "/other", std::ios::binary) << "three\n";
-    Outcome o = launch({"/bin/sh", {"-c", c.command, c.seqshow ? runtest::seqshow() : runtest::seqcount()}, "",
-                        In::DOCUMENT, Out::CAUGHT, false, file.dir()});
+    Outcome o = launch({.program = "/bin/sh",
+                        .args = {"-c", c.command, c.seqshow ? runtest::seqshow() : runtest::seqcount()},
+                        .cwd = file.dir()});
     std::ifstream f(file.path(), std::ios::binary);
     std::string docnow{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
     std::filesystem::remove(file.dir() + "/other");
@@ -638,23 +651,30 @@ const std::string STDINISOUT = fatal("standard input: input is output\r\n");
 const std::string DOCISOUT = fatal("doc: input is output\r\n");
 
 INSTANTIATE_TEST_SUITE_P(RobustInputIsOutput, RobustSelf, testing::Values(
-    SelfCase{"seqshow < doc >> doc", "exec \"$0\" < doc >> doc", true, 1, "", STDINISOUT, SELFDOC},
-    SelfCase{"seqshow < doc 1<> doc", "exec \"$0\" < doc 1<> doc", true, 1, "", STDINISOUT, SELFDOC},
-    SelfCase{"seqshow -s -t < doc >> doc, though it would write nothing", "exec \"$0\" -s -t < doc >> doc", true,
-             1, "", STDINISOUT, SELFDOC},
-    SelfCase{"seqcount doc >> doc", "exec \"$0\" doc >> doc", false, 1, "", DOCISOUT, SELFDOC},
-    SelfCase{"seqcount doc 1<> doc", "exec \"$0\" doc 1<> doc", false, 1, "", DOCISOUT, SELFDOC},
-    SelfCase{"seqcount < doc >> doc", "exec \"$0\" < doc >> doc", false, 1, "", STDINISOUT, SELFDOC},
-    SelfCase{"seqcount other doc 1<> doc: nothing written over the document, not even the first report",
-             "exec \"$0\" other doc 1<> doc", false, 1, "", DOCISOUT, SELFDOC},
-    SelfCase{"seqcount other doc, output elsewhere: both counted", "exec \"$0\" other doc", false, 0,
-             SIGNON + "other:\r\n" + counts(1, 1, 6) + "doc:\r\n" + counts(1, 2, 8), "", SELFDOC},
-    SelfCase{"seqshow < doc > other: listed", "\"$0\" < doc > other && cat other", true, 0,
-             "one [B]two\r\n" + ENDLINE, "", SELFDOC},
-    SelfCase{"seqshow < doc > doc: the shell empties it first, so nothing is read back", "exec \"$0\" < doc > doc",
-             true, 0, "", "", ENDLINE},
-    SelfCase{"seqcount doc > doc: the shell empties it first", "exec \"$0\" doc > doc", false, 0, "", "",
-             SIGNON + "doc:\r\n" + counts(0, 0, 0)}));
+    SelfCase{.what = "seqshow < doc >> doc", .command = "exec \"$0\" < doc >> doc", .seqshow = true, .status = 1,
+             .err = STDINISOUT, .docnow = SELFDOC},
+    SelfCase{.what = "seqshow < doc 1<> doc", .command = "exec \"$0\" < doc 1<> doc", .seqshow = true, .status = 1,
+             .err = STDINISOUT, .docnow = SELFDOC},
+    SelfCase{.what = "seqshow -s -t < doc >> doc, though it would write nothing",
+             .command = "exec \"$0\" -s -t < doc >> doc", .seqshow = true, .status = 1, .err = STDINISOUT,
+             .docnow = SELFDOC},
+    SelfCase{.what = "seqcount doc >> doc", .command = "exec \"$0\" doc >> doc", .status = 1, .err = DOCISOUT,
+             .docnow = SELFDOC},
+    SelfCase{.what = "seqcount doc 1<> doc", .command = "exec \"$0\" doc 1<> doc", .status = 1, .err = DOCISOUT,
+             .docnow = SELFDOC},
+    SelfCase{.what = "seqcount < doc >> doc", .command = "exec \"$0\" < doc >> doc", .status = 1, .err = STDINISOUT,
+             .docnow = SELFDOC},
+    SelfCase{.what = "seqcount other doc 1<> doc: nothing written over the document, not even the first report",
+             .command = "exec \"$0\" other doc 1<> doc", .status = 1, .err = DOCISOUT, .docnow = SELFDOC},
+    SelfCase{.what = "seqcount other doc, output elsewhere: both counted", .command = "exec \"$0\" other doc",
+             .status = 0, .out = SIGNON + "other:\r\n" + counts(1, 1, 6) + "doc:\r\n" + counts(1, 2, 8),
+             .docnow = SELFDOC},
+    SelfCase{.what = "seqshow < doc > other: listed", .command = "\"$0\" < doc > other && cat other", .seqshow = true,
+             .status = 0, .out = "one [B]two\r\n" + ENDLINE, .docnow = SELFDOC},
+    SelfCase{.what = "seqshow < doc > doc: the shell empties it first, so nothing is read back",
+             .command = "exec \"$0\" < doc > doc", .seqshow = true, .status = 0, .docnow = ENDLINE},
+    SelfCase{.what = "seqcount doc > doc: the shell empties it first", .command = "exec \"$0\" doc > doc",
+             .status = 0, .docnow = SIGNON + "doc:\r\n" + counts(0, 0, 0)}));
 
 // ---------------------------------------------------------------------------
 // Named files and standard input that cannot be read
@@ -683,13 +703,13 @@ const std::string GOOD = "good:\r\n" + counts(1, 2, 8);
 
 struct InputCase {
     const char* what;
-    bool seqshow;
-    std::vector<std::string> args;
-    In in;
+    bool seqshow = false;                // else seqcount
+    std::vector<std::string> args = {};  // run in a Folder
+    In in = In::DOCUMENT;                // an empty document
     std::string out;
     std::string err;
     int status;
-    bool permissions;  // the case rests on file permissions, which do not stop root
+    bool permissions = false;  // the case rests on file permissions, which do not stop root
 };
 
 void PrintTo(const InputCase& c, std::ostream* os) { *os << c.what; }
@@ -700,31 +720,37 @@ TEST_P(RobustInput, FailsWithTheNameAsTyped) {
     const InputCase& c = GetParam();
     if (c.permissions && geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from reading";
     Folder folder;
-    Outcome o = launch({c.seqshow ? runtest::seqshow() : runtest::seqcount(), c.args, "", c.in, Out::CAUGHT, false,
-                        folder.dir()});
+    Outcome o = launch({.program = c.seqshow ? runtest::seqshow() : runtest::seqcount(),
+                        .args = c.args,
+                        .in = c.in,
+                        .cwd = folder.dir()});
     EXPECT_EQ(o.status, c.status);
     EXPECT_EQ(o.out, c.out);
     EXPECT_EQ(o.err, c.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(RobustFiles, RobustInput, testing::Values(
-    InputCase{"a missing file after a good one", false, {"good", "no such file"}, In::DOCUMENT, SIGNON + GOOD,
-              fatal("no such file: can't open\r\n"), 1, false},
-    InputCase{"a missing file first: no report follows", false, {"./gone", "good"}, In::DOCUMENT, SIGNON,
-              fatal("./gone: can't open\r\n"), 1, false},
-    InputCase{"a folder, named with a slash", false, {"good", "folder/"}, In::DOCUMENT, SIGNON + GOOD,
-              fatal("folder/: can't open\r\n"), 1, false},
-    InputCase{"a folder, named plainly", false, {"good", "./folder"}, In::DOCUMENT, SIGNON + GOOD,
-              fatal("./folder: can't open\r\n"), 1, false},
-    InputCase{"a file nobody may read", false, {"good", "locked", "good"}, In::DOCUMENT, SIGNON + GOOD,
-              fatal("locked: can't open\r\n"), 1, true},
-    InputCase{"a file that opens but fails to read", false, {"good", "/proc/self/mem"}, In::DOCUMENT,
-              SIGNON + GOOD, fatal("/proc/self/mem: can't read\r\n"), 1, false},
-    InputCase{"seqcount, standard input a folder", false, {}, In::DIRECTORY, SIGNON, READERROR, 1, false},
-    InputCase{"seqcount, standard input closed", false, {}, In::CLOSED, SIGNON, READERROR, 1, false},
-    InputCase{"seqcount, standard input closed, a named file read all the same", false, {"good"}, In::CLOSED,
-              SIGNON + GOOD, "", 0, false},
-    InputCase{"seqshow, standard input a folder", true, {}, In::DIRECTORY, "", READERROR, 1, false},
-    InputCase{"seqshow, standard input closed", true, {}, In::CLOSED, "", READERROR, 1, false}));
+    InputCase{.what = "a missing file after a good one", .args = {"good", "no such file"}, .out = SIGNON + GOOD,
+              .err = fatal("no such file: can't open\r\n"), .status = 1},
+    InputCase{.what = "a missing file first: no report follows", .args = {"./gone", "good"}, .out = SIGNON,
+              .err = fatal("./gone: can't open\r\n"), .status = 1},
+    InputCase{.what = "a folder, named with a slash", .args = {"good", "folder/"}, .out = SIGNON + GOOD,
+              .err = fatal("folder/: can't open\r\n"), .status = 1},
+    InputCase{.what = "a folder, named plainly", .args = {"good", "./folder"}, .out = SIGNON + GOOD,
+              .err = fatal("./folder: can't open\r\n"), .status = 1},
+    InputCase{.what = "a file nobody may read", .args = {"good", "locked", "good"}, .out = SIGNON + GOOD,
+              .err = fatal("locked: can't open\r\n"), .status = 1, .permissions = true},
+    InputCase{.what = "a file that opens but fails to read", .args = {"good", "/proc/self/mem"}, .out = SIGNON + GOOD,
+              .err = fatal("/proc/self/mem: can't read\r\n"), .status = 1},
+    InputCase{.what = "seqcount, standard input a folder", .in = In::DIRECTORY, .out = SIGNON, .err = READERROR,
+              .status = 1},
+    InputCase{.what = "seqcount, standard input closed", .in = In::CLOSED, .out = SIGNON, .err = READERROR,
+              .status = 1},
+    InputCase{.what = "seqcount, standard input closed, a named file read all the same", .args = {"good"},
+              .in = In::CLOSED, .out = SIGNON + GOOD, .err = "", .status = 0},
+    InputCase{.what = "seqshow, standard input a folder", .seqshow = true, .in = In::DIRECTORY, .out = "",
+              .err = READERROR, .status = 1},
+    InputCase{.what = "seqshow, standard input closed", .seqshow = true, .in = In::CLOSED, .out = "",
+              .err = READERROR, .status = 1}));
 
 }  // namespace
