@@ -9,8 +9,9 @@
 #include <iterator>
 #include <set>
 
-#include "run.h"
+#include "expect.h"
 
+using expecttest::SIGNON;
 using runtest::run;
 
 namespace {
@@ -34,8 +35,6 @@ std::string slurp(const std::string& path) {
     EXPECT_TRUE(f) << "can't read " << path;
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
-
-const std::string SIGNON = "Vellumet word count program\r\n\r\n";
 
 // The programs run in the project's root, as the README shows them, so
 // that seqcount's report names each document examples/NAME.

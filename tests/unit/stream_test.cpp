@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "doc.h"
+#include "expect.h"
 #include "feed.h"
 
 using doctest::byte;
+using expecttest::fatal;
 using feedtest::Feed;
 
 namespace {
-
-std::string fatal(const std::string& text) { return "\a\r\n\r\n" + text + "\r\n"; }
 
 // A document of n bytes that differ from their neighbours and never hold
 // the escape byte, so that a lost, doubled or shifted byte shows.
