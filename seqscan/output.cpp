@@ -23,6 +23,7 @@ bool writeall(int fd, const char* p, size_t n) {
 
 }  // namespace
 
+int WARNFD = 2;
 char* OUTPOS = outbuf;
 char* const OUTLIM = outbuf + OUTBLOCK;
 
@@ -69,7 +70,7 @@ void WARN(const char* first, const char* second) {
     add(first);
     add(second);
     add("\r\n");
-    writeall(2, msg, n);
+    writeall(WARNFD, msg, n);
 }
 
 void OUTRESET() {

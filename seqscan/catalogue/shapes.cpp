@@ -111,6 +111,13 @@ void SHORTSEQ(const Fixed& row) {
 }
 
 int16_t NUMFIELDS(int code, const char* name, const Format& format, int need, bool countinI3) {
+    Quick got;
+    if (FASTSEQS && QUICKSEQ(format, need, code, got)) {
+        int16_t* const into[] = {&I1, &I2, &I3, &I4, &I5, &I6, &I7, &I8, &I9};
+        for (int i = 0; i < got.count; ++i) *into[i] = static_cast<int16_t>(got.number[i]);
+        if (countinI3) I3 = got.count;
+        return got.count;
+    }
     int16_t count = GETFLDS(format, {I1, I2, I3, I4, I5, I6, I7, I8, I9});
     if (countinI3) I3 = count;
     if (count < need) SYMERROR(name);
@@ -133,6 +140,18 @@ void TEXTFIELDS(const Strings& row, Text (&texts)[MAXTEXTS]) {
     SETWHITE(row.wordclass);
     for (auto& t : texts) t[0] = 0;
     size_t size = row.size < sizeof(Text) ? row.size : sizeof(Text);  // never past a buffer
+    Quick got;
+    if (FASTSEQS && QUICKSEQ(row.format, row.need, row.code, got)) {
+        // The texts are kept only where they are shown.
+        if (COUNTER || !SHOWSEQS) return;
+        for (int i = 0; i < got.count; ++i) {
+            size_t n = std::min<size_t>(got.len[i], size - 1);
+            std::memcpy(texts[i], got.text[i], n);
+            texts[i][n] = 0;
+            if (row.spaced & (1u << i)) SPACE(texts[i]);
+        }
+        return;
+    }
     int16_t count = GETFLDS(row.format, {Field(texts[0], size), Field(texts[1], size),
                                          Field(texts[2], size), Field(texts[3], size),
                                          Field(texts[4], size)});
