@@ -149,6 +149,58 @@ int16_t readfields(Cursor& in, const Format& format, std::initializer_list<Field
 
 }  // namespace
 
+bool FASTSEQS = true;
+
+// The rules of number() and text() on the block alone: wherever they
+// would read a byte past INEND (where the next block, or the end of the
+// data, decides), the block cannot tell, and the sequence is left to the
+// byte-stream path.
+bool QUICKSEQ(const Format& format, int need, int code, Quick& got) {
+    const uint8_t* p = INPOS;
+    const uint8_t* const e = INEND;
+    int16_t count = 0;
+    for (int i = 0; i < format.n; ++i) {
+        while (p < e && ISSPACE(*p)) ++p;
+        if (p == e) return false;
+        if (format.conv[i].text) {
+            const uint8_t* q = TEXTEND(p + 1, e);  // the first byte belongs to the field
+            if (q == e) return false;
+            got.text[i] = p;
+            got.len[i] = static_cast<uint32_t>(q - p);
+            p = *q == 0 ? q + 1 : q;  // a zero byte that ends it is consumed
+            ++count;
+            continue;
+        }
+        bool negative = false;
+        if (*p == '-' || *p == '+') {
+            negative = *p == '-';
+            if (++p == e) return false;
+        }
+        if (*p < '0' || *p > '9') break;  // the field fails; the byte stays
+        uint32_t value = 0;
+        for (int taken = 0; p < e && *p >= '0' && *p <= '9' && taken < format.conv[i].width; ++taken)
+            value = value * 10u + static_cast<uint32_t>(*p++ - '0');
+        if (p == e) return false;
+        got.number[i] = static_cast<int32_t>(negative ? 0u - value : value);
+        ++count;
+    }
+    if (count < need) return false;
+    // The closing code and the trailing escape stand most often right there.
+    if (p == e) return false;
+    if (*p != code) {
+        p = static_cast<const uint8_t*>(std::memchr(p, code, static_cast<size_t>(e - p)));
+        if (!p) return false;
+    }
+    if (++p == e) return false;
+    if (*p != ESCAPE) {
+        p = static_cast<const uint8_t*>(std::memchr(p, ESCAPE, static_cast<size_t>(e - p)));
+        if (!p) return false;
+    }
+    INPOS = p + 1;
+    got.count = count;
+    return true;
+}
+
 int16_t GETFLDS(const Format& format, std::initializer_list<Field> into) {
     Cursor in;
     int16_t count = readfields(in, format, into);

@@ -30,6 +30,7 @@ bool WRITEALL(int fd, const char* p, size_t n) {
     return true;
 }
 
+int WARNFD = 2;
 char* OUTPOS = outbuf;
 char* const OUTLIM = outbuf + OUTBLOCK;
 
@@ -76,7 +77,7 @@ void WARN(const char* first, const char* second) {
     add(first);
     add(second);
     add("\r\n");
-    WRITEALL(2, msg, n);
+    WRITEALL(WARNFD, msg, n);
 }
 
 void OUTRESET() {

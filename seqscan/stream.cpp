@@ -23,6 +23,7 @@ char fatalmsg[132 * 1024];
 
 const uint8_t* INPOS = inbuf;
 const uint8_t* INEND = inbuf;
+size_t READMOST = INBLOCK;
 
 void OPENDOC(int fd, const char* name) {
     infd = fd;
@@ -40,7 +41,7 @@ void OPENDOC(int fd, const char* name) {
 bool NEXTBLK() {
     if (ended) return false;
     for (;;) {
-        ssize_t n = read(infd, inbuf, sizeof inbuf);
+        ssize_t n = read(infd, inbuf, READMOST < sizeof inbuf ? READMOST : sizeof inbuf);
         if (n > 0) {
             INPOS = inbuf;
             INEND = inbuf + n;

@@ -11,7 +11,7 @@ struct Block {
     const char* name;
     int8_t wordclass;
     int8_t env;  // environment number, 0 to 15
-    const char* text;
+    Describe text;
 };
 
 constexpr Format FIVE = "%3d %3d %3d %4d %4d";
@@ -47,8 +47,7 @@ int16_t OPENCLOS(const Block& row) {
 void BLOCK(const Block& row) {
     OPENCLOS(row);
     if (!SHOWSEQS) return;
-    SEQPRINT(row.text, I1, I2, I3, I4, I5);
-    PUTALONE(SEQ);
+    SHOWDESC(ALONE, row.text, {I1, I2, I3, I4, I5});
 }
 
 }  // namespace
@@ -75,6 +74,5 @@ void FOOTNOTE() {
     const Block& row = ROW(BLOCKS, 0x1A);
     if (OPENCLOS(row)) ++NOTE;
     if (!SHOWSEQS) return;
-    SEQPRINT(row.text, NOTE, I1, I2, I3, I4, I5);
-    PUTALONE(SEQ);
+    SHOWDESC(ALONE, row.text, {NOTE, I1, I2, I3, I4, I5});
 }

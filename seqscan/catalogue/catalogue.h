@@ -70,7 +70,79 @@ inline constexpr Assigned ASSIGNED[] = {
 
 // How a description is shown: inline among the text, or on a line of its own.
 enum Shown : uint8_t { INLINE, ALONE };
-void SHOW(Shown how, const char* text);  // PUTSEQ or PUTALONE
+
+// A description as it is written in a row ("EVEN HEADER (%d %d %d %d %d)"),
+// taken apart when the program is compiled into literal pieces and slots:
+// "%d" and "%ld" a number, "%2d" and "%02d" one at least two wide (padded
+// with blanks or zeros), "%s" a text.  The slots take their values in order.
+struct Describe {
+    static constexpr int MOST = 20;  // pieces, literals and slots together
+    enum Kind : uint8_t { LITERAL, NUMBER, TEXT };
+    struct Piece {
+        const char* text = nullptr;  // a literal's bytes
+        uint8_t len = 0;             // a literal's length
+        Kind kind = LITERAL;
+        uint8_t width = 0;  // a number's least width
+        bool zeros = false;  // padded with zeros rather than blanks
+    };
+    Piece piece[MOST] = {};
+    uint8_t n = 0;
+    bool given = false;  // a row without this description holds nullptr
+
+    consteval Describe(const char* text) {
+        if (!text) return;
+        given = true;
+        const char* lit = text;
+        auto literal = [&](const char* end) {
+            if (end > lit) piece[n++] = {lit, static_cast<uint8_t>(end - lit), LITERAL, 0, false};
+        };
+        const char* f = text;
+        while (*f) {
+            if (*f != '%') {
+                ++f;
+                continue;
+            }
+            literal(f);
+            ++f;
+            Piece slot;
+            if (*f == '0') {
+                slot.zeros = true;
+                ++f;
+            }
+            while (*f >= '0' && *f <= '9') slot.width = static_cast<uint8_t>(slot.width * 10 + (*f++ - '0'));
+            if (*f == 'l') ++f;
+            if (*f == 's')
+                slot.kind = TEXT;
+            else if (*f == 'd')
+                slot.kind = NUMBER;
+            else
+                throw "a description holds only %d, %ld, %Nd, %0Nd and %s";
+            ++f;
+            piece[n++] = slot;
+            lit = f;
+        }
+        literal(f);
+    }
+};
+
+// A value for one slot of a description: a number, or a text of a known
+// length.  A text from a payload field may still hold its stored blanks
+// 0xFF, which `spaced` turns into blanks as it is written.
+struct Arg {
+    long number = 0;
+    const char* text = nullptr;
+    size_t len = 0;
+    bool spaced = false;
+    Arg(long v) : number(v) {}
+    Arg(int v) : number(v) {}
+    Arg(const char* t) : text(t), len(std::strlen(t)) {}
+    Arg(const char* t, size_t n, bool blanks) : text(t), len(n), spaced(blanks) {}
+};
+
+// Writes the description straight into the output buffer, in square
+// brackets, inline or on a line of its own, while SHOWSEQS is set.  The
+// description is cut to 255 characters, as SEQ would hold it.
+void SHOWDESC(Shown how, const Describe& d, std::initializer_list<Arg> args);
 
 // The row of a group's table that holds `code`; a missing row does not compile.
 template <class Row, size_t N>
@@ -85,7 +157,7 @@ struct Fixed {
     uint8_t code;
     const char* name;
     int8_t wordclass;
-    const char* text;
+    Describe text;
     Shown shown;
     bool hdrchk;  // warn when met in the document body
 };
@@ -99,11 +171,11 @@ struct Numbers {
     int8_t wordclass;
     Format format;
     int8_t need;
-    const char* text;
+    Describe text;
     Shown shown;
 };
 void NUMBERS(const Numbers& row);
-void DESCRIBE(const Numbers& row);  // format I1..I9 into SEQ and show it
+void DESCRIBE(const Numbers& row);  // show the description with I1..I9
 
 // The reading step that every sequence of decimal fields shares: the
 // fields into I1 to I9, the count checked against the least needed, the
@@ -121,7 +193,7 @@ struct Strings {
     int8_t need;
     uint8_t size;  // buffer of each string, terminator included
     uint8_t spaced;
-    const char* text;
+    Describe text;
     Shown shown;
 };
 inline constexpr int MAXTEXTS = 5;
@@ -132,6 +204,3 @@ void STRINGS(const Strings& row);
 // read into texts (each bounded by the row's size), the count checked, the
 // sequence closed and SPACE applied where the row says.
 void TEXTFIELDS(const Strings& row, Text (&texts)[MAXTEXTS]);
-
-// Formats into SEQ, cut to its 255 characters.
-[[gnu::format(printf, 1, 2)]] void SEQPRINT(const char* format, ...);

@@ -35,8 +35,7 @@ void DATE(const Numbers& row) {
     SETWHITE(row.wordclass);
     NUMFIELDS(row.code, row.name, row.format, row.need);
     if (!SHOWSEQS) return;
-    SEQPRINT(row.text, I2, I3, I1 - 1900);
-    SHOW(row.shown, SEQ);
+    SHOWDESC(row.shown, row.text, {I2, I3, I1 - 1900});
 }
 
 }  // namespace
@@ -65,8 +64,8 @@ void FILEID() {
     SPACE(id);
     SPACE(pdf);
     if (!SHOWSEQS) return;
-    SEQPRINT("FILE ID %s  PDF: %s %ld", id, pdf, static_cast<long>(number));
-    PUTSEQ(SEQ);
+    static constexpr Describe TEXT = "FILE ID %s  PDF: %s %ld";
+    SHOWDESC(INLINE, TEXT, {id, pdf, static_cast<long>(number)});
 }
 
 // The release string is read straight into SEQ and shown as read, its
@@ -85,8 +84,8 @@ void KEYSTROK() {
     if (GETFLDS("%8ld %8ld", {total, last}) < 2) SYMERROR("KEYSTROKES");
     GETEND(0x2C, "KEYSTROKES");
     if (!SHOWSEQS) return;
-    SEQPRINT("KEYSTROKES: total: %ld, last session: %ld", static_cast<long>(total), static_cast<long>(last));
-    PUTALONE(SEQ);
+    static constexpr Describe TEXT = "KEYSTROKES: total: %ld, last session: %ld";
+    SHOWDESC(ALONE, TEXT, {static_cast<long>(total), static_cast<long>(last)});
 }
 
 // The body begins after TOP's closing.
@@ -95,5 +94,5 @@ void TOP() {
     SETWHITE(row.wordclass);
     GETESC(row.name);
     INBODY = 1;
-    SHOW(row.shown, row.text);
+    SHOWDESC(row.shown, row.text, {});
 }

@@ -31,8 +31,8 @@ struct Offset {
     uint8_t code;
     const char* name;
     Format format;
-    const char* one;  // one value: I1
-    const char* two;  // two values: I1, I2
+    Describe one;  // one value: I1
+    Describe two;  // two values: I1, I2
 };
 
 constexpr Offset OFFSETS[] = {
@@ -49,10 +49,9 @@ void OFFSET(const Offset& row) {
     NUMFIELDS(row.code, row.name, row.format, 1, true);
     if (!SHOWSEQS) return;
     if (I3 == 2)
-        SEQPRINT(row.two, I1, I2);
+        SHOWDESC(ALONE, row.two, {I1, I2});
     else
-        SEQPRINT(row.one, I1);
-    PUTALONE(SEQ);
+        SHOWDESC(ALONE, row.one, {I1});
 }
 
 // Page-number styles by number; every other number is Arabic.
@@ -92,8 +91,7 @@ void PGNMFORM() {
     SETWHITE(row.wordclass);
     NUMFIELDS(row.code, row.name, row.format, row.need);
     if (!SHOWSEQS) return;
-    SEQPRINT(row.text, STYLE(I1));
-    PUTALONE(SEQ);
+    SHOWDESC(ALONE, row.text, {STYLE(I1)});
 }
 
 // Column settings belong before the body; met after TOP they are warned

@@ -63,8 +63,8 @@ void SOFTSPAC() {
     GETBYTE();
     GETEND(0x02, "SOFTSPACE");  // a payload cut short ends the run here
     if (!SHOWSEQS) return;
-    SEQPRINT("SOFTSPACE %d DOTS", ((high & 0xFE) << 6) + (low >> 1));
-    PUTSEQ(SEQ);
+    static constexpr Describe TEXT = "SOFTSPACE %d DOTS";
+    SHOWDESC(INLINE, TEXT, {((high & 0xFE) << 6) + (low >> 1)});
 }
 
 // A soft line end counts a line once the body has begun, and stands for a
@@ -75,7 +75,7 @@ void SOFTLINE() {
     if constexpr (COUNTER)
         if (INBODY) ++LINES;
     GETESC(row.name);
-    if (SHOWSEQS) PUTSEQ(row.text);
+    SHOWDESC(INLINE, row.text, {});
     if (SHOWTEXT) PUT("\r\n", 2);
 }
 
@@ -86,7 +86,7 @@ void NONBREAK() {
     SETWHITE(row.wordclass);
     GETESC(row.name);
     if (SHOWSEQS)
-        PUTSEQ(row.text);
+        SHOWDESC(INLINE, row.text, {});
     else if (SHOWTEXT)
         PUTBYTE(' ');
 }

@@ -53,11 +53,11 @@ void INDEX() {
     TEXTFIELDS(ROW(MERGE, 0x12), texts);
     if (!SHOWSEQS) return;
     const char* bold = texts[2][0] == 0x01 ? " BOLDFACE" : "";
+    static constexpr Describe WITHSUB = "INDEX ENTRY %s SUBENTRY %s%s", ENTRYONLY = "INDEX ENTRY %s%s";
     if (texts[1][0] != 0)
-        SEQPRINT("INDEX ENTRY %s SUBENTRY %s%s", texts[0], texts[1], bold);
+        SHOWDESC(INLINE, WITHSUB, {texts[0], texts[1], bold});
     else
-        SEQPRINT("INDEX ENTRY %s%s", texts[0], bold);
-    PUTSEQ(SEQ);
+        SHOWDESC(INLINE, ENTRYONLY, {texts[0], bold});
 }
 
 // A count, or '$' first for "until the end of the data".
@@ -66,11 +66,11 @@ void REPEAT() {
     Text texts[MAXTEXTS];
     TEXTFIELDS(row, texts);
     if (!SHOWSEQS) return;
+    static constexpr Describe UNTILEND = "REPEAT UNTIL END OF DATA";
     if (texts[0][0] == '$')
-        SEQPRINT("REPEAT UNTIL END OF DATA");
+        SHOWDESC(ALONE, UNTILEND, {});
     else
-        SEQPRINT(row.text, texts[0]);
-    PUTALONE(SEQ);
+        SHOWDESC(ALONE, row.text, {texts[0]});
 }
 
 // Two strings and a number; only the prompt gets its blanks back.
@@ -82,6 +82,6 @@ void ASKV() {
     GETEND(0x4F, "ASKV");
     SPACE(prompt);
     if (!SHOWSEQS) return;
-    SEQPRINT("ASK FOR %s WITH PROMPT %s MAXIMUM LENGTH %d", name, prompt, length);
-    PUTALONE(SEQ);
+    static constexpr Describe TEXT = "ASK FOR %s WITH PROMPT %s MAXIMUM LENGTH %d";
+    SHOWDESC(ALONE, TEXT, {name, prompt, length});
 }

@@ -30,24 +30,33 @@ struct Record {
     int column(int slot) const { return bytes[3 + 2 * slot]; }
 };
 
+// A tab slot holds type 1 (left tab), 2 (decimal tab) or is empty, and
+// the end marker is 0xFF 0xFF; anything else, a record cut short by the
+// end of the stream included, is malformed.  Whether byte k of a record
+// makes it so is known once that byte is read: the margins and the
+// columns are never checked.
+bool BADBYTE(int k, int b) {
+    if (k >= RECBYTES - 2) return b != 0xFF;
+    if (k >= 2 && k % 2 == 0) return b != 1 && b != 2 && b != EMPTYSLOT;
+    return false;
+}
+
+// Reads one record and checks it.  Taken from the block at once when it
+// holds them all; otherwise byte by byte, each checked as it comes, so
+// that a malformed record ends the run at the byte that is wrong and
+// nothing after it is waited for.
 void READREC(Record& rec) {
     if (INEND - INPOS >= RECBYTES) {
         for (int k = 0; k < RECBYTES; ++k) rec.bytes[k] = INPOS[k];
         INPOS += RECBYTES;
+        for (int k = 0; k < RECBYTES; ++k)
+            if (BADBYTE(k, rec.bytes[k])) SYMERROR("RULER");
         return;
     }
-    for (int& b : rec.bytes) b = GETBYTE();
-}
-
-// A tab slot holds type 1 (left tab), 2 (decimal tab) or is empty, and
-// the end marker is 0xFF 0xFF; anything else, a record cut short by the
-// end of the stream included, is malformed.
-void CHECKREC(const Record& rec) {
-    for (int slot = 0; slot < TABSLOTS; ++slot) {
-        int type = rec.type(slot);
-        if (type != 1 && type != 2 && type != EMPTYSLOT) SYMERROR("RULER");
+    for (int k = 0; k < RECBYTES; ++k) {
+        rec.bytes[k] = GETBYTE();
+        if (BADBYTE(k, rec.bytes[k])) SYMERROR("RULER");
     }
-    if (rec.bytes[RECBYTES - 2] != 0xFF || rec.bytes[RECBYTES - 1] != 0xFF) SYMERROR("RULER");
 }
 
 // Draws the record into SEQ.  Later marks overwrite earlier ones, so "R"
@@ -71,7 +80,6 @@ void DRAWIMG(const Record& rec) {
 void DRAWREC() {
     Record rec;
     READREC(rec);
-    CHECKREC(rec);
     if (SHOWSEQS) DRAWIMG(rec);
 }
 

@@ -3,33 +3,121 @@
 // Descriptions are formatted only while SHOWSEQS is set: in seqcount
 // nothing ever shows them, and formatting every sequence of a document
 // would cost more than reading it.
-#include <cstdarg>
-#include <cstdio>
+#include <algorithm>
 
 #include "catalogue.h"
 
-void SHOW(Shown how, const char* text) {
-    if (how == INLINE)
-        PUTSEQ(text);
-    else
-        PUTALONE(text);
+namespace {
+
+// The decimal digits of v, a minus sign first when it is negative, written
+// backwards from `end`; returns where they begin.  Two digits a step.
+char* DECIMAL(char* end, long v) {
+    static constexpr char PAIRS[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+    char* p = end;
+    while (u >= 100) {
+        unsigned d = static_cast<unsigned>(u % 100) * 2;
+        u /= 100;
+        *--p = PAIRS[d + 1];
+        *--p = PAIRS[d];
+    }
+    if (u >= 10) {
+        *--p = PAIRS[u * 2 + 1];
+        *--p = PAIRS[u * 2];
+    } else {
+        *--p = static_cast<char>('0' + u);
+    }
+    if (v < 0) *--p = '-';
+    return p;
 }
 
-void SEQPRINT(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(SEQ, sizeof SEQ, format, args);
-    va_end(args);
+constexpr size_t MOSTDESC = sizeof SEQ - 1;  // a description's characters, at most
+
+// The description into [out, out + MOSTDESC); returns its length.
+size_t FILLDESC(char* out, const Describe& d, std::initializer_list<Arg> args) {
+    size_t len = 0;
+    auto put = [&](const char* from, size_t n) {
+        n = std::min(n, MOSTDESC - len);
+        std::memcpy(out + len, from, n);
+        len += n;
+    };
+    const Arg* arg = args.begin();
+    for (const Describe::Piece* piece = d.piece; piece < d.piece + d.n; ++piece) {
+        if (piece->kind == Describe::LITERAL) {
+            put(piece->text, piece->len);
+            continue;
+        }
+        if (arg == args.end()) break;  // (a row and its handler agree on the slots)
+        const Arg& a = *arg++;
+        if (piece->kind == Describe::TEXT) {
+            size_t from = len;
+            put(a.text, a.len);
+            if (a.spaced)
+                for (size_t k = from; k < len; ++k)
+                    if (static_cast<uint8_t>(out[k]) == 0xFF) out[k] = ' ';
+            continue;
+        }
+        char digits[24];
+        char* end = digits + sizeof digits;
+        char* p = DECIMAL(end, a.number);
+        size_t n = static_cast<size_t>(end - p);
+        if (n < piece->width) {
+            size_t pad = piece->width - n;
+            if (piece->zeros) {
+                bool minus = *p == '-';
+                if (minus) put("-", 1);
+                for (size_t k = 0; k < pad; ++k) put("0", 1);
+                put(p + minus, n - minus);
+                continue;
+            }
+            for (size_t k = 0; k < pad; ++k) put(" ", 1);
+        }
+        put(p, n);
+    }
+    return len;
+}
+
+}  // namespace
+
+// Where the output buffer has room for the longest description and its
+// brackets, it is written there in place; otherwise it is made aside and
+// put through the buffer.
+void SHOWDESC(Shown how, const Describe& d, std::initializer_list<Arg> args) {
+    if (!SHOWSEQS) return;
+    const size_t open = how == INLINE ? 1 : 3;
+    const size_t most = 3 + MOSTDESC + 3;  // brackets and line ends written whole
+    char aside[most];
+    char* out = static_cast<size_t>(OUTLIM - OUTPOS) >= most ? OUTPOS : aside;
+    std::memcpy(out, "\r\n[", 3);
+    char* at = out + (how == INLINE ? 0 : 2);
+    *at = '[';
+    size_t len = FILLDESC(at + 1, d, args);
+    std::memcpy(at + 1 + len, "]\r\n", 3);
+    size_t total = static_cast<size_t>(at + 1 + len - out) + open;
+    if (out == OUTPOS)
+        OUTPOS += total;
+    else
+        PUT(out, total);
 }
 
 void SHORTSEQ(const Fixed& row) {
     SETWHITE(row.wordclass);
     GETESC(row.name);
     if (row.hdrchk) HDRCHK(row.name);
-    SHOW(row.shown, row.text);
+    SHOWDESC(row.shown, row.text, {});
 }
 
 int16_t NUMFIELDS(int code, const char* name, const Format& format, int need, bool countinI3) {
+    Quick got;
+    if (FASTSEQS && QUICKSEQ(format, need, code, got)) {
+        int16_t* const into[] = {&I1, &I2, &I3, &I4, &I5, &I6, &I7, &I8, &I9};
+        for (int i = 0; i < got.count; ++i) *into[i] = static_cast<int16_t>(got.number[i]);
+        if (countinI3) I3 = got.count;
+        return got.count;
+    }
     int16_t count = GETFLDS(format, {I1, I2, I3, I4, I5, I6, I7, I8, I9});
     if (countinI3) I3 = count;
     if (count < need) SYMERROR(name);
@@ -39,8 +127,7 @@ int16_t NUMFIELDS(int code, const char* name, const Format& format, int need, bo
 
 void DESCRIBE(const Numbers& row) {
     if (!SHOWSEQS) return;
-    SEQPRINT(row.text, I1, I2, I3, I4, I5, I6, I7, I8, I9);
-    SHOW(row.shown, SEQ);
+    SHOWDESC(row.shown, row.text, {I1, I2, I3, I4, I5, I6, I7, I8, I9});
 }
 
 void NUMBERS(const Numbers& row) {
@@ -53,6 +140,18 @@ void TEXTFIELDS(const Strings& row, Text (&texts)[MAXTEXTS]) {
     SETWHITE(row.wordclass);
     for (auto& t : texts) t[0] = 0;
     size_t size = row.size < sizeof(Text) ? row.size : sizeof(Text);  // never past a buffer
+    Quick got;
+    if (FASTSEQS && QUICKSEQ(row.format, row.need, row.code, got)) {
+        // The texts are kept only where they are shown.
+        if (COUNTER || !SHOWSEQS) return;
+        for (int i = 0; i < got.count; ++i) {
+            size_t n = std::min<size_t>(got.len[i], size - 1);
+            std::memcpy(texts[i], got.text[i], n);
+            texts[i][n] = 0;
+            if (row.spaced & (1u << i)) SPACE(texts[i]);
+        }
+        return;
+    }
     int16_t count = GETFLDS(row.format, {Field(texts[0], size), Field(texts[1], size),
                                          Field(texts[2], size), Field(texts[3], size),
                                          Field(texts[4], size)});
@@ -66,6 +165,5 @@ void STRINGS(const Strings& row) {
     Text texts[MAXTEXTS];
     TEXTFIELDS(row, texts);
     if (!SHOWSEQS) return;
-    SEQPRINT(row.text, texts[0], texts[1], texts[2], texts[3], texts[4]);
-    SHOW(row.shown, SEQ);
+    SHOWDESC(row.shown, row.text, {texts[0], texts[1], texts[2], texts[3], texts[4]});
 }

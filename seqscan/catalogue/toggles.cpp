@@ -14,8 +14,8 @@ struct Toggle {
     int8_t need;
     bool countinI3;   // the count read is kept in I3
     bool hdrchk;      // warn when met in the document body
-    const char* two;  // both states: FROM I1 TO I2
-    const char* one;  // the first state alone
+    Describe two;  // both states: FROM I1 TO I2
+    Describe one;  // the first state alone
 };
 
 constexpr Toggle TOGGLES[] = {
@@ -46,11 +46,10 @@ int16_t STATES(const Toggle& row) {
 void TOGGLE(const Toggle& row) {
     int16_t count = STATES(row);
     if (!SHOWSEQS) return;
-    if (count == 2 && row.two)
-        SEQPRINT(row.two, ONOFF(I1), ONOFF(I2));
+    if (count == 2 && row.two.given)
+        SHOWDESC(ALONE, row.two, {ONOFF(I1), ONOFF(I2)});
     else
-        SEQPRINT(row.one, ONOFF(I1));
-    PUTALONE(SEQ);
+        SHOWDESC(ALONE, row.one, {ONOFF(I1)});
 }
 
 }  // namespace
@@ -66,6 +65,6 @@ void TFORMFEE() { SHORTSEQ(ROW(FORMFEED, 0x18)); }
 void TNOTES() {
     STATES(ROW(TOGGLES, 0x68));
     if (!SHOWSEQS) return;
-    SEQPRINT("%s", I2 ? "FOOTNOTES AT END OF DOCUMENT" : "FOOTNOTES AT END OF PAGE");
-    PUTALONE(SEQ);
+    static constexpr Describe ATEND = "FOOTNOTES AT END OF DOCUMENT", ATPAGE = "FOOTNOTES AT END OF PAGE";
+    SHOWDESC(ALONE, I2 ? ATEND : ATPAGE, {});
 }

@@ -154,4 +154,33 @@ INSTANTIATE_TEST_SUITE_P(Counter, RulerCount, testing::Values(
     Case{"records are checked although nothing is shown", {},
          doc("abc", ruler(record(1, 9), record(1, 9, {}, 0xFF, 0))), {SIGNON, RULERERROR, 1}}));
 
+// A record is checked byte by byte as it is read: the run ends at the byte
+// that is wrong, with nothing after it read.  Through a pipe that stays
+// open, a program that waited for more would never end.
+struct Stop {
+    const char* what;
+    std::string input;  // the bytes written; the pipe stays open after them
+    std::string listed;  // seqshow's output before the message
+};
+void PrintTo(const Stop& c, std::ostream* os) { *os << c.what; }
+
+class RulerStops : public testing::TestWithParam<Stop> {};
+TEST_P(RulerStops, AtTheWrongByte) {
+    const Stop& c = GetParam();
+    Result show = runopen(runtest::seqshow(), {}, c.input, 20);
+    EXPECT_EQ(show, (Result{c.listed, RULERERROR, 1})) << c.what;
+    Result count = runopen(runtest::seqcount(), {}, c.input, 20);
+    EXPECT_EQ(count, (Result{SIGNON, RULERERROR, 1})) << c.what;
+}
+
+const std::string OPEN = byte(0x7F) + byte(0x5B);
+
+INSTANTIATE_TEST_SUITE_P(OpenPipe, RulerStops, testing::Values(
+    Stop{"tab type 0 in the first slot", OPEN + byte(0) + byte(0) + byte(0), ""},
+    Stop{"tab type 3 in the third slot", OPEN + record(1, 9, {EMPTY, {1, 3}, {3, 4}}).substr(0, 7), ""},
+    Stop{"the first byte of the end marker wrong", OPEN + record(1, 9).substr(0, 62) + byte(0), ""},
+    Stop{"the second byte of the end marker wrong", OPEN + record(1, 9).substr(0, 63) + byte(0xFE), ""},
+    Stop{"tab type 0x7F in the second record", OPEN + record(1, 9) + byte(1) + byte(9) + byte(0x7F),
+         MARKLINE + "L-------R\r\n"}));
+
 }  // namespace

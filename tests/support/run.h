@@ -17,6 +17,13 @@ struct Result {
 // Runs `program` with `args`, feeding `input` on standard input.
 Result run(const std::string& program, const std::vector<std::string>& args, const std::string& input);
 
+// Runs `program` with `args`, writes `input` on standard input and keeps
+// the pipe open: the program sees no end of its input.  It is killed once
+// `seconds` have passed; a run killed so has the status TIMEDOUT.
+inline constexpr int TIMEDOUT = -1;
+Result runopen(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+               int seconds);
+
 // The two programs under test.
 std::string seqcount();
 std::string seqshow();
