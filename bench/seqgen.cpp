@@ -1,7 +1,7 @@
 // seqgen: large, well-formed Vellumet documents for measuring the two
 // programs.  The same corpus, size and seed always give the same bytes.
 //
-//   seqgen CORPUS [MIB] [-s SEED] [-o FILE] [-v]
+//   seqgen CORPUS [MIB] [-s SEED] [-o FILE] [-v] [-d PERCENT | -e BYTES] [-n COUNT]
 //
 //   CORPUS  prose  a long report: a history header, headers and footers,
 //                  section headings, paragraphs of words with sparse inline
@@ -12,11 +12,22 @@
 //                  and tables (about 40% of the bytes in sequences)
 //           plain  ASCII prose with LF line ends: no sequence and no
 //                  control byte but the line feed
+//           mix    a report whose sequences are spread through the text at
+//                  a chosen density (-d or -e): attribute marks, soft
+//                  hyphens and spaces, rows of numbers (page, column and
+//                  font settings), strings (index entries, page marks,
+//                  prompts), toggles, rulers, footnotes, headings and
+//                  conditions, in a fixed mix of kinds
 //   MIB     size in MiB (2^20 bytes, fractions allowed), exactly; 0 streams
 //           without end until the reader goes away.  Default 512.
 //   -s      seed, default 1
 //   -o      write to FILE instead of standard output
 //   -v      say on standard error how many bytes went into sequences
+//   -d      mix: the share of the bytes in sequences, in per cent (default 5)
+//   -e      mix: instead of a share, one sequence every BYTES bytes on average
+//   -n      write COUNT documents into the folder FILE (-o, required), named
+//           CORPUS-00000.doc and on, the i-th with seed SEED + i and a size
+//           between half and one and a half times MIB
 //
 // The document is built of pieces (a paragraph, a footnote, a page mark,
 // a table) that are never cut; when the next piece would overrun the size,
@@ -107,8 +118,13 @@ constexpr char PUNCT[] = {',', ',', ',', ';', ':'};
 
 class Out {
 public:
-    Out(int fd, uint64_t limit) : fd_(fd), limit_(limit) {}
-    ~Out() { flush(); }
+    // Starts a document of `limit` bytes on fd, UINT64_MAX for no end.
+    void start(int fd, uint64_t limit) {
+        fd_ = fd;
+        limit_ = limit;
+        total_ = 0;
+        used_ = 0;
+    }
     uint64_t left() const { return limit_ - total_; }
     bool endless() const { return limit_ == UINT64_MAX; }
     void put(std::string_view s) {
@@ -138,8 +154,8 @@ public:
     }
 
 private:
-    int fd_;
-    uint64_t limit_;
+    int fd_ = 1;
+    uint64_t limit_ = 0;
     uint64_t total_ = 0;
     size_t used_ = 0;
     char buf_[1 << 20];
@@ -147,12 +163,13 @@ private:
 
 // ---------------------------------------------------------------------------
 // Building pieces.  Every sequence goes through seq() or mark(), which keep
-// the count of sequence bytes for -v.
+// the count of sequences and of their bytes for -v and for the mix.
 
 class Piece {
 public:
     std::string s;
     uint64_t seqbytes = 0;
+    uint64_t seqs = 0;
 
     void text(std::string_view t) { s += t; }
     void ch(char c) { s += c; }
@@ -161,6 +178,7 @@ public:
         s += static_cast<char>(code);
         s += '\x7F';
         seqbytes += 3;
+        ++seqs;
     }
     void seq(int code, std::string_view payload) {
         s += '\x7F';
@@ -169,10 +187,12 @@ public:
         s += static_cast<char>(code);
         s += '\x7F';
         seqbytes += 4 + payload.size();
+        ++seqs;
     }
     void clear() {
         s.clear();
         seqbytes = 0;
+        seqs = 0;
     }
 };
 
@@ -601,6 +621,217 @@ private:
     }
 };
 
+// A report with its sequences spread through the running text at a chosen
+// density.  After each word it asks whether a sequence is due: for a share
+// of the bytes, when the sequences' bytes so far fall below that share of
+// all the bytes so far; for a spacing, when the bytes so far reach the
+// spacing times one more than the sequences so far.  (A block, a pair of
+// marks or a condition is two or three sequences.)
+// Each sequence is of a kind drawn from one fixed mix, so that every
+// density carries the same kinds; a block holds its own text and closes
+// within the piece, so blocks never nest.
+class Mix : public Corpus {
+public:
+    // share: of the bytes in sequences (0 to 1); every: bytes a sequence
+    // on average, or 0 to hold the share instead.
+    Mix(Rng& r, double share, double every) : Corpus(r), share_(share), every_(every) {}
+
+    void opening(Piece& p) override {
+        header(p, r_, "Survey of Water Rights and Allocations", [&] {
+            p.seq(LPERPAGE, nums({66}));
+            p.seq(FOOTOFF, nums({3, 4}));
+        });
+        p.text("\r\n");
+        account(p);
+    }
+
+    // Words up to the end of the paragraph or until a sequence is due.
+    void next(Piece& p) override {
+        for (;;) {
+            bool end = running(p);
+            if (due(p)) {
+                sequence(p);
+                break;
+            }
+            if (end) break;
+        }
+        account(p);
+    }
+
+private:
+    double share_;
+    double every_;
+    uint64_t total_ = 0;    // bytes in the pieces made so far
+    uint64_t seqbytes_ = 0; // of them in sequences
+    uint64_t seqs_ = 0;     // sequences so far
+    Lines ln_;
+    int words_ = 0;         // words left in the sentence
+    int sentences_ = 0;     // sentences left in the paragraph
+    int chapter_ = 0;
+
+    void account(const Piece& p) {
+        total_ += p.s.size();
+        seqbytes_ += p.seqbytes;
+        seqs_ += p.seqs;
+    }
+
+    bool due(const Piece& p) {
+        double total = static_cast<double>(total_ + p.s.size());
+        if (every_ > 0) return total >= every_ * static_cast<double>(seqs_ + p.seqs + 1);
+        return static_cast<double>(seqbytes_ + p.seqbytes) < share_ * total;
+    }
+
+    // One word of running text: sentences of 5 to 24 words, paragraphs of
+    // 2 to 8 sentences, lines wrapped at 64 to 76 columns.  True at the end
+    // of a paragraph.
+    bool running(Piece& p) {
+        std::string_view w = word(r_);
+        if (sentences_ == 0) {
+            sentences_ = r_.range(2, 8);
+            ln_.width = r_.range(64, 76);
+        }
+        if (words_ == 0) words_ = r_.range(5, 24);
+        ln_.space(p, static_cast<int>(w.size()));
+        p.text(w);
+        ln_.col += static_cast<int>(w.size());
+        if (--words_ > 0) {
+            if (r_.chance(800)) {
+                p.ch(PUNCT[r_.below(sizeof PUNCT)]);
+                ++ln_.col;
+            }
+            return false;
+        }
+        p.ch('.');
+        ++ln_.col;
+        if (--sentences_ > 0) return false;
+        ln_.newline(p);
+        ln_.newline(p);
+        return true;
+    }
+
+    // Sequences that stand on a line of their own start one.
+    void linestart(Piece& p) {
+        if (ln_.col > 0) ln_.newline(p);
+    }
+
+    void sequence(Piece& p) {
+        uint32_t k = r_.below(100);
+        if (k < 24) emphasis(p);
+        else if (k < 32) hyphen(p);
+        else if (k < 36) p.seq(SOFTSPACE, std::string("\0\x2A\x03\0", 4));
+        else if (k < 54) numbers(p);
+        else if (k < 70) strings(p);
+        else if (k < 75) toggle(p);
+        else if (k < 83) footnote(p);
+        else if (k < 89) heading(p);
+        else if (k < 92) ruler(p);
+        else if (k < 96) condition(p);
+        else p.mark(k < 98 ? NONBREAK : LINDENT);
+    }
+
+    // An attribute around the next word, or a superscript number.
+    void emphasis(Piece& p) {
+        static constexpr int CODES[] = {ITALIC, ITALIC, BOLD, BOLD, UNDERLINE, SUPER};
+        int code = CODES[r_.below(6)];
+        ln_.space(p, 6);
+        p.mark(code);
+        std::string w = code == SUPER ? num(r_.range(1, 99)) : std::string(word(r_));
+        p.text(w);
+        p.mark(code);
+        ln_.col += static_cast<int>(w.size());
+    }
+
+    // A soft hyphen in the middle of a long word.
+    void hyphen(Piece& p) {
+        std::string_view w = word(r_);
+        while (w.size() < 8) w = word(r_);
+        ln_.space(p, static_cast<int>(w.size()));
+        p.text(w.substr(0, w.size() / 2));
+        p.mark(SOFTHYPHEN);
+        p.text(w.substr(w.size() / 2));
+        ln_.col += static_cast<int>(w.size());
+    }
+
+    // A setting of page, column, font or colour, with its numbers.
+    void numbers(Piece& p) {
+        switch (r_.below(12)) {
+            case 0: p.seq(FONT, nums({r_.range(1, 12), r_.range(1, 12)})); break;
+            case 1: p.seq(COLOR, nums({r_.range(0, 15), r_.range(0, 15)})); break;
+            case 2: p.seq(LPERPAGE, nums({r_.range(50, 66), r_.range(50, 66)})); break;
+            case 3: p.seq(EVENPOFF, nums({r_.range(0, 20)})); break;
+            case 4: p.seq(ODDPOFF, nums({r_.range(0, 20), r_.range(0, 20)})); break;
+            case 5: p.seq(HEIGHT, nums({r_.range(1, 12), r_.range(1, 12)})); break;
+            case 6: p.seq(PAGENUM, nums({r_.range(1, 400)})); break;
+            case 7: p.seq(BUNDENT, nums({r_.range(1, 9), r_.range(10, 40)})); break;
+            case 8: p.seq(NEED, nums({r_.range(2, 12)})); break;
+            case 9: p.seq(SOFTPAGE, nums({r_.range(1, 300), 66, 54, 0})); break;
+            case 10:
+                p.seq(NCOL, nums({2, 1, r_.range(100, 9999), r_.range(1, 999), r_.range(100, 9999),
+                                 r_.range(100, 9999), r_.range(1, 999), 1, 0}));
+                break;
+            default: p.seq(SOFTCOL, nums({r_.range(1, 99), 66, 54, 1, 100, 200, 300, 10, 1})); break;
+        }
+    }
+
+    // An index entry or page mark after a word, a reference, a prompt.
+    void strings(Piece& p) {
+        std::string_view w = word(r_);
+        switch (r_.below(5)) {
+            case 0:
+            case 1: p.seq(INDEX, strs({w, NOSUB, r_.chance(3000) ? BOLDFACE : "x"})); break;
+            case 2: p.seq(MARKPAGE, strs({w})); break;
+            case 3: p.seq(REFER, " NAME"); break;
+            default: p.seq(DISP, strs({"Printing section", w})); break;
+        }
+    }
+
+    void toggle(Piece& p) {
+        switch (r_.below(5)) {
+            case 0: p.seq(THYPHEN, "1"); break;
+            case 1: p.seq(TUNDGAPS, "10"); break;
+            case 2: p.seq(TSPELL, "01"); break;
+            case 3: p.seq(TJUSTIFY, "01"); break;
+            default: p.seq(TNOTES, "01"); break;
+        }
+    }
+
+    void footnote(Piece& p) {
+        block(p, FOOTNOTE, r_, [&] { p.text(capital(phrase(r_, 4, 16)) + "."); });
+    }
+
+    // A numbered heading, a subheading or a comment, on lines of their own.
+    void heading(Piece& p) {
+        linestart(p);
+        switch (r_.below(3)) {
+            case 0:
+                ++chapter_;
+                block(p, LEVEL1, r_, [&] {
+                    p.text(num(chapter_) + ". " + capital(phrase(r_, 2, 6)) + "\r\n");
+                });
+                break;
+            case 1: block(p, LEVEL2, r_, [&] { p.text(capital(phrase(r_, 2, 5)) + "\r\n"); }); break;
+            default: block(p, COMMENT, r_, [&] { p.text(capital(phrase(r_, 4, 10)) + ".\r\n"); }); break;
+        }
+        ln_.newline(p);
+    }
+
+    void ruler(Piece& p) {
+        linestart(p);
+        p.seq(RULER, rulerpayload(r_));
+    }
+
+    // A condition of a merge print with the text of either case.
+    void condition(Piece& p) {
+        ln_.space(p, 0);
+        p.seq(CNDSHN, strs({"QTY > " + num(r_.range(1, 99))}));
+        p.text(capital(phrase(r_, 2, 6)) + ".");
+        p.mark(OTHRWIS);
+        p.text(capital(phrase(r_, 2, 6)) + ".");
+        p.mark(ENDCND);
+        ln_.col += 40;
+    }
+};
+
 // Plain words for the last bytes, cut to exactly n.
 void fill(Out& out, Rng& r, uint64_t n) {
     std::string s;
@@ -612,42 +843,150 @@ void fill(Out& out, Rng& r, uint64_t n) {
     out.put(s);
 }
 
+// What went into a document, for -v.
+struct Made {
+    uint64_t bytes = 0;
+    uint64_t seqbytes = 0;
+    uint64_t seqs = 0;
+};
+
+struct Options {
+    std::string_view corpus;
+    uint64_t seed = 1;
+    double share = 0.05;  // mix: of the bytes in sequences
+    double every = 0;     // mix: bytes a sequence, or 0 to hold the share
+};
+
+// One document of `limit` bytes (UINT64_MAX: endless) on fd.
+Made generate(Out& out, int fd, uint64_t limit, const Options& o, uint64_t seed) {
+    out.start(fd, limit);
+    Rng r(seed);
+    Prose prose(r);
+    Dense dense(r);
+    Plain plain(r);
+    Mix mix(r, o.share, o.every);
+    Corpus& c = o.corpus == "prose" ? static_cast<Corpus&>(prose)
+                : o.corpus == "dense" ? static_cast<Corpus&>(dense)
+                : o.corpus == "plain" ? static_cast<Corpus&>(plain)
+                                      : static_cast<Corpus&>(mix);
+    Made made;
+    made.bytes = limit;
+    Piece p;
+    c.opening(p);
+    for (;;) {
+        if (p.s.size() > out.left()) {
+            fill(out, r, out.left());
+            break;
+        }
+        out.put(p.s);
+        made.seqbytes += p.seqbytes;
+        made.seqs += p.seqs;
+        if (!out.endless() && out.left() == 0) break;
+        p.clear();
+        c.next(p);
+    }
+    out.flush();
+    return made;
+}
+
 [[noreturn]] void usage() {
-    std::fputs("usage: seqgen prose|dense|plain [MIB] [-s SEED] [-o FILE] [-v]\n"
-               "  MIB: size in MiB (default 512); 0: no end, until the reader goes away\n",
+    std::fputs("usage: seqgen prose|dense|plain|mix [MIB] [-s SEED] [-o FILE] [-v]\n"
+               "              [-d PERCENT | -e BYTES] [-n COUNT]\n"
+               "  MIB: size in MiB (default 512); 0: no end, until the reader goes away\n"
+               "  -d: mix, per cent of the bytes in sequences (default 5)\n"
+               "  -e: mix, one sequence every BYTES bytes on average instead\n"
+               "  -n: COUNT documents of about MIB each into the folder -o names\n",
                stderr);
     std::exit(2);
 }
 
 }  // namespace
 
+// A positive number from the command line, or the usage message.
+double positive(const char* a, bool zero) {
+    char* end = nullptr;
+    double v = std::strtod(a, &end);
+    if (end == a || *end || v < 0 || (v == 0 && !zero)) usage();
+    return v;
+}
+
+void report(const char* name, const Made& m) {
+    double bytes = static_cast<double>(m.bytes);
+    std::fprintf(stderr, "seqgen: %s, %llu bytes, %.2f%% of them in sequences, %llu sequences", name,
+                 static_cast<unsigned long long>(m.bytes), 100.0 * static_cast<double>(m.seqbytes) / bytes,
+                 static_cast<unsigned long long>(m.seqs));
+    if (m.seqs > 0) std::fprintf(stderr, ", one every %.0f bytes", bytes / static_cast<double>(m.seqs));
+    std::fputc('\n', stderr);
+}
+
+// COUNT documents into a folder, sizes drawn between half and one and a
+// half times the size given, each with a seed of its own.
+int many(const char* dir, uint64_t count, double mib, const Options& o, bool verbose) {
+    static Out out;
+    Rng sizes(o.seed);
+    Made all;
+    for (uint64_t i = 0; i < count; ++i) {
+        char name[4096];
+        std::snprintf(name, sizeof name, "%s/%.*s-%05llu.doc", dir, static_cast<int>(o.corpus.size()),
+                      o.corpus.data(), static_cast<unsigned long long>(i));
+        int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            std::perror(name);
+            return 1;
+        }
+        double scale = 0.5 + sizes.below(1001) / 1000.0;
+        uint64_t limit = static_cast<uint64_t>(mib * scale * 1048576.0 + 0.5);
+        Made m = generate(out, fd, limit, o, o.seed + i);
+        all.bytes += m.bytes;
+        all.seqbytes += m.seqbytes;
+        all.seqs += m.seqs;
+        if (close(fd) != 0) {
+            std::perror(name);
+            return 1;
+        }
+    }
+    if (verbose && all.bytes > 0) report(dir, all);
+    return 0;
+}
+
 int main(int argc, char** argv) {
-    const char* corpus = nullptr;
+    Options o;
     const char* file = nullptr;
     double mib = 512;
-    uint64_t seed = 1;
+    uint64_t count = 0;
     bool verbose = false;
     bool sized = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
-        if (a == "-s" && i + 1 < argc) {
-            seed = std::strtoull(argv[++i], nullptr, 10);
-        } else if (a == "-o" && i + 1 < argc) {
+        bool value = i + 1 < argc;
+        if (a == "-s" && value) {
+            o.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (a == "-o" && value) {
             file = argv[++i];
+        } else if (a == "-d" && value) {
+            o.share = positive(argv[++i], true) / 100;
+            if (o.share >= 1) usage();
+        } else if (a == "-e" && value) {
+            o.every = positive(argv[++i], false);
+        } else if (a == "-n" && value) {
+            count = static_cast<uint64_t>(positive(argv[++i], false));
         } else if (a == "-v") {
             verbose = true;
-        } else if (!corpus && (a == "prose" || a == "dense" || a == "plain")) {
-            corpus = argv[i];
-        } else if (corpus && !sized) {
-            char* end = nullptr;
-            mib = std::strtod(argv[i], &end);
-            if (*end || mib < 0) usage();
+        } else if (o.corpus.empty() && (a == "prose" || a == "dense" || a == "plain" || a == "mix")) {
+            o.corpus = a;
+        } else if (!o.corpus.empty() && !sized) {
+            mib = positive(argv[i], true);
             sized = true;
         } else {
             usage();
         }
     }
-    if (!corpus) usage();
+    if (o.corpus.empty()) usage();
+    std::signal(SIGPIPE, SIG_IGN);
+    if (count > 0) {
+        if (!file || mib == 0) usage();
+        return many(file, count, mib, o, verbose);
+    }
 
     int fd = 1;
     if (file) {
@@ -657,35 +996,10 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::signal(SIGPIPE, SIG_IGN);
-
     uint64_t limit = mib == 0 ? UINT64_MAX : static_cast<uint64_t>(mib * 1048576.0 + 0.5);
-    static Out out(fd, limit);
-    Rng r(seed);
-    Prose prose(r);
-    Dense dense(r);
-    Plain plain(r);
-    Corpus& c = corpus[0] == 'p' ? (corpus[1] == 'r' ? static_cast<Corpus&>(prose) : plain) : dense;
-
-    Piece p;
-    uint64_t seqbytes = 0;
-    c.opening(p);
-    for (;;) {
-        if (p.s.size() > out.left()) {
-            fill(out, r, out.left());
-            break;
-        }
-        out.put(p.s);
-        seqbytes += p.seqbytes;
-        if (!out.endless() && out.left() == 0) break;
-        p.clear();
-        c.next(p);
-    }
-    out.flush();
-    if (verbose && limit > 0)
-        std::fprintf(stderr, "seqgen: %s, %llu bytes, %.2f%% of them in sequences\n", corpus,
-                     static_cast<unsigned long long>(limit),
-                     100.0 * static_cast<double>(seqbytes) / static_cast<double>(limit));
+    static Out out;
+    Made made = generate(out, fd, limit, o, o.seed);
+    if (verbose && limit > 0 && limit != UINT64_MAX) report(o.corpus.data(), made);
     if (file && close(fd) != 0) {
         std::perror(file);
         return 1;
