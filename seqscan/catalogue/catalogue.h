@@ -88,6 +88,7 @@ struct Describe {
     Piece piece[MOST] = {};
     uint8_t n = 0;
     bool given = false;  // a row without this description holds nullptr
+    uint16_t fixed = 0;  // the literals' length, and the widths of the slots
 
     consteval Describe(const char* text) {
         if (!text) return;
@@ -95,6 +96,7 @@ struct Describe {
         const char* lit = text;
         auto literal = [&](const char* end) {
             if (end > lit) piece[n++] = {lit, static_cast<uint8_t>(end - lit), LITERAL, 0, false};
+            fixed = static_cast<uint16_t>(fixed + (end - lit));
         };
         const char* f = text;
         while (*f) {
@@ -119,24 +121,21 @@ struct Describe {
                 throw "a description holds only %d, %ld, %Nd, %0Nd and %s";
             ++f;
             piece[n++] = slot;
+            fixed = static_cast<uint16_t>(fixed + slot.width);
             lit = f;
         }
         literal(f);
     }
 };
 
-// A value for one slot of a description: a number, or a text of a known
-// length.  A text from a payload field may still hold its stored blanks
-// 0xFF, which `spaced` turns into blanks as it is written.
+// A value for one slot of a description: a number, or a zero-terminated
+// text and its length.
 struct Arg {
-    long number = 0;
-    const char* text = nullptr;
-    size_t len = 0;
-    bool spaced = false;
-    Arg(long v) : number(v) {}
-    Arg(int v) : number(v) {}
-    Arg(const char* t) : text(t), len(std::strlen(t)) {}
-    Arg(const char* t, size_t n, bool blanks) : text(t), len(n), spaced(blanks) {}
+    const char* text;
+    long value;  // the number, or the text's length
+    Arg(long v) : text(nullptr), value(v) {}
+    Arg(int v) : text(nullptr), value(v) {}
+    Arg(const char* t) : text(t), value(static_cast<long>(std::strlen(t))) {}
 };
 
 // Writes the description straight into the output buffer, in square

@@ -36,8 +36,81 @@ char* DECIMAL(char* end, long v) {
 
 constexpr size_t MOSTDESC = sizeof SEQ - 1;  // a description's characters, at most
 
-// The description into [out, out + MOSTDESC); returns its length.
-size_t FILLDESC(char* out, const Describe& d, std::initializer_list<Arg> args) {
+// A number's characters: its digits, and before them the padding its slot
+// asks for, blanks, or zeros after the sign.  Into `to`, which has room
+// for 24; returns the count.
+size_t NUMBER(char* to, const Describe::Piece& slot, long v) {
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* p = DECIMAL(end, v);
+    size_t n = static_cast<size_t>(end - p), len = 0;
+    if (n < slot.width) {
+        size_t pad = slot.width - n;
+        if (slot.zeros && *p == '-') {
+            to[len++] = '-';
+            ++p;
+            --n;
+        }
+        for (size_t k = 0; k < pad; ++k) to[len++] = slot.zeros ? '0' : ' ';
+    }
+    std::memcpy(to + len, p, n);
+    return len + n;
+}
+
+// Copies n bytes where the destination has 16 bytes to spare after them:
+// a few overlapping moves of fixed size, no call, and nothing read past
+// the source.
+inline void COPYSHORT(char* to, const char* from, size_t n) {
+    if (n >= 16) {
+        for (; n > 16; n -= 16, to += 16, from += 16) std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
+constexpr size_t MOSTNUMBER = 20;  // a long's characters, sign included
+
+// The most characters the description can have with these values.
+size_t BOUND(const Describe& d, std::initializer_list<Arg> args) {
+    size_t n = d.fixed;
+    for (const Arg& a : args) n += a.text ? static_cast<size_t>(a.value) : MOSTNUMBER;
+    return n;
+}
+
+// The description into `out`, which has room for all of it and 16 bytes
+// more; returns its length.
+size_t FILLWHOLE(char* out, const Describe& d, std::initializer_list<Arg> args) {
+    char* at = out;
+    const Arg* arg = args.begin();
+    for (const Describe::Piece* piece = d.piece; piece < d.piece + d.n; ++piece) {
+        if (piece->kind == Describe::LITERAL) {
+            COPYSHORT(at, piece->text, piece->len);
+            at += piece->len;
+            continue;
+        }
+        if (arg == args.end()) break;  // (a row and its handler agree on the slots)
+        const Arg& a = *arg++;
+        if (piece->kind == Describe::TEXT) {
+            COPYSHORT(at, a.text, static_cast<size_t>(a.value));
+            at += a.value;
+        } else {
+            at += NUMBER(at, *piece, a.value);
+        }
+    }
+    return static_cast<size_t>(at - out);
+}
+
+// The description into [out, out + MOSTDESC), cut there; returns its length.
+size_t FILLCUT(char* out, const Describe& d, std::initializer_list<Arg> args) {
     size_t len = 0;
     auto put = [&](const char* from, size_t n) {
         n = std::min(n, MOSTDESC - len);
@@ -50,57 +123,45 @@ size_t FILLDESC(char* out, const Describe& d, std::initializer_list<Arg> args) {
             put(piece->text, piece->len);
             continue;
         }
-        if (arg == args.end()) break;  // (a row and its handler agree on the slots)
+        if (arg == args.end()) break;
         const Arg& a = *arg++;
         if (piece->kind == Describe::TEXT) {
-            size_t from = len;
-            put(a.text, a.len);
-            if (a.spaced)
-                for (size_t k = from; k < len; ++k)
-                    if (static_cast<uint8_t>(out[k]) == 0xFF) out[k] = ' ';
-            continue;
+            put(a.text, static_cast<size_t>(a.value));
+        } else {
+            char number[24];
+            put(number, NUMBER(number, *piece, a.value));
         }
-        char digits[24];
-        char* end = digits + sizeof digits;
-        char* p = DECIMAL(end, a.number);
-        size_t n = static_cast<size_t>(end - p);
-        if (n < piece->width) {
-            size_t pad = piece->width - n;
-            if (piece->zeros) {
-                bool minus = *p == '-';
-                if (minus) put("-", 1);
-                for (size_t k = 0; k < pad; ++k) put("0", 1);
-                put(p + minus, n - minus);
-                continue;
-            }
-            for (size_t k = 0; k < pad; ++k) put(" ", 1);
-        }
-        put(p, n);
     }
     return len;
 }
 
 }  // namespace
 
-// Where the output buffer has room for the longest description and its
-// brackets, it is written there in place; otherwise it is made aside and
-// put through the buffer.
+// A description that cannot be longer than 255 characters, where the
+// output buffer has room for it, is written there in place without a
+// check of its length; any other is made aside, cut to 255 characters,
+// and put through the buffer.
 void SHOWDESC(Shown how, const Describe& d, std::initializer_list<Arg> args) {
     if (!SHOWSEQS) return;
     const size_t open = how == INLINE ? 1 : 3;
-    const size_t most = 3 + MOSTDESC + 3;  // brackets and line ends written whole
-    char aside[most];
-    char* out = static_cast<size_t>(OUTLIM - OUTPOS) >= most ? OUTPOS : aside;
-    std::memcpy(out, "\r\n[", 3);
-    char* at = out + (how == INLINE ? 0 : 2);
+    size_t bound = BOUND(d, args);
+    if (bound <= MOSTDESC && static_cast<size_t>(OUTLIM - OUTPOS) >= 3 + bound + 3 + 16) {
+        char* out = OUTPOS;
+        std::memcpy(out, "\r\n[", 4);
+        char* at = out + open - 1;
+        *at = '[';
+        size_t len = FILLWHOLE(at + 1, d, args);
+        std::memcpy(at + 1 + len, "]\r\n", 4);
+        OUTPOS = at + 1 + len + open;
+        return;
+    }
+    char aside[3 + MOSTDESC + 3];
+    std::memcpy(aside, "\r\n[", 3);
+    char* at = aside + open - 1;
     *at = '[';
-    size_t len = FILLDESC(at + 1, d, args);
+    size_t len = FILLCUT(at + 1, d, args);
     std::memcpy(at + 1 + len, "]\r\n", 3);
-    size_t total = static_cast<size_t>(at + 1 + len - out) + open;
-    if (out == OUTPOS)
-        OUTPOS += total;
-    else
-        PUT(out, total);
+    PUT(aside, static_cast<size_t>(at + 1 + len - aside) + open);
 }
 
 void SHORTSEQ(const Fixed& row) {

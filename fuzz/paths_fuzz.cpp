@@ -1,0 +1,101 @@
+// The two ways of reading a sequence held to each other: read whole from
+// the block (FASTSEQS) and byte by byte through GETFLDS and GETEND, the
+// reference.  Built twice, as paths_count_fuzz against seqcount's build
+// of the library and as paths_show_fuzz against seqshow's.
+//
+// Each input is scanned four ways, each from the state a run starts in:
+// from the block and byte by byte, each with the input read in place and
+// read in pieces (so that sequences straddle block edges where the input
+// says).  All four must write the same output (seqcount's counts, or
+// seqshow's listing under options that follow from the input), the same
+// warnings, and end the same way: with the same fatal message and exit
+// status, or none.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "harness.h"
+#include "seqscan/seqscan.h"
+#if SEQSCAN_COUNTER
+#include "seqcount/count.h"
+#else
+#include "seqshow/list.h"
+#endif
+
+namespace {
+
+int warnings = -1;  // a memory file that catches the warnings of one run
+
+struct Outcome {
+    std::string out;
+    std::string warned;
+    std::string message;  // empty when no fatal error ended the run
+    int status = 0;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::string takewarnings() {
+    off_t end = lseek(warnings, 0, SEEK_CUR);
+    std::string s(static_cast<size_t>(end > 0 ? end : 0), '\0');
+    if (!s.empty() && pread(warnings, s.data(), s.size(), 0) != static_cast<ssize_t>(s.size()))
+        harness::fail("the warnings could not be read back");
+    if (ftruncate(warnings, 0) != 0 || lseek(warnings, 0, SEEK_SET) != 0) harness::fail("the warnings could not be emptied");
+    return s;
+}
+
+template <class Feed>
+Outcome scan(bool fast, bool seqs, bool text, Feed feed) {
+    SCANRESET();
+    OUTRESET();
+    FASTSEQS = fast;
+    if constexpr (!COUNTER) {
+        SHOWSEQS = seqs;
+        SHOWTEXT = text;
+    }
+    feed();
+    Outcome o;
+    try {
+#if SEQSCAN_COUNTER
+        INWORD = false;
+        COUNTDOC();
+        std::string counts = std::to_string(LINES) + " " + std::to_string(WORDS) + " " + std::to_string(CHARS);
+        PUT(counts.data(), counts.size());
+#else
+        LISTDOC();
+#endif
+        OUTFLUSH();
+    } catch (const Fatal&) {
+        o.status = FATALEND();
+        o.message = FATALMSG();
+    }
+    FASTSEQS = true;
+    o.out = harness::takeoutput();
+    o.warned = takewarnings();
+    return o;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    harness::init();
+#if SEQSCAN_COUNTER
+    TEXTSCAN = PICKSCAN();
+#endif
+    warnings = memfd_create("warnings", MFD_CLOEXEC);
+    if (warnings < 0) harness::fail("no memory file for the warnings");
+    WARNFD = warnings;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    uint64_t h = harness::hash(data, size);
+    bool seqs = (h & 1) == 0, text = (h & 2) == 0;
+    auto whole = [&] { harness::feedwhole(data, size); };
+    auto pieces = [&] { harness::feedpieces(data, size, h); };
+    Outcome reference = scan(false, seqs, text, whole);
+    harness::check(scan(true, seqs, text, whole) == reference, "read from the block, the input read whole, differs");
+    harness::check(scan(false, seqs, text, pieces) == reference, "byte by byte, the input read in pieces, differs");
+    harness::check(scan(true, seqs, text, pieces) == reference, "read from the block, the input read in pieces, differs");
+    return 0;
+}
