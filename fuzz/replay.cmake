@@ -4,14 +4,21 @@
 # Included from the top-level CMakeLists.txt when the tests are built and
 # the fuzz preset is not in use (its build runs the same inputs itself).
 set(FUZZ_DIR ${PROJECT_SOURCE_DIR}/fuzz)
-set(REPLAYED fields_fuzz:seqscan_count count_fuzz:seqcount_core show_fuzz:seqshow_core)
+# target:source:library, as in fuzz/CMakeLists.txt
+set(REPLAYED
+    fields_fuzz:fields_fuzz:seqscan_count
+    count_fuzz:count_fuzz:seqcount_core
+    show_fuzz:show_fuzz:seqshow_core
+    paths_count_fuzz:paths_fuzz:seqcount_core
+    paths_show_fuzz:paths_fuzz:seqshow_core)
 file(GLOB samples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.src)
 list(TRANSFORM samples REPLACE "\\.src$" "")
 foreach(entry ${REPLAYED})
   string(REPLACE ":" ";" entry ${entry})
   list(GET entry 0 target)
-  list(GET entry 1 library)
-  add_executable(${target}_replay ${FUZZ_DIR}/${target}.cpp ${FUZZ_DIR}/harness.cpp ${FUZZ_DIR}/replay.cpp)
+  list(GET entry 1 source)
+  list(GET entry 2 library)
+  add_executable(${target}_replay ${FUZZ_DIR}/${source}.cpp ${FUZZ_DIR}/harness.cpp ${FUZZ_DIR}/replay.cpp)
   target_include_directories(${target}_replay PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target}_replay PRIVATE ${library})
   # The harness serves the document's reads from memory (harness.h).
