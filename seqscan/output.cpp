@@ -1,4 +1,5 @@
-// Standard output through one fixed buffer; warnings to standard error.
+// Standard output through one fixed buffer; warnings and the fatal end on
+// standard error.  The stream only reads; everything written goes through here.
 #include <poll.h>
 #include <unistd.h>
 
@@ -83,4 +84,27 @@ void WARN(const char* first, const char* second) {
 void OUTRESET() {
     OUTPOS = outbuf;
     outfailed = false;
+}
+
+namespace {
+
+void tostderr(const char* p) { WRITEALL(2, p, std::strlen(p)); }
+
+}  // namespace
+
+// What was written stays written: standard output is flushed before the
+// message goes to standard error.  Should that flush fail, the message of
+// the error that ended the run is still written, and the write error after it.
+int FATALEND() {
+    static char cause[FATALMAX];
+    std::memcpy(cause, FATALMSG(), std::strlen(FATALMSG()) + 1);
+    bool lost = false;
+    try {
+        OUTFLUSH();
+    } catch (const Fatal&) {
+        lost = true;  // the message is now the write error's
+    }
+    tostderr(cause);
+    if (lost) tostderr(FATALMSG());
+    return 1;
 }

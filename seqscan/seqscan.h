@@ -84,8 +84,9 @@ struct Fatal {};
 [[noreturn]] void ERROR(const char* first, const char* second);
 [[noreturn]] void SYMERROR(const char* name);
 [[noreturn]] void ESCERROR(const char* name);
-int FATALEND();
+int FATALEND();  // with the output, which it flushes (output.cpp)
 const char* FATALMSG();  // the message of the last fatal error
+inline constexpr size_t FATALMAX = 132 * 1024;  // a message, terminator included
 
 // ---------------------------------------------------------------------------
 // Output

@@ -17,7 +17,7 @@ const char* docname = "standard input";
 
 // Room for the longest command-line word (128 KiB on the usual systems),
 // so that a file name in a message is never cut.
-char fatalmsg[132 * 1024];
+char fatalmsg[FATALMAX];
 
 }  // namespace
 
@@ -125,26 +125,3 @@ void SYMERROR(const char* name) { ERROR("Symmetrical Sequence Error : ", name); 
 void ESCERROR(const char* name) { ERROR("Missing Trailing Escape : ", name); }
 
 const char* FATALMSG() { return fatalmsg; }
-
-namespace {
-
-void tostderr(const char* p) { WRITEALL(2, p, std::strlen(p)); }
-
-}  // namespace
-
-// What was written stays written: standard output is flushed before the
-// message goes to standard error.  Should that flush fail, the message of
-// the error that ended the run is still written, and the write error after it.
-int FATALEND() {
-    static char cause[sizeof fatalmsg];
-    std::memcpy(cause, fatalmsg, std::strlen(fatalmsg) + 1);
-    bool lost = false;
-    try {
-        OUTFLUSH();
-    } catch (const Fatal&) {
-        lost = true;  // fatalmsg now holds the write error
-    }
-    tostderr(cause);
-    if (lost) tostderr(fatalmsg);
-    return 1;
-}
