@@ -11,11 +11,12 @@ namespace {
 
 // The digits of u, two a step, written backwards so that the last one
 // stands right before `end`.
+constexpr char PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 void DIGITS(char* end, unsigned long u) {
-    static constexpr char PAIRS[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     char* p = end;
     while (u >= 100) {
         unsigned d = static_cast<unsigned>(u % 100) * 2;
@@ -37,7 +38,15 @@ constexpr size_t MOSTNUMBER = Describe::MOSTNUMBER;
 // A number's characters: the padding its slot asks for (blanks before
 // the sign, or zeros after it), the sign, the digits.  Into `to`, which
 // has room for MOSTNUMBER and the slot's width; returns the count.
-size_t NUMBER(char* to, const Describe::Piece& slot, long v) {
+inline size_t NUMBER(char* to, const Describe::Piece& slot, long v) {
+    if (slot.width == 0 && v >= 0 && v < 100) {  // most numbers of a document
+        if (v < 10) {
+            *to = static_cast<char>('0' + v);
+            return 1;
+        }
+        std::memcpy(to, PAIRS + 2 * v, 2);
+        return 2;
+    }
     unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
     size_t digits = u < 10 ? 1 : u < 100 ? 2 : u < 1000 ? 3 : 4;
     for (unsigned long t = u / 10000; t > 0; t /= 10) ++digits;
