@@ -52,11 +52,12 @@ size_t bytescan(const uint8_t* p, size_t n, bool& inword, RunCounts& counts) {
 }
 
 template <class Feed>
-Outcome count(TextScanFn kernel, Feed feed) {
+Outcome count(TextScanFn kernel, Feed feed, StepScanFn stepper = nullptr) {
     SCANRESET();
     OUTRESET();
     INWORD = false;
     TEXTSCAN = kernel;
+    STEPSCAN = stepper;
     feed();
     Outcome o;
     try {
@@ -68,6 +69,7 @@ Outcome count(TextScanFn kernel, Feed feed) {
         o.message = FATALMSG();
         harness::check(harness::isframing(FATALMSG()), "a fatal message of an unknown shape");
     }
+    STEPSCAN = nullptr;
     o.chars = CHARS;
     o.words = WORDS;
     o.lines = LINES;
@@ -89,6 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Outcome a = count(kernel, [&] { harness::feedwhole(data, size); });
     Outcome b = count(bytescan, [&] { harness::feedpieces(data, size, h); });
     harness::check(a == b, "the counts depend on the kernel or on how the input was read");
+    StepScanFn stepper = (h & 16) ? PICKSTEP() : STEPSCAN_PLAIN;
+    Outcome s = count(kernel, [&] { harness::feedpieces(data, size, h >> 8); }, stepper);
+    harness::check(s == b, "the counts depend on the step scanner");
     harness::check(a.chars >= 0 && static_cast<uint64_t>(a.chars) <= size, "more characters than bytes");
 
     if (!std::memchr(data, ESCAPE, size)) {

@@ -81,6 +81,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     harness::init();
 #if SEQSCAN_COUNTER
     TEXTSCAN = PICKSCAN();
+    STEPSCAN = PICKSTEP();
 #endif
     warnings = memfd_create("warnings", MFD_CLOEXEC);
     if (warnings < 0) harness::fail("no memory file for the warnings");

@@ -6,6 +6,12 @@
 
 bool INWORD = false;
 TextScanFn TEXTSCAN = TEXTSCAN_PLAIN;
+StepScanFn STEPSCAN = nullptr;
+
+namespace {
+StepCache step;         // the step that the last run was counted in
+uint32_t stepblock = 0;  // the block it belongs to
+}  // namespace
 
 // Text counts before a history header and again from TOP on.
 static bool counting() { return INBODY || !FORMATTE; }
@@ -19,7 +25,16 @@ static bool countrun() {
     const uint8_t* p = INPOS;
     size_t n = static_cast<size_t>(INEND - p);
     RunCounts run{0, 0};
-    size_t len = TEXTSCAN(p, n, INWORD, run);
+    size_t len;
+    if (STEPSCAN) {
+        if (stepblock != BLOCKNO) {
+            step.at = nullptr;
+            stepblock = BLOCKNO;
+        }
+        len = STEPSCAN(p, n, INWORD, run, step);
+    } else {
+        len = TEXTSCAN(p, n, INWORD, run);
+    }
     if (counting()) {
         CHARS += static_cast<int64_t>(len);
         LINES += static_cast<int64_t>(run.lines);

@@ -5,6 +5,7 @@
 
 extern bool INWORD;        // the scan is inside a word
 extern TextScanFn TEXTSCAN;  // the text-run kernel in use: finds a run and counts it
+extern StepScanFn STEPSCAN;  // when set, runs go through it and share their steps
 
 // Counts the document standing in the stream up to its end, into CHARS,
 // WORDS and LINES.  A malformed sequence throws Fatal.

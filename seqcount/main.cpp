@@ -88,6 +88,7 @@ static void MAIN(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     TEXTSCAN = PICKSCAN();
+    STEPSCAN = PICKSTEP();
     try {
         MAIN(argc, argv);
         OUTFLUSH();

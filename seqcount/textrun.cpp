@@ -8,3 +8,10 @@ TextScanFn PICKSCAN() {
 #endif
     return TEXTSCAN_PLAIN;
 }
+
+StepScanFn PICKSTEP() {
+#ifdef SEQSCAN_HAVE_AVX2
+    if (PICKSCAN() == TEXTSCAN_AVX2) return STEPSCAN_AVX2;
+#endif
+    return STEPSCAN_PLAIN;
+}

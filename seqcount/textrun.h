@@ -50,3 +50,48 @@ size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts
 
 // The kernel this processor runs best, chosen once at start-up.
 TextScanFn PICKSCAN();
+
+// ---------------------------------------------------------------------------
+// Runs that share a step
+//
+// In a dense text the runs are short, several to 64 bytes, and a scanner
+// called for each would classify the same bytes again and again.  A step
+// scanner keeps the bit masks of the last 64 bytes it classified (word
+// bytes, line feeds, escape bytes; bit k for byte k) and counts a run that
+// starts there and ends at an escape byte there from the masks alone.  Any
+// other run it gives to its kernel's TEXTSCAN, after classifying the 64
+// bytes from the run's start, when they lie within [p, p+n).  The caller
+// drops the step (at = nullptr) whenever the bytes behind it change.
+struct StepCache {
+    const uint8_t* at = nullptr;
+    uint64_t words = 0, lines = 0, escs = 0;
+};
+using StepScanFn = size_t (*)(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step);
+
+size_t STEPSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step);
+#ifdef SEQSCAN_HAVE_AVX2
+size_t STEPSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step);
+#endif
+StepScanFn PICKSTEP();
+
+// Where p stands in the step: 0 to 63, or 64 when outside it.
+inline size_t INSTEP(const StepCache& step, const uint8_t* p) {
+    auto at = reinterpret_cast<uintptr_t>(step.at), q = reinterpret_cast<uintptr_t>(p);
+    return step.at && q >= at && q - at < 64 ? q - at : 64;
+}
+
+// The run from bit `off` of the step to its next escape byte, counted
+// from the masks; returns its length, or 64 when no escape byte follows
+// in the step (and then counts nothing).
+inline size_t STEPRUN(const StepCache& step, size_t off, bool& inword, RunCounts& counts) {
+    uint64_t escs = step.escs >> off;
+    if (escs == 0) return 64;
+    size_t len = static_cast<size_t>(__builtin_ctzll(escs));
+    uint64_t keep = (uint64_t{1} << len) - 1;  // len < 64 - off
+    uint64_t words = (step.words >> off) & keep;
+    uint64_t starts = words & ~((words << 1) | (inword ? 1 : 0));
+    counts = {static_cast<uint64_t>(__builtin_popcountll((step.lines >> off) & keep)),
+              static_cast<uint64_t>(__builtin_popcountll(starts))};
+    if (len > 0) inword = words >> (len - 1) & 1;
+    return len;
+}

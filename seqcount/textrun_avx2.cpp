@@ -185,6 +185,18 @@ AVX2 inline bool hasescape(__m256i a, __m256i b) {
 
 }  // namespace
 
+AVX2 size_t STEPSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step) {
+    size_t off = INSTEP(step, p);
+    if (off == 64) {
+        if (n < 64) return TEXTSCAN_AVX2(p, n, inword, counts);
+        Step s = step64(p);
+        step = {p, s.words, s.lines, s.escs};
+        off = 0;
+    }
+    size_t len = STEPRUN(step, off, inword, counts);
+    return len < 64 ? len : TEXTSCAN_AVX2(p, n, inword, counts);
+}
+
 // The run from p up to the first escape byte, in three stages: steps of
 // bit masks while the run is short, byte counters while it is long, and
 // bit masks again for the vector that holds the escape byte and for the

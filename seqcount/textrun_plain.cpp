@@ -28,6 +28,23 @@ RunCounts TEXTRUN_PLAIN(const uint8_t* p, size_t n, bool& inword) {
     return {lines, words};
 }
 
+// The step's masks a byte at a time.
+size_t STEPSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step) {
+    size_t off = INSTEP(step, p);
+    if (off == 64) {
+        if (n < 64) return TEXTSCAN_PLAIN(p, n, inword, counts);
+        step = {p, 0, 0, 0};
+        for (size_t k = 0; k < 64; ++k) {
+            step.words |= static_cast<uint64_t>(ISWORD(p[k])) << k;
+            step.lines |= static_cast<uint64_t>(p[k] == '\n') << k;
+            step.escs |= static_cast<uint64_t>(p[k] == 0x7F) << k;
+        }
+        off = 0;
+    }
+    size_t len = STEPRUN(step, off, inword, counts);
+    return len < 64 ? len : TEXTSCAN_PLAIN(p, n, inword, counts);
+}
+
 // The escape byte by the C library's search, then the run by the counter.
 size_t TEXTSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& counts) {
     const void* esc = n ? std::memchr(p, 0x7F, n) : nullptr;

@@ -177,9 +177,15 @@ bool QUICKSEQ(const Format& format, int need, int code, Quick& got) {
             if (++p == e) return false;
         }
         if (*p < '0' || *p > '9') break;  // the field fails; the byte stays
-        uint32_t value = 0;
-        for (int taken = 0; p < e && *p >= '0' && *p <= '9' && taken < format.conv[i].width; ++taken)
-            value = value * 10u + static_cast<uint32_t>(*p++ - '0');
+        // Digits while there are any and fewer than the width are taken.
+        uint32_t value = static_cast<uint32_t>(*p++ - '0');
+        for (int left = format.conv[i].width - 1; left > 0; --left) {
+            if (p == e) return false;
+            uint32_t digit = static_cast<uint32_t>(*p) - '0';
+            if (digit > 9) break;
+            value = value * 10u + digit;
+            ++p;
+        }
         if (p == e) return false;
         got.number[i] = static_cast<int32_t>(negative ? 0u - value : value);
         ++count;

@@ -50,6 +50,10 @@ extern const uint8_t* INEND;
 // Tests make it small, so that sequences cross the edges of blocks.
 extern size_t READMOST;
 
+// Blocks taken so far, a new document's first included: bytes kept from
+// a block (the counter's step masks) are stale once it changes.
+extern uint32_t BLOCKNO;
+
 void OPENDOC(int fd, const char* name);  // read the next document from fd
 bool NEXTBLK();                          // refill; false at the end of data
 

@@ -24,12 +24,14 @@ char fatalmsg[FATALMAX];
 const uint8_t* INPOS = inbuf;
 const uint8_t* INEND = inbuf;
 size_t READMOST = INBLOCK;
+uint32_t BLOCKNO = 0;
 
 void OPENDOC(int fd, const char* name) {
     infd = fd;
     docname = name;
     ended = false;
     INPOS = INEND = inbuf;
+    ++BLOCKNO;
 }
 
 // Reads the next block.  The end of the data is final: once read() has
@@ -45,6 +47,7 @@ bool NEXTBLK() {
         if (n > 0) {
             INPOS = inbuf;
             INEND = inbuf + n;
+            ++BLOCKNO;
             return true;
         }
         if (n < 0 && errno == EINTR) continue;

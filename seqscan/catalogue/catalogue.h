@@ -76,7 +76,8 @@ enum Shown : uint8_t { INLINE, ALONE };
 // "%d" and "%ld" a number, "%2d" and "%02d" one at least two wide (padded
 // with blanks or zeros), "%s" a text.  The slots take their values in order.
 struct Describe {
-    static constexpr int MOST = 20;  // pieces, literals and slots together
+    static constexpr int MOST = 20;        // pieces, literals and slots together
+    static constexpr int MOSTNUMBER = 20;  // a long's characters, sign included
     enum Kind : uint8_t { LITERAL, NUMBER, TEXT };
     struct Piece {
         const char* text = nullptr;  // a literal's bytes
@@ -89,11 +90,14 @@ struct Describe {
     uint8_t n = 0;
     bool given = false;  // a row without this description holds nullptr
     uint16_t fixed = 0;  // the literals' length, and the widths of the slots
+    uint16_t most = 0;   // with no text slot: the longest the description can be
+    bool texts = false;  // it has a text slot
 
     consteval Describe(const char* text) {
         if (!text) return;
         given = true;
         const char* lit = text;
+        int numbers = 0;
         auto literal = [&](const char* end) {
             if (end > lit) piece[n++] = {lit, static_cast<uint8_t>(end - lit), LITERAL, 0, false};
             fixed = static_cast<uint16_t>(fixed + (end - lit));
@@ -122,9 +126,12 @@ struct Describe {
             ++f;
             piece[n++] = slot;
             fixed = static_cast<uint16_t>(fixed + slot.width);
+            if (slot.kind == TEXT) texts = true;
+            numbers += slot.kind == NUMBER;
             lit = f;
         }
         literal(f);
+        most = static_cast<uint16_t>(fixed + MOSTNUMBER * numbers);
     }
 };
 

@@ -1,6 +1,7 @@
 // The ruler line: two 64-byte raw records, each a left margin, a right
 // margin, thirty tab slots and the end marker 0xFF 0xFF, read by count and
 // drawn as a ruler image in SEQ (character k stands for column k).
+#include <algorithm>
 #include <cstring>
 
 #include "catalogue.h"
@@ -63,7 +64,8 @@ void READREC(Record& rec) {
 // wins over "L", both over tab marks, tab marks over "-".
 void DRAWIMG(const Record& rec) {
     std::memset(SEQ, ' ', LASTCOL);
-    for (int k = rec.left() + 1; k <= rec.right(); ++k) MARKCOL(k, '-');
+    int from = std::max(rec.left() + 1, 1), to = std::min(rec.right(), LASTCOL);  // the dashes
+    if (from <= to) std::memset(SEQ + from - 1, '-', static_cast<size_t>(to - from + 1));
     for (int slot = 0; slot < TABSLOTS; ++slot) {
         if (rec.type(slot) == 1)
             MARKCOL(rec.column(slot), '!');

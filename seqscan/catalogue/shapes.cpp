@@ -9,14 +9,14 @@
 
 namespace {
 
-// The decimal digits of v, a minus sign first when it is negative, written
-// backwards from `end`; returns where they begin.  Two digits a step.
-char* DECIMAL(char* end, long v) {
-    static constexpr char PAIRS[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+// The digits of u, two a step, written backwards so that the last one
+// stands right before `end`.
+constexpr char PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+void DIGITS(char* end, unsigned long u) {
     char* p = end;
     while (u >= 100) {
         unsigned d = static_cast<unsigned>(u % 100) * 2;
@@ -30,31 +30,36 @@ char* DECIMAL(char* end, long v) {
     } else {
         *--p = static_cast<char>('0' + u);
     }
-    if (v < 0) *--p = '-';
-    return p;
 }
 
 constexpr size_t MOSTDESC = sizeof SEQ - 1;  // a description's characters, at most
+constexpr size_t MOSTNUMBER = Describe::MOSTNUMBER;
 
-// A number's characters: its digits, and before them the padding its slot
-// asks for, blanks, or zeros after the sign.  Into `to`, which has room
-// for 24; returns the count.
-size_t NUMBER(char* to, const Describe::Piece& slot, long v) {
-    char digits[24];
-    char* end = digits + sizeof digits;
-    char* p = DECIMAL(end, v);
-    size_t n = static_cast<size_t>(end - p), len = 0;
-    if (n < slot.width) {
-        size_t pad = slot.width - n;
-        if (slot.zeros && *p == '-') {
-            to[len++] = '-';
-            ++p;
-            --n;
+// A number's characters: the padding its slot asks for (blanks before
+// the sign, or zeros after it), the sign, the digits.  Into `to`, which
+// has room for MOSTNUMBER and the slot's width; returns the count.
+inline size_t NUMBER(char* to, const Describe::Piece& slot, long v) {
+    if (slot.width == 0 && v >= 0 && v < 100) {  // most numbers of a document
+        if (v < 10) {
+            *to = static_cast<char>('0' + v);
+            return 1;
         }
-        for (size_t k = 0; k < pad; ++k) to[len++] = slot.zeros ? '0' : ' ';
+        std::memcpy(to, PAIRS + 2 * v, 2);
+        return 2;
     }
-    std::memcpy(to + len, p, n);
-    return len + n;
+    unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+    size_t digits = u < 10 ? 1 : u < 100 ? 2 : u < 1000 ? 3 : 4;
+    for (unsigned long t = u / 10000; t > 0; t /= 10) ++digits;
+    size_t n = digits + (v < 0);
+    size_t pad = n < slot.width ? slot.width - n : 0;
+    char* at = to;
+    if (!slot.zeros)
+        for (size_t k = 0; k < pad; ++k) *at++ = ' ';
+    if (v < 0) *at++ = '-';
+    if (slot.zeros)
+        for (size_t k = 0; k < pad; ++k) *at++ = '0';
+    DIGITS(at + digits, u);
+    return static_cast<size_t>(at + digits - to);
 }
 
 // Copies n bytes where the destination has 16 bytes to spare after them:
@@ -77,10 +82,9 @@ inline void COPYSHORT(char* to, const char* from, size_t n) {
     }
 }
 
-constexpr size_t MOSTNUMBER = 20;  // a long's characters, sign included
-
 // The most characters the description can have with these values.
 size_t BOUND(const Describe& d, std::initializer_list<Arg> args) {
+    if (!d.texts) return d.most;
     size_t n = d.fixed;
     for (const Arg& a : args) n += a.text ? static_cast<size_t>(a.value) : MOSTNUMBER;
     return n;
@@ -128,7 +132,7 @@ size_t FILLCUT(char* out, const Describe& d, std::initializer_list<Arg> args) {
         if (piece->kind == Describe::TEXT) {
             put(a.text, static_cast<size_t>(a.value));
         } else {
-            char number[24];
+            char number[MOSTNUMBER + 256];
             put(number, NUMBER(number, *piece, a.value));
         }
     }
