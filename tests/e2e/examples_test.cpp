@@ -76,7 +76,7 @@ TEST_P(Example, CountIsTheExpectedOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, Example, testing::ValuesIn(SAMPLES),
-                         [](const testing::TestParamInfo<Sample>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Sample>& sample) { return std::string(sample.param.name); });
 
 // One run over all the samples reports each as it is reported alone: the
 // history header of one document does not change the counts of the next.

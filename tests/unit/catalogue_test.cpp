@@ -109,9 +109,9 @@ TEST_P(EveryCode, NamesItsOwnSequenceAtTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Handlers, EveryCode, testing::ValuesIn(everycode()),
-                         [](const testing::TestParamInfo<CodeCase>& info) {
+                         [](const testing::TestParamInfo<CodeCase>& code) {
                              char name[32];
-                             std::snprintf(name, sizeof name, "x%02X_%s", info.param.code, info.param.name.c_str());
+                             std::snprintf(name, sizeof name, "x%02X_%s", code.param.code, code.param.name.c_str());
                              return std::string(name);
                          });
 
