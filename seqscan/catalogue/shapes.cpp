@@ -187,8 +187,8 @@ void SHORTSEQ(const Fixed& row) {
 int16_t NUMFIELDS(int code, const char* name, const Format& format, int need, bool countinI3) {
     Quick got;
     if (FASTSEQS && QUICKSEQ(format, need, code, got)) {
-        int16_t* const into[] = {&I1, &I2, &I3, &I4, &I5, &I6, &I7, &I8, &I9};
-        for (int i = 0; i < got.count; ++i) *into[i] = static_cast<int16_t>(got.number[i]);
+        static int16_t* const INTO[] = {&I1, &I2, &I3, &I4, &I5, &I6, &I7, &I8, &I9};
+        for (int i = 0; i < got.count; ++i) *INTO[i] = static_cast<int16_t>(got.number[i]);
         if (countinI3) I3 = got.count;
         return got.count;
     }
