@@ -135,14 +135,17 @@ struct Describe {
     }
 };
 
-// A value for one slot of a description: a number, or a zero-terminated
-// text and its length.
+// A value for one slot of a description: a number, or a text and its
+// length.  A text may be a field where it lies in the block, its stored
+// blanks 0xFF not yet turned back: `spaced` has them written as blanks.
 struct Arg {
     const char* text;
     long value;  // the number, or the text's length
+    bool spaced = false;
     Arg(long v) : text(nullptr), value(v) {}
     Arg(int v) : text(nullptr), value(v) {}
     Arg(const char* t) : text(t), value(static_cast<long>(std::strlen(t))) {}
+    Arg(const char* t, size_t n, bool blanks) : text(t), value(static_cast<long>(n)), spaced(blanks) {}
 };
 
 // Writes the description straight into the output buffer, in square

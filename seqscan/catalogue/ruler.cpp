@@ -48,10 +48,17 @@ bool BADBYTE(int k, int b) {
 // nothing after it is waited for.
 void READREC(Record& rec) {
     if (INEND - INPOS >= RECBYTES) {
-        for (int k = 0; k < RECBYTES; ++k) rec.bytes[k] = INPOS[k];
+        // In the block the tab types and the end marker are checked where
+        // they lie, and the record is kept only where it is drawn.
+        const uint8_t* p = INPOS;
+        for (int slot = 0; slot < TABSLOTS; ++slot) {
+            int type = p[2 + 2 * slot];
+            if (type != 1 && type != 2 && type != EMPTYSLOT) SYMERROR("RULER");
+        }
+        if (p[RECBYTES - 2] != 0xFF || p[RECBYTES - 1] != 0xFF) SYMERROR("RULER");
+        if (SHOWSEQS)
+            for (int k = 0; k < RECBYTES; ++k) rec.bytes[k] = p[k];
         INPOS += RECBYTES;
-        for (int k = 0; k < RECBYTES; ++k)
-            if (BADBYTE(k, rec.bytes[k])) SYMERROR("RULER");
         return;
     }
     for (int k = 0; k < RECBYTES; ++k) {

@@ -35,6 +35,12 @@ void DIGITS(char* end, unsigned long u) {
 constexpr size_t MOSTDESC = sizeof SEQ - 1;  // a description's characters, at most
 constexpr size_t MOSTNUMBER = Describe::MOSTNUMBER;
 
+// The stored blanks 0xFF of n bytes written as blanks, as SPACE does.
+inline void BLANKS(char* p, size_t n) {
+    for (size_t k = 0; k < n; ++k)
+        if (static_cast<uint8_t>(p[k]) == 0xFF) p[k] = ' ';
+}
+
 // A number's characters: the padding its slot asks for (blanks before
 // the sign, or zeros after it), the sign, the digits.  Into `to`, which
 // has room for MOSTNUMBER and the slot's width; returns the count.
@@ -105,6 +111,7 @@ size_t FILLWHOLE(char* out, const Describe& d, std::initializer_list<Arg> args) 
         const Arg& a = *arg++;
         if (piece->kind == Describe::TEXT) {
             COPYSHORT(at, a.text, static_cast<size_t>(a.value));
+            if (a.spaced) BLANKS(at, static_cast<size_t>(a.value));
             at += a.value;
         } else {
             at += NUMBER(at, *piece, a.value);
@@ -130,7 +137,9 @@ size_t FILLCUT(char* out, const Describe& d, std::initializer_list<Arg> args) {
         if (arg == args.end()) break;
         const Arg& a = *arg++;
         if (piece->kind == Describe::TEXT) {
+            size_t from = len;
             put(a.text, static_cast<size_t>(a.value));
+            if (a.spaced) BLANKS(out + from, len - from);
         } else {
             char number[MOSTNUMBER + 256];
             put(number, NUMBER(number, *piece, a.value));
@@ -178,8 +187,8 @@ void SHORTSEQ(const Fixed& row) {
 int16_t NUMFIELDS(int code, const char* name, const Format& format, int need, bool countinI3) {
     Quick got;
     if (FASTSEQS && QUICKSEQ(format, need, code, got)) {
-        int16_t* const into[] = {&I1, &I2, &I3, &I4, &I5, &I6, &I7, &I8, &I9};
-        for (int i = 0; i < got.count; ++i) *into[i] = static_cast<int16_t>(got.number[i]);
+        static int16_t* const INTO[] = {&I1, &I2, &I3, &I4, &I5, &I6, &I7, &I8, &I9};
+        for (int i = 0; i < got.count; ++i) *INTO[i] = static_cast<int16_t>(got.number[i]);
         if (countinI3) I3 = got.count;
         return got.count;
     }
@@ -226,7 +235,22 @@ void TEXTFIELDS(const Strings& row, Text (&texts)[MAXTEXTS]) {
         if (row.spaced & (1u << i)) SPACE(texts[i]);
 }
 
+// Where the description is shown and the sequence lies in the block, the
+// fields go into it from where they lie, with no copy kept of them: each
+// as a text of at most its buffer's size less one, empty when its first
+// byte is a zero byte, as the kept text would be.
 void STRINGS(const Strings& row) {
+    Quick got;
+    if (!COUNTER && SHOWSEQS && FASTSEQS && QUICKSEQ(row.format, row.need, row.code, got)) {
+        size_t most = (row.size < sizeof(Text) ? row.size : sizeof(Text)) - 1;
+        auto field = [&](int i) {
+            if (i >= got.count || got.text[i][0] == 0) return Arg("", 0, false);
+            return Arg(reinterpret_cast<const char*>(got.text[i]), std::min<size_t>(got.len[i], most),
+                       (row.spaced >> i) & 1);
+        };
+        SHOWDESC(row.shown, row.text, {field(0), field(1), field(2), field(3), field(4)});
+        return;
+    }
     Text texts[MAXTEXTS];
     TEXTFIELDS(row, texts);
     if (!SHOWSEQS) return;
