@@ -2,7 +2,7 @@
 // handed to its handler, and its word class decides whether it ends a word.
 #include "count.h"
 
-#include "../seqscan/seqscan.h"
+#include "seqscan/seqscan.h"
 
 bool INWORD = false;
 TextScanFn TEXTSCAN = TEXTSCAN_PLAIN;

@@ -7,7 +7,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "../seqscan/seqscan.h"
+#include "seqscan/seqscan.h"
 #include "count.h"
 
 static const char SIGNON[] = "Vellumet word count program\r\n\r\n";

@@ -1,6 +1,6 @@
 // The dispatch table, the scan state and the display services.
 #include "catalogue/catalogue.h"
-#include "seqscan.h"
+#include "seqscan/seqscan.h"
 
 int16_t INBODY = 0;
 int16_t NOTE = 0;

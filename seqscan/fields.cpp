@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "seqscan.h"
+#include "seqscan/seqscan.h"
 
 namespace {
 

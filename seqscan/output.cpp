@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "seqscan.h"
+#include "seqscan/seqscan.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "seqscan.h"
+#include "seqscan/seqscan.h"
 
 namespace {
 

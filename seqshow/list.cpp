@@ -3,7 +3,7 @@
 // byte need a step of their own.
 #include "list.h"
 
-#include "../seqscan/seqscan.h"
+#include "seqscan/seqscan.h"
 #include "textcopy.h"
 
 namespace {

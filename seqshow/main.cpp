@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "../seqscan/seqscan.h"
+#include "seqscan/seqscan.h"
 #include "list.h"
 
 // Only the first two arguments are looked at, each compared with both

@@ -8,7 +8,7 @@
 // its own name.
 #pragma once
 
-#include "../seqscan.h"
+#include "seqscan/seqscan.h"
 
 // ---------------------------------------------------------------------------
 // The handlers, by group
