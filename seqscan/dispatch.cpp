@@ -70,14 +70,14 @@ int16_t ENVCHANG(int n) {
 }
 
 void PUTALONE(const char* text) {
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     PUT("\r\n[", 3);
     PUTTEXT(text);
     PUT("]\r\n", 3);
 }
 
 void PUTSEQ(const char* text) {
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     PUTBYTE('[');
     PUTTEXT(text);
     PUTBYTE(']');

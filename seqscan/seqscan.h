@@ -136,6 +136,11 @@ extern int16_t I1, I2, I3, I4, I5, I6, I7, I8, I9;  // numeric fields
 extern int16_t SHOWSEQS;  // write descriptions
 extern int16_t SHOWTEXT;  // write the document's text
 
+// Descriptions are written only while SHOWSEQS is set.  seqcount's build
+// never sets it, so there the answer is known when the program is
+// compiled, and every description is left out with the work of making it.
+inline bool SHOWING() { return !COUNTER && SHOWSEQS; }
+
 // seqcount's build only: defined there, and named elsewhere only inside
 // `if constexpr (COUNTER)`, so seqshow's build neither has nor pays for them.
 extern int16_t FORMATTE;  // a FILE_ID sequence has been met

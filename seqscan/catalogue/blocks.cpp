@@ -46,7 +46,7 @@ int16_t OPENCLOS(const Block& row) {
 
 void BLOCK(const Block& row) {
     OPENCLOS(row);
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     SHOWDESC(ALONE, row.text, {I1, I2, I3, I4, I5});
 }
 
@@ -73,6 +73,6 @@ void TABLE() { BLOCK(ROW(BLOCKS, 0x72)); }
 void FOOTNOTE() {
     const Block& row = ROW(BLOCKS, 0x1A);
     if (OPENCLOS(row)) ++NOTE;
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     SHOWDESC(ALONE, row.text, {NOTE, I1, I2, I3, I4, I5});
 }

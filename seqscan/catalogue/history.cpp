@@ -34,7 +34,7 @@ constexpr Fixed BOUNDS[] = {
 void DATE(const Numbers& row) {
     SETWHITE(row.wordclass);
     NUMFIELDS(row.code, row.name, row.format, row.need);
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     SHOWDESC(row.shown, row.text, {I2, I3, I1 - 1900});
 }
 
@@ -63,7 +63,7 @@ void FILEID() {
     HDRCHK("FILE_ID");
     SPACE(id);
     SPACE(pdf);
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     static constexpr Describe TEXT = "FILE ID %s  PDF: %s %ld";
     SHOWDESC(INLINE, TEXT, {id, pdf, static_cast<long>(number)});
 }
@@ -83,7 +83,7 @@ void KEYSTROK() {
     int32_t total = 0, last = 0;
     if (GETFLDS("%8ld %8ld", {total, last}) < 2) SYMERROR("KEYSTROKES");
     GETEND(0x2C, "KEYSTROKES");
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     static constexpr Describe TEXT = "KEYSTROKES: total: %ld, last session: %ld";
     SHOWDESC(ALONE, TEXT, {static_cast<long>(total), static_cast<long>(last)});
 }

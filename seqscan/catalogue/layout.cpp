@@ -47,7 +47,7 @@ constexpr Offset OFFSETS[] = {
 void OFFSET(const Offset& row) {
     SETWHITE(2);
     NUMFIELDS(row.code, row.name, row.format, 1, true);
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     if (I3 == 2)
         SHOWDESC(ALONE, row.two, {I1, I2});
     else
@@ -90,7 +90,7 @@ void PGNMFORM() {
     const Numbers& row = ROW(LAYOUT, 0x57);
     SETWHITE(row.wordclass);
     NUMFIELDS(row.code, row.name, row.format, row.need);
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     SHOWDESC(ALONE, row.text, {STYLE(I1)});
 }
 

@@ -62,7 +62,7 @@ void SOFTSPAC() {
     int high = GETBYTE();
     GETBYTE();
     GETEND(0x02, "SOFTSPACE");  // a payload cut short ends the run here
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     static constexpr Describe TEXT = "SOFTSPACE %d DOTS";
     SHOWDESC(INLINE, TEXT, {((high & 0xFE) << 6) + (low >> 1)});
 }
@@ -85,7 +85,7 @@ void NONBREAK() {
     const Fixed& row = ROW(MARKS, 0x10);
     SETWHITE(row.wordclass);
     GETESC(row.name);
-    if (SHOWSEQS)
+    if (SHOWING())
         SHOWDESC(INLINE, row.text, {});
     else if (SHOWTEXT)
         PUTBYTE(' ');

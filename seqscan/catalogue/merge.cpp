@@ -51,7 +51,7 @@ void NXTCPY() { SHORTSEQ(ROW(CONTROLS, 0x55)); }
 void INDEX() {
     Text texts[MAXTEXTS];
     TEXTFIELDS(ROW(MERGE, 0x12), texts);
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     const char* bold = texts[2][0] == 0x01 ? " BOLDFACE" : "";
     static constexpr Describe WITHSUB = "INDEX ENTRY %s SUBENTRY %s%s", ENTRYONLY = "INDEX ENTRY %s%s";
     if (texts[1][0] != 0)
@@ -65,7 +65,7 @@ void REPEAT() {
     const Strings& row = ROW(MERGE, 0x4E);
     Text texts[MAXTEXTS];
     TEXTFIELDS(row, texts);
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     static constexpr Describe UNTILEND = "REPEAT UNTIL END OF DATA";
     if (texts[0][0] == '$')
         SHOWDESC(ALONE, UNTILEND, {});
@@ -81,7 +81,7 @@ void ASKV() {
     if (GETFLDS("%s %s %d", {name, prompt, length}) < 3) SYMERROR("ASKV");
     GETEND(0x4F, "ASKV");
     SPACE(prompt);
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     static constexpr Describe TEXT = "ASK FOR %s WITH PROMPT %s MAXIMUM LENGTH %d";
     SHOWDESC(ALONE, TEXT, {name, prompt, length});
 }

@@ -56,7 +56,7 @@ void READREC(Record& rec) {
             if (type != 1 && type != 2 && type != EMPTYSLOT) SYMERROR("RULER");
         }
         if (p[RECBYTES - 2] != 0xFF || p[RECBYTES - 1] != 0xFF) SYMERROR("RULER");
-        if (SHOWSEQS)
+        if (SHOWING())
             for (int k = 0; k < RECBYTES; ++k) rec.bytes[k] = p[k];
         INPOS += RECBYTES;
         return;
@@ -89,11 +89,11 @@ void DRAWIMG(const Record& rec) {
 void DRAWREC() {
     Record rec;
     READREC(rec);
-    if (SHOWSEQS) DRAWIMG(rec);
+    if (SHOWING()) DRAWIMG(rec);
 }
 
 void SHOWIMG() {
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     PUTTEXT(SEQ);
     PUT("\r\n", 2);
 }

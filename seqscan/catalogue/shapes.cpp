@@ -1,6 +1,6 @@
 // The shape routines that the catalogue's rows share.
 //
-// Descriptions are formatted only while SHOWSEQS is set: in seqcount
+// Descriptions are made only while SHOWING() (seqscan.h): in seqcount
 // nothing ever shows them, and formatting every sequence of a document
 // would cost more than reading it.
 #include <algorithm>
@@ -155,7 +155,7 @@ size_t FILLCUT(char* out, const Describe& d, std::initializer_list<Arg> args) {
 // check of its length; any other is made aside, cut to 255 characters,
 // and put through the buffer.
 void SHOWDESC(Shown how, const Describe& d, std::initializer_list<Arg> args) {
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     const size_t open = how == INLINE ? 1 : 3;
     size_t bound = BOUND(d, args);
     if (bound <= MOSTDESC && static_cast<size_t>(OUTLIM - OUTPOS) >= 3 + bound + 3 + 16) {
@@ -200,7 +200,7 @@ int16_t NUMFIELDS(int code, const char* name, const Format& format, int need, bo
 }
 
 void DESCRIBE(const Numbers& row) {
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     SHOWDESC(row.shown, row.text, {I1, I2, I3, I4, I5, I6, I7, I8, I9});
 }
 
@@ -217,7 +217,7 @@ void TEXTFIELDS(const Strings& row, Text (&texts)[MAXTEXTS]) {
     Quick got;
     if (FASTSEQS && QUICKSEQ(row.format, row.need, row.code, got)) {
         // The texts are kept only where they are shown.
-        if (COUNTER || !SHOWSEQS) return;
+        if (!SHOWING()) return;
         for (int i = 0; i < got.count; ++i) {
             size_t n = std::min<size_t>(got.len[i], size - 1);
             std::memcpy(texts[i], got.text[i], n);
@@ -241,7 +241,7 @@ void TEXTFIELDS(const Strings& row, Text (&texts)[MAXTEXTS]) {
 // byte is a zero byte, as the kept text would be.
 void STRINGS(const Strings& row) {
     Quick got;
-    if (!COUNTER && SHOWSEQS && FASTSEQS && QUICKSEQ(row.format, row.need, row.code, got)) {
+    if (SHOWING() && FASTSEQS && QUICKSEQ(row.format, row.need, row.code, got)) {
         size_t most = (row.size < sizeof(Text) ? row.size : sizeof(Text)) - 1;
         auto field = [&](int i) {
             if (i >= got.count || got.text[i][0] == 0) return Arg("", 0, false);
@@ -253,6 +253,6 @@ void STRINGS(const Strings& row) {
     }
     Text texts[MAXTEXTS];
     TEXTFIELDS(row, texts);
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     SHOWDESC(row.shown, row.text, {texts[0], texts[1], texts[2], texts[3], texts[4]});
 }

@@ -45,7 +45,7 @@ int16_t STATES(const Toggle& row) {
 
 void TOGGLE(const Toggle& row) {
     int16_t count = STATES(row);
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     if (count == 2 && row.two.given)
         SHOWDESC(ALONE, row.two, {ONOFF(I1), ONOFF(I2)});
     else
@@ -64,7 +64,7 @@ void TFORMFEE() { SHORTSEQ(ROW(FORMFEED, 0x18)); }
 // Footnote placement looks only at the second state.
 void TNOTES() {
     STATES(ROW(TOGGLES, 0x68));
-    if (!SHOWSEQS) return;
+    if (!SHOWING()) return;
     static constexpr Describe ATEND = "FOOTNOTES AT END OF DOCUMENT", ATPAGE = "FOOTNOTES AT END OF PAGE";
     SHOWDESC(ALONE, I2 ? ATEND : ATPAGE, {});
 }
