@@ -8,6 +8,8 @@
 // its own name.
 #pragma once
 
+#include <iterator>
+
 #include "seqscan/seqscan.h"
 
 // ---------------------------------------------------------------------------
@@ -64,6 +66,19 @@ inline constexpr Assigned ASSIGNED[] = {
     {0x70, CONTENTS}, {0x71, FIGURE},   {0x72, TABLE},    {0x74, LEV1NUM},  {0x75, HISTBOT},
     {0x76, TOP},
 };
+
+// The format assigns 91 codes, each once, and none of them is one of the
+// two reserved codes: a row added twice or dropped does not compile.
+consteval bool ASSIGNOK() {
+    bool seen[256] = {};
+    for (const Assigned& a : ASSIGNED) {
+        if (seen[a.code] || a.code <= 0x01) return false;
+        seen[a.code] = true;
+    }
+    return true;
+}
+static_assert(std::size(ASSIGNED) == 91, "the format assigns 91 codes");
+static_assert(ASSIGNOK(), "a code is assigned twice, or a reserved code is assigned");
 
 // ---------------------------------------------------------------------------
 // What the rows share
