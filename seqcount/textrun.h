@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "seqscan/seqscan.h"
+
 struct RunCounts {
     uint64_t lines;
     uint64_t words;
@@ -20,10 +22,18 @@ struct RunCounts {
 // The separators are the blank and 0x09 to 0x0D less 0x0B: tab, line feed,
 // form feed, carriage return.  (Written as compares without branches or bit
 // tests, so that a loop over it can be vectorised.)
-inline uint8_t ISSEP(uint8_t b) {
+constexpr uint8_t ISSEP(uint8_t b) {
     return static_cast<uint8_t>((b == ' ') | ((static_cast<uint8_t>(b - 0x09) < 5) & (b != 0x0B)));
 }
-inline bool ISWORD(uint8_t b) { return !ISSEP(b); }
+constexpr bool ISWORD(uint8_t b) { return !ISSEP(b); }
+
+// The separators of the text are the field reader's white space, byte for byte.
+consteval bool SEPSAME() {
+    for (int b = 0; b < 256; ++b)
+        if ((ISSEP(static_cast<uint8_t>(b)) != 0) != ISSPACE(b)) return false;
+    return true;
+}
+static_assert(SEPSAME(), "ISSEP and ISSPACE disagree");
 
 // Counts [p, p+n), whatever its bytes.  `inword` says whether the byte before p was a word
 // byte (or the run follows a transparent sequence inside a word), and

@@ -35,6 +35,17 @@ constexpr char ESCBYTE = 0x7F;  // opens a sequence: TEXTSCAN stops before it
 // 0x80 up look up 0, which none of them equals.
 #define SEPTABLE 0x20, -128, -128, -128, -128, -128, -128, -128, -128, 0x09, 0x0A, -128, 0x0C, 0x0D, -128, -128
 
+// The table finds exactly the separators of ISSPACE, for every byte.
+consteval bool SEPTABLEOK() {
+    constexpr signed char table[16] = {SEPTABLE};
+    for (int b = 0; b < 256; ++b) {
+        bool found = b < 0x80 && table[b & 15] == b;
+        if (found != ISSPACE(b)) return false;
+    }
+    return true;
+}
+static_assert(SEPTABLEOK(), "SEPTABLE and ISSPACE disagree");
+
 // Bit i set when byte i of v is a separator; likewise for line feeds.
 AVX2 inline uint32_t separators(__m256i v) {
     const __m256i table = _mm256_setr_epi8(SEPTABLE, SEPTABLE);

@@ -268,4 +268,7 @@ bool QUICKSEQ(const Format& format, int need, int code, Quick& got);
 // end value and every byte above the blank fall outside it).
 inline constexpr uint64_t SPACEMASK =
     uint64_t{1} << '\t' | uint64_t{1} << '\n' | uint64_t{1} << '\f' | uint64_t{1} << '\r' | uint64_t{1} << ' ';
-inline bool ISSPACE(int c) { return static_cast<unsigned>(c) <= ' ' && (SPACEMASK >> c & 1); }
+// The same five bytes end a word of the text (the line feed as a line end
+// too): every other way the programs find them is checked against this one
+// when it is compiled.
+constexpr bool ISSPACE(int c) { return static_cast<unsigned>(c) <= ' ' && (SPACEMASK >> c & 1); }
