@@ -20,6 +20,7 @@
 #include "harness.h"
 #include "seqcount/count.h"
 #include "seqscan/seqscan.h"
+#include "tests/support/reference.h"
 
 namespace {
 
@@ -31,25 +32,6 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-// The counting rules byte by byte, for runs of text.
-RunCounts bytewise(const uint8_t* p, size_t n, bool& inword) {
-    RunCounts c{0, 0};
-    for (size_t i = 0; i < n; ++i) {
-        c.lines += p[i] == '\n';
-        bool word = ISWORD(p[i]);
-        c.words += word && !inword;
-        inword = word;
-    }
-    return c;
-}
-
-// The same as a scanning kernel: the run up to the first escape byte.
-size_t bytescan(const uint8_t* p, size_t n, bool& inword, RunCounts& counts) {
-    const void* esc = std::memchr(p, ESCAPE, n);
-    size_t len = esc ? static_cast<size_t>(static_cast<const uint8_t*>(esc) - p) : n;
-    counts = bytewise(p, len, inword);
-    return len;
-}
 
 template <class Feed>
 Outcome count(TextScanFn kernel, Feed feed, StepScanFn stepper = nullptr) {
@@ -89,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint64_t h = harness::hash(data, size);
     TextScanFn kernel = (h & 1) ? PICKSCAN() : TEXTSCAN_PLAIN;
     Outcome a = count(kernel, [&] { harness::feedwhole(data, size); });
-    Outcome b = count(bytescan, [&] { harness::feedpieces(data, size, h); });
+    Outcome b = count(reference::scan, [&] { harness::feedpieces(data, size, h); });
     harness::check(a == b, "the counts depend on the kernel or on how the input was read");
     StepScanFn stepper = (h & 16) ? PICKSTEP() : STEPSCAN_PLAIN;
     Outcome s = count(kernel, [&] { harness::feedpieces(data, size, h >> 8); }, stepper);
@@ -98,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (!std::memchr(data, ESCAPE, size)) {
         bool inword = false;
-        RunCounts plain = bytewise(data, size, inword);
+        RunCounts plain = reference::count(data, size, inword);
         harness::check(!a.fatal && a.chars == static_cast<int64_t>(size) &&
                            a.lines == static_cast<int64_t>(plain.lines) &&
                            a.words == static_cast<int64_t>(plain.words),
@@ -113,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool inword = (h & 8) != 0, expectedword = inword;
         RunCounts got{0, 0};
         size_t len = scan(data, size, inword, got);
-        RunCounts expected = bytewise(data, runlen, expectedword);
+        RunCounts expected = reference::count(data, runlen, expectedword);
         harness::check(len == runlen && got.lines == expected.lines && got.words == expected.words &&
                            inword == expectedword,
                        "a scanning kernel differs from the byte-at-a-time count");

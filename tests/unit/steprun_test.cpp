@@ -8,6 +8,7 @@
 
 #include "doc.h"
 #include "feed.h"
+#include "reference.h"
 #include "seqcount/count.h"
 
 using doctest::mark;
@@ -28,18 +29,6 @@ std::vector<Stepper> steppers() {
     return k;
 }
 
-// The run up to the first escape byte, counted byte by byte.
-size_t bytewise(const uint8_t* p, size_t n, bool& inword, RunCounts& counts) {
-    counts = {0, 0};
-    size_t len = 0;
-    for (; len < n && p[len] != 0x7F; ++len) {
-        bool word = ISWORD(p[len]);
-        counts.lines += p[len] == '\n';
-        counts.words += word && !inword;
-        inword = word;
-    }
-    return len;
-}
 
 // Text with escape bytes every 0 to `spread` bytes, drawn from a fixed
 // seed; separators and line feeds among the letters.
@@ -71,7 +60,7 @@ TEST(StepScan, EveryRunCountsAsByteByByte) {
             for (size_t at = 0; at < text.size();) {
                 RunCounts expected, counted{0, 0};
                 size_t n = text.size() - at;
-                size_t len = bytewise(data + at, n, want, expected);
+                size_t len = reference::scan(data + at, n, want, expected);
                 ASSERT_EQ(k.scan(data + at, n, got, counted, step), len) << k.name << " run at " << at;
                 ASSERT_EQ(counted.lines, expected.lines) << k.name << " run at " << at;
                 ASSERT_EQ(counted.words, expected.words) << k.name << " run at " << at;

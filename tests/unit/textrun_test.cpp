@@ -12,6 +12,7 @@
 
 #include "doc.h"
 #include "feed.h"
+#include "reference.h"
 #include "seqcount/count.h"
 #include "seqcount/textrun.h"
 
@@ -21,18 +22,6 @@ using feedtest::Feed;
 
 namespace {
 
-// The counting rules, one byte at a time.
-RunCounts bytewise(const uint8_t* p, size_t n, bool& inword) {
-    RunCounts r{0, 0};
-    for (size_t i = 0; i < n; ++i) {
-        uint8_t b = p[i];
-        bool word = !(b == ' ' || b == '\t' || b == '\r' || b == '\f' || b == '\n');
-        r.lines += b == '\n';
-        r.words += word && !inword;
-        inword = word;
-    }
-    return r;
-}
 
 struct Kernel {
     const char* name;
@@ -54,14 +43,6 @@ std::vector<Scanner> scanners() {
     return k;
 }
 
-// What a scanning kernel must do: the run up to the first escape byte,
-// counted byte by byte.
-size_t bytewisescan(const uint8_t* p, size_t n, bool& inword, RunCounts& counts) {
-    size_t len = 0;
-    while (len < n && p[len] != 0x7F) ++len;
-    counts = bytewise(p, len, inword);
-    return len;
-}
 
 // Deterministic bytes drawn from `alphabet`.
 std::string draw(const std::string& alphabet, size_t n, uint32_t seed) {
@@ -135,7 +116,7 @@ TEST_P(TextRun, EveryKernelCountsAsByteByByte) {
             for (size_t n : lengths()) {
                 for (bool before : {false, true}) {
                     bool want = before, got = before;
-                    RunCounts expected = bytewise(base + offset, n, want);
+                    RunCounts expected = reference::count(base + offset, n, want);
                     RunCounts counted = k.run(base + offset, n, got);
                     ASSERT_EQ(counted.lines, expected.lines) << k.name << " offset " << offset << " length " << n;
                     ASSERT_EQ(counted.words, expected.words) << k.name << " offset " << offset << " length " << n
@@ -157,7 +138,7 @@ TEST_P(TextRun, EveryScannerStopsAtTheEscapeAndCountsAsByteByByte) {
                 for (bool before : {false, true}) {
                     bool want = before, got = before;
                     RunCounts expected, counted{99, 99};
-                    size_t wantlen = bytewisescan(base + offset, n, want, expected);
+                    size_t wantlen = reference::scan(base + offset, n, want, expected);
                     size_t gotlen = k.scan(base + offset, n, got, counted);
                     ASSERT_EQ(gotlen, wantlen) << k.name << " offset " << offset << " length " << n;
                     ASSERT_EQ(counted.lines, expected.lines) << k.name << " offset " << offset << " length " << n;
@@ -176,7 +157,7 @@ TEST_P(TextRun, RunsCarryTheWordAcross) {
     const std::string& text = GetParam().text;
     const auto* p = reinterpret_cast<const uint8_t*>(text.data());
     bool whole = false;
-    RunCounts expected = bytewise(p, text.size(), whole);
+    RunCounts expected = reference::count(p, text.size(), whole);
     for (const Kernel& k : kernels()) {
         for (uint32_t seed : {1u, 2u, 3u}) {
             RunCounts sum{0, 0};
@@ -210,7 +191,7 @@ TEST(TextScan, StopsAtAnEscapeAnywhereInALongRun) {
             const auto* p = reinterpret_cast<const uint8_t*>(t.data());
             bool want = true, got = true;
             RunCounts expected, counted;
-            bytewisescan(p, t.size(), want, expected);
+            reference::scan(p, t.size(), want, expected);
             ASSERT_EQ(k.scan(p, t.size(), got, counted), at) << k.name;
             ASSERT_EQ(counted.lines, expected.lines) << k.name << " escape at " << at;
             ASSERT_EQ(counted.words, expected.words) << k.name << " escape at " << at;
