@@ -151,12 +151,7 @@ void BM_GetfldsIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_GetfldsIndex);
 
-const char* picked() {
-#ifdef SEQSCAN_HAVE_AVX2
-    if (PICKSCAN() == TEXTSCAN_AVX2) return "avx2";
-#endif
-    return "plain";
-}
+const char* picked() { return PICKKERNEL().name; }
 
 }  // namespace
 

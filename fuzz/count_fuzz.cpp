@@ -2,9 +2,9 @@
 // with its word class, the counters.
 //
 // Each input is counted three ways, each from the state a run starts in:
-//   A  read in place, with the kernel this processor picks or with the
-//      portable one (the input decides);
-//   B  read in pieces with a byte-at-a-time kernel of this file;
+//   A  read in place, with one of the kernels of SCANKERNELS that run on
+//      this processor (the input decides which);
+//   B  read in pieces with the byte-at-a-time reference count;
 //   C  a prefix of it, read in place.
 // A and B must agree on everything (counts, fatal message, output); a
 // fatal message always has its one shape; seqcount's build writes nothing
@@ -67,13 +67,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// The kernels of the list that run on this processor.
+std::vector<ScanKernel> runnable() {
+    std::vector<ScanKernel> k;
+    for (const ScanKernel& s : SCANKERNELS())
+        if (s.runs()) k.push_back(s);
+    return k;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::vector<ScanKernel> kernels = runnable();
     uint64_t h = harness::hash(data, size);
-    TextScanFn kernel = (h & 1) ? PICKSCAN() : TEXTSCAN_PLAIN;
+    TextScanFn kernel = kernels[h % kernels.size()].scan;
     Outcome a = count(kernel, [&] { harness::feedwhole(data, size); });
     Outcome b = count(reference::scan, [&] { harness::feedpieces(data, size, h); });
     harness::check(a == b, "the counts depend on the kernel or on how the input was read");
-    StepScanFn stepper = (h & 16) ? PICKSTEP() : STEPSCAN_PLAIN;
+    StepScanFn stepper = kernels[(h >> 4) % kernels.size()].step;
     Outcome s = count(kernel, [&] { harness::feedpieces(data, size, h >> 8); }, stepper);
     harness::check(s == b, "the counts depend on the step scanner");
     harness::check(a.chars >= 0 && static_cast<uint64_t>(a.chars) <= size, "more characters than bytes");
@@ -91,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // first escape byte, its end and its counts.
     const void* esc = std::memchr(data, ESCAPE, size);
     size_t runlen = esc ? static_cast<size_t>(static_cast<const uint8_t*>(esc) - data) : size;
-    for (TextScanFn scan : {PICKSCAN(), TEXTSCAN_PLAIN}) {
+    for (const ScanKernel& k : kernels) {
+        TextScanFn scan = k.scan;
         bool inword = (h & 8) != 0, expectedword = inword;
         RunCounts got{0, 0};
         size_t len = scan(data, size, inword, got);

@@ -1,17 +1,36 @@
-// The choice of the text-run scanning kernel, once per run.
+// The counter's kernels, best first, and the choice among them.
 #include "textrun.h"
 
-TextScanFn PICKSCAN() {
-#ifdef SEQSCAN_HAVE_AVX2
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) return TEXTSCAN_AVX2;
-#endif
-    return TEXTSCAN_PLAIN;
-}
+#include <iterator>
 
-StepScanFn PICKSTEP() {
+namespace {
+
+bool anywhere() { return true; }
+
 #ifdef SEQSCAN_HAVE_AVX2
-    if (PICKSCAN() == TEXTSCAN_AVX2) return STEPSCAN_AVX2;
+bool hasavx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+}
 #endif
-    return STEPSCAN_PLAIN;
+
+// clang-format off
+constexpr ScanKernel KERNELS[] = {
+    // name     scan            step            runs where
+#ifdef SEQSCAN_HAVE_AVX2
+    {"avx2",    TEXTSCAN_AVX2,  STEPSCAN_AVX2,  hasavx2},
+#endif
+    {"plain",   TEXTSCAN_PLAIN, STEPSCAN_PLAIN, anywhere},
+};
+// clang-format on
+
+}  // namespace
+
+KernelList SCANKERNELS() { return {KERNELS, std::size(KERNELS)}; }
+
+// The portable kernel runs anywhere, so the search always finds one.
+const ScanKernel& PICKKERNEL() {
+    for (const ScanKernel& k : KERNELS)
+        if (k.runs()) return k;
+    return KERNELS[std::size(KERNELS) - 1];
 }

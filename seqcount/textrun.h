@@ -54,12 +54,10 @@ size_t TEXTSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& count
 #if defined(__x86_64__) || defined(__i386__)
 #define SEQSCAN_HAVE_AVX2 1
 // AVX2 compares, bit masks and byte counters, 64 bytes a step; only for
-// processors that have AVX2 (PICKSCAN asks).
+// processors that have AVX2 and POPCNT (its row in SCANKERNELS asks).
 size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
 #endif
 
-// The kernel this processor runs best, chosen once at start-up.
-TextScanFn PICKSCAN();
 
 // ---------------------------------------------------------------------------
 // Runs that share a step
@@ -82,7 +80,32 @@ size_t STEPSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& count
 #ifdef SEQSCAN_HAVE_AVX2
 size_t STEPSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step);
 #endif
-StepScanFn PICKSTEP();
+
+// ---------------------------------------------------------------------------
+// The kernels, one list
+
+// The counter's kernels, best first, each with its name, its functions and
+// the test of whether this processor has what it needs.  PICKSCAN and
+// PICKSTEP take the first that runs; the tests, the fuzz targets and
+// seqbench go through the same list, so a new kernel is a file of its own
+// and a row in SCANKERNELS (textrun.cpp).
+struct ScanKernel {
+    const char* name;
+    TextScanFn scan;
+    StepScanFn step;
+    bool (*runs)();
+};
+struct KernelList {
+    const ScanKernel* first;
+    size_t n;
+    const ScanKernel* begin() const { return first; }
+    const ScanKernel* end() const { return first + n; }
+};
+KernelList SCANKERNELS();
+const ScanKernel& PICKKERNEL();  // the first in SCANKERNELS that runs here
+
+inline TextScanFn PICKSCAN() { return PICKKERNEL().scan; }
+inline StepScanFn PICKSTEP() { return PICKKERNEL().step; }
 
 // Where p stands in the step: 0 to 63, or 64 when outside it.
 inline size_t INSTEP(const StepCache& step, const uint8_t* p) {

@@ -1,10 +1,36 @@
-// The choice of the listing's search and copy kernels, once per run.
+// The lister's kernels, best first, and the choice among them.
 #include "textcopy.h"
 
-CopyKernels PICKCOPY() {
+#include <iterator>
+
+namespace {
+
+bool anywhere() { return true; }
+
 #ifdef SEQSHOW_HAVE_AVX2
+bool hasavx2() {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi")) return {FINDSPEC_AVX2, COPYTEXT_AVX2};
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+}
 #endif
-    return {FINDSPEC_PLAIN, COPYTEXT_PLAIN};
+
+// clang-format off
+constexpr CopyKernel KERNELS[] = {
+    // name     find            copy            runs where
+#ifdef SEQSHOW_HAVE_AVX2
+    {"avx2",    {FINDSPEC_AVX2,  COPYTEXT_AVX2},  hasavx2},
+#endif
+    {"plain",   {FINDSPEC_PLAIN, COPYTEXT_PLAIN}, anywhere},
+};
+// clang-format on
+
+}  // namespace
+
+CopyList COPYKERNELS() { return {KERNELS, std::size(KERNELS)}; }
+
+// The portable kernels run anywhere, so the search always finds them.
+CopyKernels PICKCOPY() {
+    for (const CopyKernel& k : KERNELS)
+        if (k.runs()) return k.kernels;
+    return KERNELS[std::size(KERNELS) - 1].kernels;
 }

@@ -26,7 +26,8 @@ const uint8_t* COPYTEXT_PLAIN(const uint8_t* p, const uint8_t* e, char*& out, ch
 
 #if defined(__x86_64__) || defined(__i386__)
 #define SEQSHOW_HAVE_AVX2 1
-// 32 bytes a step; only for processors with AVX2 and BMI (PICKCOPY asks).
+// 32 bytes a step; only for processors with AVX2 and BMI (its row in
+// COPYKERNELS asks).
 const uint8_t* FINDSPEC_AVX2(const uint8_t* p, const uint8_t* e);
 const uint8_t* COPYTEXT_AVX2(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
 #endif
@@ -35,6 +36,23 @@ struct CopyKernels {
     FindFn find;
     CopyFn copy;
 };
+
+// The lister's kernels, best first, each with its name, its functions and
+// the test of whether this processor has what it needs.  PICKCOPY takes
+// the first that runs; the tests go through the same list, so a new kernel
+// is a file of its own and a row in COPYKERNELS (textcopy.cpp).
+struct CopyKernel {
+    const char* name;
+    CopyKernels kernels;
+    bool (*runs)();
+};
+struct CopyList {
+    const CopyKernel* first;
+    size_t n;
+    const CopyKernel* begin() const { return first; }
+    const CopyKernel* end() const { return first + n; }
+};
+CopyList COPYKERNELS();
 
 // The kernels this processor runs best, chosen once at start-up.
 CopyKernels PICKCOPY();

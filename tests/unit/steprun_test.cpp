@@ -22,10 +22,9 @@ struct Stepper {
 };
 
 std::vector<Stepper> steppers() {
-    std::vector<Stepper> k{{"plain", STEPSCAN_PLAIN}};
-#ifdef SEQSCAN_HAVE_AVX2
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) k.push_back({"avx2", STEPSCAN_AVX2});
-#endif
+    std::vector<Stepper> k;
+    for (const ScanKernel& s : SCANKERNELS())
+        if (s.runs()) k.push_back({s.name, s.step});
     return k;
 }
 

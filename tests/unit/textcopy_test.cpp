@@ -57,11 +57,9 @@ struct Named {
 };
 
 std::vector<Named> available() {
-    std::vector<Named> k{{"plain", {FINDSPEC_PLAIN, COPYTEXT_PLAIN}}};
-#ifdef SEQSHOW_HAVE_AVX2
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi"))
-        k.push_back({"avx2", {FINDSPEC_AVX2, COPYTEXT_AVX2}});
-#endif
+    std::vector<Named> k;
+    for (const CopyKernel& c : COPYKERNELS())
+        if (c.runs()) k.push_back({c.name, c.kernels});
     return k;
 }
 

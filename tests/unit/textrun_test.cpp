@@ -36,10 +36,9 @@ struct Scanner {
 // The kernels this processor can run.
 std::vector<Kernel> kernels() { return {{"plain", TEXTRUN_PLAIN}}; }
 std::vector<Scanner> scanners() {
-    std::vector<Scanner> k{{"plain", TEXTSCAN_PLAIN}};
-#ifdef SEQSCAN_HAVE_AVX2
-    if (__builtin_cpu_supports("avx2")) k.push_back({"avx2", TEXTSCAN_AVX2});
-#endif
+    std::vector<Scanner> k;
+    for (const ScanKernel& s : SCANKERNELS())
+        if (s.runs()) k.push_back({s.name, s.scan});
     return k;
 }
 
