@@ -68,7 +68,7 @@ inline std::string rep(size_t n, char c) { return std::string(n, c); }
 // result expected.
 struct Case {
     const char* what;
-    std::vector<std::string> args;
+    std::vector<std::string> args = {};
     std::string input;
     Result expected;
 };

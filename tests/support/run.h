@@ -9,8 +9,8 @@ namespace runtest {
 
 struct Result {
     std::string out;
-    std::string err;
-    int status;  // exit status, or 128 + signal number
+    std::string err = {};
+    int status = 0;  // exit status, or 128 + signal number
     bool operator==(const Result&) const = default;
 };
 
