@@ -18,8 +18,10 @@ namespace {
 // 256 KiB of prose: words of the common lengths, blanks, CR LF line ends.
 const std::string& prose() {
     static const std::string text = [] {
+        // clang-format off
         static const char* const words[] = {"the", "of", "and", "survey", "a", "water", "in",
                                             "reservoir", "is", "to", "administration", "was"};
+        // clang-format on
         std::string s;
         unsigned x = 12345;
         int col = 0;
@@ -61,8 +63,9 @@ void textrun(benchmark::State& state, TextRunFn kernel) {
 }
 
 void BM_TextRunPlain(benchmark::State& state) { textrun(state, TEXTRUN_PLAIN); }
+// clang-format off
 BENCHMARK(BM_TextRunPlain)->Arg(3)->Arg(8)->Arg(20)->Arg(64)->Arg(150)->Arg(300)->Arg(600)->Arg(1500)->Arg(4096)->Arg(256 * 1024);
-
+// clang-format on
 
 // The same text with an escape byte every state.range(0) bytes, found and
 // counted run by run by a scanning kernel, as the word counter meets it.
@@ -126,8 +129,7 @@ void fields(benchmark::State& state, const std::string& payload, int code, const
     int64_t bytes = 0;
     for (auto _ : state) {
         if (!MORE()) in.rewind();
-        int16_t got = text ? GETFLDS(format, {s1, s2, s3})
-                           : GETFLDS(format, {I1, I2, I3, I4, I5, I6, I7, I8, I9});
+        int16_t got = text ? GETFLDS(format, {s1, s2, s3}) : GETFLDS(format, {I1, I2, I3, I4, I5, I6, I7, I8, I9});
         benchmark::DoNotOptimize(got);
         GETEND(code, "BENCH");
         bytes += static_cast<int64_t>(payload.size());
@@ -141,13 +143,15 @@ void BM_GetfldsBlock(benchmark::State& state) {
 BENCHMARK(BM_GetfldsBlock);
 
 void BM_GetfldsColumns(benchmark::State& state) {
-    fields(state, " 2 1 2926 794 4101 6093 455 1 0\x5A\x7F", 0x5A, "%1d %1d %5d %3d %5d %5d %3d %1d %1d",
-           false);
+    fields(state, " 2 1 2926 794 4101 6093 455 1 0\x5A\x7F", 0x5A, "%1d %1d %5d %3d %5d %5d %3d %1d %1d", false);
 }
 BENCHMARK(BM_GetfldsColumns);
 
 void BM_GetfldsIndex(benchmark::State& state) {
-    fields(state, std::string(" reservoir storage\xFF" "capacity \x01 \x12\x7F"), 0x12, "%s %s %s", true);
+    fields(state,
+           std::string(" reservoir storage\xFF"
+                       "capacity \x01 \x12\x7F"),
+           0x12, "%s %s %s", true);
 }
 BENCHMARK(BM_GetfldsIndex);
 

@@ -78,6 +78,7 @@ private:
 // Words, most frequent first; picks lean towards the front of the list, so
 // that the text has the short common words and the long rare ones of prose.
 
+// clang-format off
 constexpr std::string_view WORDS[] = {
     "the", "of", "and", "to", "a", "in", "is", "that", "for", "it", "as", "was", "with", "be",
     "by", "on", "not", "he", "this", "are", "or", "his", "from", "at", "which", "but", "have",
@@ -103,6 +104,7 @@ constexpr std::string_view WORDS[] = {
     "provided", "expected", "observed", "recorded", "compared", "mid-season", "well-known",
     "e.g.", "i.e.", "per", "cent", "1985", "1986", "1987", "12", "40", "250", "3.5", "No.",
 };
+// clang-format on
 constexpr uint32_t NWORDS = sizeof WORDS / sizeof WORDS[0];
 
 std::string_view word(Rng& r) {
@@ -249,6 +251,7 @@ std::string capital(std::string s) {
 }
 
 // The codes in use.
+// clang-format off
 enum : int {
     SOFTSPACE = 0x02, ITALIC = 0x04, BOLD = 0x05, UNDERLINE = 0x06, SUPER = 0x09,
     MARKPAGE = 0x0B, REFER = 0x0C, PAUSE = 0x0E, NONBREAK = 0x10, INDEX = 0x12, CENTER = 0x13,
@@ -264,6 +267,7 @@ enum : int {
     THYPHEN = 0x65, TUNDGAPS = 0x66, TNOTES = 0x68, HEIGHT = 0x69, TRAY = 0x6A, LEVEL1 = 0x6B,
     LEVEL2 = 0x6C, TABLE = 0x72, LEV1NUM = 0x74, HISTBOT = 0x75, TOP = 0x76,
 };
+// clang-format on
 
 // A block: the opening sequence, what `inside` adds, the closing sequence.
 template <class F>
@@ -309,8 +313,7 @@ void header(Piece& p, Rng& r, std::string_view title, F extra) {
     p.seq(TITLE, strs({title}));
     p.seq(AUTHOR, strs({"M. Ortolan"}));
     p.seq(OPERATOR, strs({"Word Processing Centre"}));
-    p.seq(DISTRIBUTION,
-          strs({"Board of Directors", "District Engineer", "Planning Office", "Library", "File"}));
+    p.seq(DISTRIBUTION, strs({"Board of Directors", "District Engineer", "Planning Office", "Library", "File"}));
     p.seq(KEYWORDS, " water supply storage irrigation survey ");
     p.seq(HCOMMENT, strs({"Final text as approved by the committee"}));
     extra();
@@ -390,9 +393,7 @@ private:
 
     void heading(Piece& p) {
         ++chapter_;
-        block(p, LEVEL1, r_, [&] {
-            p.text(num(chapter_) + ". " + capital(phrase(r_, 2, 6)) + "\r\n");
-        });
+        block(p, LEVEL1, r_, [&] { p.text(num(chapter_) + ". " + capital(phrase(r_, 2, 6)) + "\r\n"); });
         p.text("\r\n");
         ln_.lines += 2;
     }
@@ -538,8 +539,7 @@ private:
                 p.text(num(r_.range(10, 99)));
                 if (font) p.seq(FONT, nums({r_.range(1, 12), r_.range(1, 12)}));
                 p.ch('\t');
-                if (r_.chance(5000))
-                    p.seq(INDEX, strs({word(r_), word(r_), r_.chance(3000) ? BOLDFACE : "x"}));
+                if (r_.chance(5000)) p.seq(INDEX, strs({word(r_), word(r_), r_.chance(3000) ? BOLDFACE : "x"}));
                 p.text(phrase(r_, 2, 8));
                 p.text("\r\n");
             }
@@ -580,8 +580,8 @@ private:
 
     // Column and page settings around a run of two-column text.
     void columns(Piece& p) {
-        p.seq(NCOL, nums({2, 1, r_.range(100, 9999), r_.range(1, 999), r_.range(100, 9999),
-                         r_.range(100, 9999), r_.range(1, 999), 1, 0}));
+        p.seq(NCOL, nums({2, 1, r_.range(100, 9999), r_.range(1, 999), r_.range(100, 9999), r_.range(100, 9999),
+                          r_.range(1, 999), 1, 0}));
         p.seq(LPERPAGE, nums({r_.range(50, 66), r_.range(50, 66)}));
         p.seq(EVENPOFF, nums({r_.range(0, 20)}));
         p.seq(ODDPOFF, nums({r_.range(0, 20), r_.range(0, 20)}));
@@ -661,12 +661,12 @@ public:
 private:
     double share_;
     double every_;
-    uint64_t total_ = 0;    // bytes in the pieces made so far
-    uint64_t seqbytes_ = 0; // of them in sequences
-    uint64_t seqs_ = 0;     // sequences so far
+    uint64_t total_ = 0;     // bytes in the pieces made so far
+    uint64_t seqbytes_ = 0;  // of them in sequences
+    uint64_t seqs_ = 0;      // sequences so far
     Lines ln_;
-    int words_ = 0;         // words left in the sentence
-    int sentences_ = 0;     // sentences left in the paragraph
+    int words_ = 0;      // words left in the sentence
+    int sentences_ = 0;  // sentences left in the paragraph
     int chapter_ = 0;
 
     void account(const Piece& p) {
@@ -716,17 +716,28 @@ private:
 
     void sequence(Piece& p) {
         uint32_t k = r_.below(100);
-        if (k < 24) emphasis(p);
-        else if (k < 32) hyphen(p);
-        else if (k < 36) p.seq(SOFTSPACE, std::string("\0\x2A\x03\0", 4));
-        else if (k < 54) numbers(p);
-        else if (k < 70) strings(p);
-        else if (k < 75) toggle(p);
-        else if (k < 83) footnote(p);
-        else if (k < 89) heading(p);
-        else if (k < 92) ruler(p);
-        else if (k < 96) condition(p);
-        else p.mark(k < 98 ? NONBREAK : LINDENT);
+        if (k < 24)
+            emphasis(p);
+        else if (k < 32)
+            hyphen(p);
+        else if (k < 36)
+            p.seq(SOFTSPACE, std::string("\0\x2A\x03\0", 4));
+        else if (k < 54)
+            numbers(p);
+        else if (k < 70)
+            strings(p);
+        else if (k < 75)
+            toggle(p);
+        else if (k < 83)
+            footnote(p);
+        else if (k < 89)
+            heading(p);
+        else if (k < 92)
+            ruler(p);
+        else if (k < 96)
+            condition(p);
+        else
+            p.mark(k < 98 ? NONBREAK : LINDENT);
     }
 
     // An attribute around the next word, or a superscript number.
@@ -766,8 +777,8 @@ private:
             case 8: p.seq(NEED, nums({r_.range(2, 12)})); break;
             case 9: p.seq(SOFTPAGE, nums({r_.range(1, 300), 66, 54, 0})); break;
             case 10:
-                p.seq(NCOL, nums({2, 1, r_.range(100, 9999), r_.range(1, 999), r_.range(100, 9999),
-                                 r_.range(100, 9999), r_.range(1, 999), 1, 0}));
+                p.seq(NCOL, nums({2, 1, r_.range(100, 9999), r_.range(1, 999), r_.range(100, 9999), r_.range(100, 9999),
+                                  r_.range(1, 999), 1, 0}));
                 break;
             default: p.seq(SOFTCOL, nums({r_.range(1, 99), 66, 54, 1, 100, 200, 300, 10, 1})); break;
         }
@@ -805,9 +816,7 @@ private:
         switch (r_.below(3)) {
             case 0:
                 ++chapter_;
-                block(p, LEVEL1, r_, [&] {
-                    p.text(num(chapter_) + ". " + capital(phrase(r_, 2, 6)) + "\r\n");
-                });
+                block(p, LEVEL1, r_, [&] { p.text(num(chapter_) + ". " + capital(phrase(r_, 2, 6)) + "\r\n"); });
                 break;
             case 1: block(p, LEVEL2, r_, [&] { p.text(capital(phrase(r_, 2, 5)) + "\r\n"); }); break;
             default: block(p, COMMENT, r_, [&] { p.text(capital(phrase(r_, 4, 10)) + ".\r\n"); }); break;
@@ -865,7 +874,7 @@ Made generate(Out& out, int fd, uint64_t limit, const Options& o, uint64_t seed)
     Dense dense(r);
     Plain plain(r);
     Mix mix(r, o.share, o.every);
-    Corpus& c = o.corpus == "prose" ? static_cast<Corpus&>(prose)
+    Corpus& c = o.corpus == "prose"   ? static_cast<Corpus&>(prose)
                 : o.corpus == "dense" ? static_cast<Corpus&>(dense)
                 : o.corpus == "plain" ? static_cast<Corpus&>(plain)
                                       : static_cast<Corpus&>(mix);
@@ -890,13 +899,14 @@ Made generate(Out& out, int fd, uint64_t limit, const Options& o, uint64_t seed)
 }
 
 [[noreturn]] void usage() {
-    std::fputs("usage: seqgen prose|dense|plain|mix [MIB] [-s SEED] [-o FILE] [-v]\n"
-               "              [-d PERCENT | -e BYTES] [-n COUNT]\n"
-               "  MIB: size in MiB (default 512); 0: no end, until the reader goes away\n"
-               "  -d: mix, per cent of the bytes in sequences (default 5)\n"
-               "  -e: mix, one sequence every BYTES bytes on average instead\n"
-               "  -n: COUNT documents of about MIB each into the folder -o names\n",
-               stderr);
+    std::fputs(
+        "usage: seqgen prose|dense|plain|mix [MIB] [-s SEED] [-o FILE] [-v]\n"
+        "              [-d PERCENT | -e BYTES] [-n COUNT]\n"
+        "  MIB: size in MiB (default 512); 0: no end, until the reader goes away\n"
+        "  -d: mix, per cent of the bytes in sequences (default 5)\n"
+        "  -e: mix, one sequence every BYTES bytes on average instead\n"
+        "  -n: COUNT documents of about MIB each into the folder -o names\n",
+        stderr);
     std::exit(2);
 }
 
@@ -927,8 +937,8 @@ int many(const char* dir, uint64_t count, double mib, const Options& o, bool ver
     Made all;
     for (uint64_t i = 0; i < count; ++i) {
         char name[4096];
-        std::snprintf(name, sizeof name, "%s/%.*s-%05llu.doc", dir, static_cast<int>(o.corpus.size()),
-                      o.corpus.data(), static_cast<unsigned long long>(i));
+        std::snprintf(name, sizeof name, "%s/%.*s-%05llu.doc", dir, static_cast<int>(o.corpus.size()), o.corpus.data(),
+                      static_cast<unsigned long long>(i));
         int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) {
             std::perror(name);

@@ -52,6 +52,7 @@ struct Sequence {
 };
 
 // Every assigned code, by the name its messages carry.
+// clang-format off
 constexpr Sequence SEQUENCES[] = {
     {"SOFTSPACE", 0x02, DOTS},         {"SOFTLINE", 0x03, SHORT},
     {"ITALIC", 0x04, SHORT},           {"BOLD", 0x05, SHORT},
@@ -100,6 +101,7 @@ constexpr Sequence SEQUENCES[] = {
     {"LEV1NUM", 0x74, SYMMETRICAL},    {"HISTBOT", 0x75, SHORT},
     {"TOP", 0x76, SHORT},
 };
+// clang-format on
 
 constexpr char ESC = 0x7F;
 constexpr char STOREDBLANK = static_cast<char>(0xFF);
@@ -187,8 +189,7 @@ private:
         Sequence s = lookup(name);
         char code = static_cast<char>(s.code);
         bool named = s.name[0] != 0;
-        if (named && s.form == SHORT && haspayload)
-            fail(where(), name + " is a short sequence and takes no payload");
+        if (named && s.form == SHORT && haspayload) fail(where(), name + " is a short sequence and takes no payload");
         if (named && s.form != SHORT && !haspayload) fail(where(), name + " needs a payload");
         out_ += ESC;
         out_ += code;
@@ -207,8 +208,7 @@ private:
         for (const Sequence& s : SEQUENCES)
             if (name == s.name) return s;
         if (name.size() == 4 && name[0] == '0' && name[1] == 'x' &&
-            std::isxdigit(static_cast<unsigned char>(name[2])) &&
-            std::isxdigit(static_cast<unsigned char>(name[3]))) {
+            std::isxdigit(static_cast<unsigned char>(name[2])) && std::isxdigit(static_cast<unsigned char>(name[3]))) {
             int code = std::stoi(name.substr(2), nullptr, 16);
             return {"", code, SYMMETRICAL};
         }
@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
     if (have == doc) return 0;
     size_t at = 0;
     while (at < have.size() && at < doc.size() && have[at] == doc[at]) ++at;
-    std::cerr << "mkdoc: " << argv[3] << " differs from what " << argv[1] << " describes, from byte " << at
-              << " on (" << have.size() << " bytes, described " << doc.size() << ")\n";
+    std::cerr << "mkdoc: " << argv[3] << " differs from what " << argv[1] << " describes, from byte " << at << " on ("
+              << have.size() << " bytes, described " << doc.size() << ")\n";
     return 1;
 }

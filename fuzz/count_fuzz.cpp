@@ -32,7 +32,6 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-
 template <class Feed>
 Outcome count(TextScanFn kernel, Feed feed, StepScanFn stepper = nullptr) {
     SCANRESET();
@@ -83,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Outcome b = count(reference::scan, [&] { harness::feedpieces(data, size, h); });
     harness::check(a == b, "the counts depend on the kernel or on how the input was read");
     StepScanFn stepper = kernels[(h >> 4) % kernels.size()].step;
-    Outcome s = count(kernel, [&] { harness::feedpieces(data, size, h >> 8); }, stepper);
+    Outcome s = count(
+        kernel, [&] { harness::feedpieces(data, size, h >> 8); }, stepper);
     harness::check(s == b, "the counts depend on the step scanner");
     harness::check(a.chars >= 0 && static_cast<uint64_t>(a.chars) <= size, "more characters than bytes");
 
@@ -91,8 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool inword = false;
         RunCounts plain = reference::count(data, size, inword);
         harness::check(!a.fatal && a.chars == static_cast<int64_t>(size) &&
-                           a.lines == static_cast<int64_t>(plain.lines) &&
-                           a.words == static_cast<int64_t>(plain.words),
+                           a.lines == static_cast<int64_t>(plain.lines) && a.words == static_cast<int64_t>(plain.words),
                        "a text without sequences is not counted as plain text");
     }
 
@@ -106,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RunCounts got{0, 0};
         size_t len = scan(data, size, inword, got);
         RunCounts expected = reference::count(data, runlen, expectedword);
-        harness::check(len == runlen && got.lines == expected.lines && got.words == expected.words &&
-                           inword == expectedword,
-                       "a scanning kernel differs from the byte-at-a-time count");
+        harness::check(
+            len == runlen && got.lines == expected.lines && got.words == expected.words && inword == expectedword,
+            "a scanning kernel differs from the byte-at-a-time count");
     }
 
     if (size > 0) {

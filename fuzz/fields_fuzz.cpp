@@ -32,6 +32,7 @@ constexpr Conv d(int w) { return {N16, w}; }
 constexpr Conv D(int w) { return {N32, w}; }
 constexpr Conv S{TEXT, 0};
 
+// clang-format off
 const FormatCase FORMATS[] = {
     {"%3d %3d %3d %4d %4d", {d(3), d(3), d(3), d(4), d(4)}},
     {"%3d %3d", {d(3), d(3)}},
@@ -52,6 +53,7 @@ const FormatCase FORMATS[] = {
     {"%s %s %d", {S, S, d(11)}},
     {"%s %s %6D", {S, S, D(6)}},
 };
+// clang-format on
 constexpr size_t NFORMATS = sizeof FORMATS / sizeof FORMATS[0];
 constexpr size_t TEXTSIZES[] = {1, 2, 8, 128, 256};
 
@@ -147,9 +149,12 @@ int16_t readfields(const FormatCase& f, Slots& s) {
     std::vector<Field> into;
     for (size_t i = 0; i < 9; ++i) {
         Kind k = i < f.convs.size() ? f.convs[i].kind : N16;
-        if (k == N16) into.emplace_back(s.n16[i]);
-        else if (k == N32) into.emplace_back(s.n32[i]);
-        else into.emplace_back(s.texts[i].data(), s.texts[i].size());
+        if (k == N16)
+            into.emplace_back(s.n16[i]);
+        else if (k == N32)
+            into.emplace_back(s.n32[i]);
+        else
+            into.emplace_back(s.texts[i].data(), s.texts[i].size());
     }
     return GETFLDS(f.text, {into[0], into[1], into[2], into[3], into[4], into[5], into[6], into[7], into[8]});
 }

@@ -16,9 +16,9 @@ extern "C" ssize_t __real_read(int fd, void* buf, size_t n);
 
 namespace {
 
-int feedfd = -1;          // the descriptor whose reads are served from memory
+int feedfd = -1;  // the descriptor whose reads are served from memory
 const uint8_t* src = nullptr;
-size_t left = 0;          // bytes not yet served
+size_t left = 0;  // bytes not yet served
 bool inpieces = false;
 harness::Rng pieces{0};
 
@@ -95,7 +95,8 @@ std::string takeoutput(size_t filled) {
     check(size >= filled, "the output lost bytes put before it");
     size_t from = filled - std::min<size_t>(filled, 64);  // the filler's last bytes are looked at
     std::string text(size - from, '\0');
-    if (!text.empty() && pread(1, text.data(), text.size(), static_cast<off_t>(from)) != static_cast<ssize_t>(text.size()))
+    if (!text.empty() &&
+        pread(1, text.data(), text.size(), static_cast<off_t>(from)) != static_cast<ssize_t>(text.size()))
         fail("standard output could not be read back");
     if (lseek(1, 0, SEEK_SET) != 0) fail("standard output could not be rewound");
     check(text.find_first_not_of(FILLER) >= filled - from, "the output lost bytes put before it");

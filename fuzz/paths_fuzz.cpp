@@ -40,7 +40,8 @@ std::string takewarnings() {
     std::string s(static_cast<size_t>(end > 0 ? end : 0), '\0');
     if (!s.empty() && pread(warnings, s.data(), s.size(), 0) != static_cast<ssize_t>(s.size()))
         harness::fail("the warnings could not be read back");
-    if (ftruncate(warnings, 0) != 0 || lseek(warnings, 0, SEEK_SET) != 0) harness::fail("the warnings could not be emptied");
+    if (ftruncate(warnings, 0) != 0 || lseek(warnings, 0, SEEK_SET) != 0)
+        harness::fail("the warnings could not be emptied");
     return s;
 }
 
@@ -97,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Outcome reference = scan(false, seqs, text, whole);
     harness::check(scan(true, seqs, text, whole) == reference, "read from the block, the input read whole, differs");
     harness::check(scan(false, seqs, text, pieces) == reference, "byte by byte, the input read in pieces, differs");
-    harness::check(scan(true, seqs, text, pieces) == reference, "read from the block, the input read in pieces, differs");
+    harness::check(scan(true, seqs, text, pieces) == reference,
+                   "read from the block, the input read in pieces, differs");
     return 0;
 }

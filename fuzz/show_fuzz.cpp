@@ -70,8 +70,10 @@ std::string plainlisting(const uint8_t* p, size_t n, Options opts) {
         if (p[i] == '\n') {
             if (opts.seqs || opts.text) s += "\r\n";
         } else if (p[i] == '\b') {
-            if (opts.seqs) s += "[O]";
-            else if (opts.text) s += '\b';
+            if (opts.seqs)
+                s += "[O]";
+            else if (opts.text)
+                s += '\b';
         } else if (opts.text) {
             s += static_cast<char>(p[i]);
         }
@@ -92,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Options opts{(h & 1) == 0, (h & 2) == 0};
     Outcome a = list(opts, [&] { harness::feedwhole(data, size); });
     size_t filled = (h & 4) ? OUTBLOCK - 1 - (h >> 40) % 2048 : 0;
-    Outcome b = list(opts, [&] { harness::feedpieces(data, size, h); }, filled);
+    Outcome b = list(
+        opts, [&] { harness::feedpieces(data, size, h); }, filled);
     harness::check(a == b, "the listing depends on how the input was read");
     if (!opts.seqs && !opts.text) harness::check(a.out.empty(), "\"-s -t\" wrote to standard output");
     if (!a.fatal && opts.seqs) harness::check(endsinendline(a.out), "a listing read to its end has no end line");

@@ -9,7 +9,7 @@ TextScanFn TEXTSCAN = TEXTSCAN_PLAIN;
 StepScanFn STEPSCAN = nullptr;
 
 namespace {
-StepCache step;         // the step that the last run was counted in
+StepCache step;          // the step that the last run was counted in
 uint32_t stepblock = 0;  // the block it belongs to
 }  // namespace
 

@@ -7,8 +7,8 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "seqscan/seqscan.h"
 #include "count.h"
+#include "seqscan/seqscan.h"
 
 static const char SIGNON[] = "Vellumet word count program\r\n\r\n";
 
@@ -28,11 +28,13 @@ static void report(const char* name) {
         PUT(":\r\n", 3);
     }
     char counts[128];
+    // clang-format off
     std::snprintf(counts, sizeof counts,
                   "  Lines:       %6" PRId64 "\r\n"
                   "  Words:       %6" PRId64 "\r\n"
                   "  Characters:  %6" PRId64 "\r\n",
                   LINES, WORDS, CHARS);
+    // clang-format on
     PUTTEXT(counts);
     CHARS = WORDS = LINES = 0;
 }

@@ -58,7 +58,6 @@ size_t TEXTSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& count
 size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
 #endif
 
-
 // ---------------------------------------------------------------------------
 // Runs that share a step
 //

@@ -168,8 +168,8 @@ AVX2 inline __m256i shiftin(__m256i now, __m256i before) {
 // The sum of the 32 byte counters of v.
 AVX2 inline uint64_t sum(__m256i v) {
     __m256i s = _mm256_sad_epu8(v, _mm256_setzero_si256());
-    return static_cast<uint64_t>(_mm256_extract_epi64(s, 0) + _mm256_extract_epi64(s, 1) +
-                                 _mm256_extract_epi64(s, 2) + _mm256_extract_epi64(s, 3));
+    return static_cast<uint64_t>(_mm256_extract_epi64(s, 0) + _mm256_extract_epi64(s, 1) + _mm256_extract_epi64(s, 2) +
+                                 _mm256_extract_epi64(s, 3));
 }
 
 // Adds vector v's line feeds and word starts to the byte counters; `before`

@@ -88,8 +88,8 @@ struct Fatal {};
 [[noreturn]] void ERROR(const char* first, const char* second);
 [[noreturn]] void SYMERROR(const char* name);
 [[noreturn]] void ESCERROR(const char* name);
-int FATALEND();  // with the output, which it flushes (output.cpp)
-const char* FATALMSG();  // the message of the last fatal error
+int FATALEND();                                 // with the output, which it flushes (output.cpp)
+const char* FATALMSG();                         // the message of the last fatal error
 inline constexpr size_t FATALMAX = 132 * 1024;  // a message, terminator included
 
 // ---------------------------------------------------------------------------
@@ -122,19 +122,19 @@ inline void PUTBYTE(char c) {
     *OUTPOS++ = c;
 }
 void WARN(const char* first, const char* second);  // "\a\r\n%s%s\r\n" on stderr
-extern int WARNFD;  // where warnings go: standard error (fuzzers catch them elsewhere)
-void OUTRESET();  // empty buffer, failure forgotten (tests and fuzzers)
+extern int WARNFD;                                 // where warnings go: standard error (fuzzers catch them elsewhere)
+void OUTRESET();                                   // empty buffer, failure forgotten (tests and fuzzers)
 
 // ---------------------------------------------------------------------------
 // Scan state: globals of the library, created with the process.
 
-extern int16_t INBODY;    // a TOP sequence has been met
-extern int16_t NOTE;      // footnotes opened so far
-extern int16_t ENV[16];   // open environments of the block sequences
-extern char SEQ[256];     // description of the current sequence
+extern int16_t INBODY;                              // a TOP sequence has been met
+extern int16_t NOTE;                                // footnotes opened so far
+extern int16_t ENV[16];                             // open environments of the block sequences
+extern char SEQ[256];                               // description of the current sequence
 extern int16_t I1, I2, I3, I4, I5, I6, I7, I8, I9;  // numeric fields
-extern int16_t SHOWSEQS;  // write descriptions
-extern int16_t SHOWTEXT;  // write the document's text
+extern int16_t SHOWSEQS;                            // write descriptions
+extern int16_t SHOWTEXT;                            // write the document's text
 
 // Descriptions are written only while SHOWSEQS is set.  seqcount's build
 // never sets it, so there the answer is known when the program is

@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "seqscan/seqscan.h"
 #include "list.h"
+#include "seqscan/seqscan.h"
 
 // Only the first two arguments are looked at, each compared with both
 // options; anything else is ignored.

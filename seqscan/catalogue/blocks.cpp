@@ -16,6 +16,7 @@ struct Block {
 
 constexpr Format FIVE = "%3d %3d %3d %4d %4d";
 
+// clang-format off
 constexpr Block BLOCKS[] = {
     // code  name        class  env  description
     {0x1A, "FOOTNOTE",   1,     6,   "FOOTNOTE #%d (%d %d %d %d %d)"},
@@ -35,6 +36,7 @@ constexpr Block BLOCKS[] = {
     {0x71, "FIGURE",     2,     3,   "FIGURE (%d %d %d %d %d)"},
     {0x72, "TABLE",      1,     15,  "TABLE (%d %d %d %d %d)"},
 };
+// clang-format on
 
 // Reads the five numbers, closes the sequence and flips the block's
 // environment.  Returns 1 when this copy opened the block, 0 when it closed it.

@@ -16,26 +16,24 @@
 // The handlers, by group
 
 // Inline character and line marks (marks.cpp)
-void SOFTSPAC(), SOFTLINE(), ITALIC(), BOLD(), UNDERLIN(), DOUBLE(), SUBSCRIP(), SUPERSCR(),
-    STRIKEOU(), NONBREAK(), OVERPRIN(), CENTER(), LINDENT(), BINDENT(), LUNDENT(), BUNDENT(),
-    SOFTHYPH(), IHYPHEN(), HINDENT(), PINDENT();
+void SOFTSPAC(), SOFTLINE(), ITALIC(), BOLD(), UNDERLIN(), DOUBLE(), SUBSCRIP(), SUPERSCR(), STRIKEOU(), NONBREAK(),
+    OVERPRIN(), CENTER(), LINDENT(), BINDENT(), LUNDENT(), BUNDENT(), SOFTHYPH(), IHYPHEN(), HINDENT(), PINDENT();
 // Block sequences (blocks.cpp)
-void FOOTNOTE(), HEADEVEN(), HEADODD(), HEADBOTH(), FOOTEVEN(), FOOTODD(), FOOTBOTH(), COMMENT(),
-    LEVEL1(), LEVEL2(), LEVEL3(), LEVEL4(), APPENDIX(), CONTENTS(), FIGURE(), TABLE();
+void FOOTNOTE(), HEADEVEN(), HEADODD(), HEADBOTH(), FOOTEVEN(), FOOTODD(), FOOTBOTH(), COMMENT(), LEVEL1(), LEVEL2(),
+    LEVEL3(), LEVEL4(), APPENDIX(), CONTENTS(), FIGURE(), TABLE();
 // Page layout and column sequences (layout.cpp)
-void FONT(), COLOR(), HARDPAGE(), SOFTPAGE(), NEED(), PAGENUM(), PGNMFORM(), SOFTCOL(), HARDCOL(),
-    NCOL(), EVENPOFF(), ODDPOFF(), HEADOFF(), FOOTOFF(), COLUMNS(), LPERPAGE(), HEIGHT(), TRAY(),
-    LEV1NUM();
+void FONT(), COLOR(), HARDPAGE(), SOFTPAGE(), NEED(), PAGENUM(), PGNMFORM(), SOFTCOL(), HARDCOL(), NCOL(), EVENPOFF(),
+    ODDPOFF(), HEADOFF(), FOOTOFF(), COLUMNS(), LPERPAGE(), HEIGHT(), TRAY(), LEV1NUM();
 // Ruler line (ruler.cpp)
 void RULER();
 // Toggle settings (toggles.cpp)
 void TFORMFEE(), TJUSTIFY(), TSPELL(), THYPHEN(), TUNDGAPS(), TPAGEBRE(), TNOTES();
 // Merge-print and cross-reference sequences (merge.cpp)
-void MARKPAGE(), REFER(), PAUSE(), INDEX(), READV(), DATAF(), SETV(), REPEAT(), ASKV(), DISP(),
-    INSERTF(), CNDSHN(), OTHRWIS(), ENDCND(), NXTCPY();
+void MARKPAGE(), REFER(), PAUSE(), INDEX(), READV(), DATAF(), SETV(), REPEAT(), ASKV(), DISP(), INSERTF(), CNDSHN(),
+    OTHRWIS(), ENDCND(), NXTCPY();
 // Document history header (history.cpp)
-void FILEID(), RELEASE(), CREATE(), LAST_MOD(), KEYSTROK(), TITLE(), AUTHOR(), OPERATOR(),
-    DISTRIBU(), KEYWORDS(), HCOMMENT(), HISTBOT(), TOP();
+void FILEID(), RELEASE(), CREATE(), LAST_MOD(), KEYSTROK(), TITLE(), AUTHOR(), OPERATOR(), DISTRIBU(), KEYWORDS(),
+    HCOMMENT(), HISTBOT(), TOP();
 
 // The assigned codes.  Every code not listed here is INVALID, but for the
 // reserved codes 0x00 and 0x01 (dispatch.cpp).
@@ -44,6 +42,7 @@ struct Assigned {
     SequenceHandler handler;
 };
 
+// clang-format off
 inline constexpr Assigned ASSIGNED[] = {
     // code  handler
     {0x02, SOFTSPAC}, {0x03, SOFTLINE}, {0x04, ITALIC},   {0x05, BOLD},     {0x06, UNDERLIN},
@@ -66,6 +65,7 @@ inline constexpr Assigned ASSIGNED[] = {
     {0x70, CONTENTS}, {0x71, FIGURE},   {0x72, TABLE},    {0x74, LEV1NUM},  {0x75, HISTBOT},
     {0x76, TOP},
 };
+// clang-format on
 
 // The format assigns 91 codes, each once, and none of them is one of the
 // two reserved codes: a row added twice or dropped does not compile.
@@ -98,7 +98,7 @@ struct Describe {
         const char* text = nullptr;  // a literal's bytes
         uint8_t len = 0;             // a literal's length
         Kind kind = LITERAL;
-        uint8_t width = 0;  // a number's least width
+        uint8_t width = 0;   // a number's least width
         bool zeros = false;  // padded with zeros rather than blanks
     };
     Piece piece[MOST] = {};

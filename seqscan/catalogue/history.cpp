@@ -8,6 +8,7 @@ namespace {
 
 constexpr uint8_t ONE = 0x01, FIVE = 0x1F;
 
+// clang-format off
 constexpr Strings HISTORY[] = {
     // code  name            class  format              need  size  spaced  description                                                    shown
     {0x2D, "TITLE",          2,     "%s ",              1,    128,  ONE,    "TITLE: %s",                                                   ALONE},
@@ -17,19 +18,24 @@ constexpr Strings HISTORY[] = {
     {0x31, "KEYWORDS",       2,     "%s %s %s %s %s ",  5,    128,  FIVE,   "Keywords:\r\n1. %s\r\n2. %s\r\n3. %s\r\n4. %s\r\n5. %s",      ALONE},
     {0x32, "HCOMMENT",       2,     "%s ",              1,    128,  ONE,    "COMMENTS: %s",                                                ALONE},
 };
+// clang-format on
 
 // Dates: year, month, day; shown month/day/year with the year less 1900.
+// clang-format off
 constexpr Numbers DATES[] = {
     // code  name        class  format         need  description                        shown
     {0x2A, "CREATE",     2,     "%4d %2d %2d", 3,    "CREATED: %02d/%02d/%2d",          ALONE},
     {0x2B, "LAST_MOD",   2,     "%4d %2d %2d", 3,    "LAST MODIFIED: %02d/%02d/%2d",    ALONE},
 };
+// clang-format on
 
+// clang-format off
 constexpr Fixed BOUNDS[] = {
     // code  name       class  description                shown  body check
     {0x75, "HISTBOT",   2,     "End Document History",    ALONE, true},
     {0x76, "TOP",       1,     "----- TOP OF FILE -----", ALONE, false},
 };
+// clang-format on
 
 void DATE(const Numbers& row) {
     SETWHITE(row.wordclass);

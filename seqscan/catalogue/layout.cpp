@@ -7,6 +7,7 @@
 namespace {
 
 // A soft column break ends a word, as the hard one and both page breaks do.
+// clang-format off
 constexpr Numbers LAYOUT[] = {
     // code  name        class  format                                   need  description                                                   shown
     {0x1C, "FONT",       2,     "%2d %2d",                                2,   "FONT FROM %d TO %d",                                          INLINE},
@@ -24,6 +25,7 @@ constexpr Numbers LAYOUT[] = {
     {0x6A, "TRAY",       2,     "%2d %2d",                                2,   "TRAY FROM %d TO %d",                                          ALONE},
     {0x74, "LEV1NUM",    1,     "%d",                                     1,   "NUMBER FOR LEVEL-1 SECTION IS %d",                            ALONE},
 };
+// clang-format on
 
 // The offset sequences carry one value or two; the count converted, kept
 // in I3, picks the form of the description.  All leave class 2.
@@ -35,6 +37,7 @@ struct Offset {
     Describe two;  // two values: I1, I2
 };
 
+// clang-format off
 constexpr Offset OFFSETS[] = {
     // code  name        format     one value                      two values
     {0x5C, "EVENPOFF",   "%d %d",   "EVEN PAGE OFFSET %d COLUMNS", "EVEN PAGE OFFSET from %d to %d COLUMNS"},
@@ -43,6 +46,7 @@ constexpr Offset OFFSETS[] = {
     {0x5F, "FOOTOFF",    "%3d %3d", "FOOTER OFFSET %d LINES",      "FOOTER OFFSET FROM %d TO %d LINES"},
     {0x61, "LPERPAGE",   "%d %d",   "%d LINES PER PAGE",           "FROM %d TO %d LINES PER PAGE"},
 };
+// clang-format on
 
 void OFFSET(const Offset& row) {
     SETWHITE(2);

@@ -6,6 +6,7 @@
 
 namespace {
 
+// clang-format off
 constexpr Fixed MARKS[] = {
     // code  name          class  description    shown   body check
     {0x03, "SOFTLINE",     1,     "SL",          INLINE, false},
@@ -27,11 +28,14 @@ constexpr Fixed MARKS[] = {
     {0x28, "HINDENT",      2,     "TH",          INLINE, false},
     {0x29, "PINDENT",      2,     "TP",          INLINE, false},
 };
+// clang-format on
 
+// clang-format off
 constexpr Numbers INDENTS[] = {
     // code  name       class  format     need  description    shown
     {0x17, "BUNDENT",   2,     "%2d %2d", 2,    "TU (%d %d)",  INLINE},
 };
+// clang-format on
 
 }  // namespace
 

@@ -9,6 +9,7 @@ namespace {
 
 constexpr uint8_t NONE = 0, FIRST = 1 << 0, ALL3 = 0x7;
 
+// clang-format off
 constexpr Strings MERGE[] = {
     // code  name        class  format      need  size  spaced  description                shown
     {0x0B, "MARKPAGE",   2,     "%s ",      1,    128,  FIRST,  "MARK PAGE %s",            INLINE},
@@ -22,7 +23,9 @@ constexpr Strings MERGE[] = {
     {0x51, "INSERTF",    2,     "%s ",      1,    64,   NONE,   "INSERT DOCUMENT %s",      ALONE},
     {0x52, "CNDSHN",     2,     "%s ",      1,    128,  FIRST,  "CONDITION %s",            ALONE},
 };
+// clang-format on
 
+// clang-format off
 constexpr Fixed CONTROLS[] = {
     // code  name        class  description      shown   body check
     {0x0E, "PAUSE",      2,     "PAUSE",         ALONE,  false},
@@ -30,6 +33,7 @@ constexpr Fixed CONTROLS[] = {
     {0x54, "ENDCND",     2,     "END CONDITION", INLINE, false},
     {0x55, "NXTCPY",     2,     "NEXT COPY",     ALONE,  false},
 };
+// clang-format on
 
 }  // namespace
 

@@ -226,9 +226,8 @@ void TEXTFIELDS(const Strings& row, Text (&texts)[MAXTEXTS]) {
         }
         return;
     }
-    int16_t count = GETFLDS(row.format, {Field(texts[0], size), Field(texts[1], size),
-                                         Field(texts[2], size), Field(texts[3], size),
-                                         Field(texts[4], size)});
+    int16_t count = GETFLDS(row.format, {Field(texts[0], size), Field(texts[1], size), Field(texts[2], size),
+                                         Field(texts[3], size), Field(texts[4], size)});
     if (count < row.need) SYMERROR(row.name);
     GETEND(row.code, row.name);
     for (int i = 0; i < MAXTEXTS; ++i)

@@ -12,12 +12,13 @@ struct Toggle {
     const char* name;
     Format format;
     int8_t need;
-    bool countinI3;   // the count read is kept in I3
-    bool hdrchk;      // warn when met in the document body
-    Describe two;  // both states: FROM I1 TO I2
-    Describe one;  // the first state alone
+    bool countinI3;  // the count read is kept in I3
+    bool hdrchk;     // warn when met in the document body
+    Describe two;    // both states: FROM I1 TO I2
+    Describe one;    // the first state alone
 };
 
+// clang-format off
 constexpr Toggle TOGGLES[] = {
     // code  name           format    need  count  body   both states                                  first state alone
     {0x62, "TJUSTIFY",      "%1d%1d", 2,    false, false, "JUSTIFY FROM %s TO %s",                     nullptr},
@@ -27,11 +28,14 @@ constexpr Toggle TOGGLES[] = {
     {0x67, "TPAGEBREAK",    "%d",     1,    false, true,  nullptr,                                     "PAGE BREAK DISPLAY %s"},
     {0x68, "TNOTES",        "%1d%1d", 2,    false, false, nullptr,                                     nullptr},
 };
+// clang-format on
 
+// clang-format off
 constexpr Fixed FORMFEED[] = {
     // code  name          class  description       shown  body check
     {0x18, "TFORMFEED",    2,     "FORM FEEDS OFF",  ALONE, true},
 };
+// clang-format on
 
 const char* ONOFF(int state) { return state ? "ON" : "OFF"; }
 

@@ -24,6 +24,7 @@ Listing described(const char* what, int code, const std::string& label) {
     return {what, {}, doc("a", block(code), "b"), doc("a", alone(label + " (1 2 3 4 5)"), "b", ENDLINE)};
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Descriptions, BlocksListing, testing::Values(
     described("FOOTNOTE", FOOTNOTE, "FOOTNOTE #1"), described("HEADEVEN", 0x40, "EVEN HEADER"),
     described("HEADODD", 0x41, "ODD HEADER"), described("HEADBOTH", HEADBOTH, "HEADER"),
@@ -37,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(Descriptions, BlocksListing, testing::Values(
     Listing{"a number wider than its field is split, the last left to the closing search", {},
             seq(0x40, "1234 5 6 7 8"), alone("EVEN HEADER (123 4 5 6 7)") + ENDLINE},
     Listing{"numbers on lines of their own", {}, seq(0x45, "\n1\n2\n3\n4\n5\n"), alone("FOOTER (1 2 3 4 5)") + ENDLINE}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Footnotes, BlocksListing, testing::Values(
     Listing{"two footnotes: #1 open and closed, then #2", {},
             doc(seq(FOOTNOTE, "1 1 1 1 1"), "one", seq(FOOTNOTE, "2 2 2 2 2"), seq(FOOTNOTE, "3 3 3 3 3"), "two",
@@ -47,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(Footnotes, BlocksListing, testing::Values(
     Listing{"a third footnote left open", {}, times(5, block(FOOTNOTE)),
             alone("FOOTNOTE #1 (1 2 3 4 5)") + alone("FOOTNOTE #1 (1 2 3 4 5)") + alone("FOOTNOTE #2 (1 2 3 4 5)") +
                 alone("FOOTNOTE #2 (1 2 3 4 5)") + alone("FOOTNOTE #3 (1 2 3 4 5)") + ENDLINE}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Nesting, BlocksListing, testing::Values(
     Listing{"the same block twice: no warning", {}, doc(block(TABLE), "t", block(TABLE)),
             alone("TABLE (1 2 3 4 5)") + "t" + alone("TABLE (1 2 3 4 5)") + ENDLINE},
@@ -74,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Nesting, BlocksListing, testing::Values(
             alone("EVEN HEADER (1 2 3 4 5)") + alone("ODD HEADER (1 2 3 4 5)") + alone("EVEN FOOTER (1 2 3 4 5)") +
                 alone("CONTENTS SUMMARY (1 2 3 4 5)") + ENDLINE,
             times(1 + 2 + 3, NESTED)}));
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // Fatal errors, from both programs
@@ -81,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Nesting, BlocksListing, testing::Values(
 class BlocksFatal : public testing::TestWithParam<Broken> {};
 TEST_P(BlocksFatal, EndsTheRun) { expectfatal(GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Malformed, BlocksFatal, testing::Values(
     Broken{"TABLE with four numbers", doc("x", seq(TABLE, "1 2 3 4")), "x", "Symmetrical Sequence Error : TABLE"},
     Broken{"LEVEL3 with no numbers", seq(0x6D, " "), "", "Symmetrical Sequence Error : LEVEL3"},
@@ -93,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Malformed, BlocksFatal, testing::Values(
     Broken{"a block cut inside a nest: the warnings are not reached",
            doc(block(LEVEL1), ESC, byte(APPENDIX), "1 2"), alone("LEVEL-1 (1 2 3 4 5)"),
            "Symmetrical Sequence Error : APPENDIX"}));
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // seqcount: word classes; warnings; environments per document
@@ -104,6 +112,7 @@ TEST_P(BlocksCount, Counts) { expectcount(GetParam()); }
 // when it ends a word.
 Counting joins(const char* what, int code, long words) { return {what, doc("abc", block(code), "def"), 0, words, 6}; }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(WordClasses, BlocksCount, testing::Values(
     joins("FOOTNOTE ends a word", FOOTNOTE, 2), joins("HEADEVEN ends a word", 0x40, 2),
     joins("HEADODD ends a word", 0x41, 2), joins("HEADBOTH ends a word", HEADBOTH, 2),
@@ -113,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(WordClasses, BlocksCount, testing::Values(
     joins("LEVEL3 ends a word", 0x6D, 2), joins("LEVEL4 ends a word", 0x6E, 2),
     joins("APPENDIX is transparent", APPENDIX, 1), joins("CONTENTS is transparent", 0x70, 1),
     joins("FIGURE is transparent", 0x71, 1), joins("TABLE ends a word", TABLE, 2)));
+// clang-format on
 
 const int ALLBLOCKS[] = {0x1A, 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46,
                          0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x70, 0x71, 0x72};
@@ -123,6 +133,7 @@ std::string allblocks() {
     return s;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Text, BlocksCount, testing::Values(
     // Each block has an environment of its own: the k-th opening meets k
     // open blocks, and the closings, in the same order, meet 15 down to 0.
@@ -132,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Text, BlocksCount, testing::Values(
              doc(block(HEADBOTH), "page 1\n", block(HEADBOTH), "body"), 1, 3, 11},
     Counting{"nested blocks warn in seqcount too", doc(block(LEVEL1), "a ", block(COMMENT), "b", block(COMMENT)), 0, 2, 3,
              times(2, NESTED)}));
+// clang-format on
 
 // An unclosed block is not reported, and the next document starts with
 // every environment closed.

@@ -8,8 +8,8 @@ using namespace expecttest;
 namespace runtest {
 // Readable failures: the three parts of a result, escaped.
 static void PrintTo(const Result& r, std::ostream* os) {
-    *os << "{out " << testing::PrintToString(r.out) << ", err " << testing::PrintToString(r.err)
-        << ", status " << r.status << "}";
+    *os << "{out " << testing::PrintToString(r.out) << ", err " << testing::PrintToString(r.err) << ", status "
+        << r.status << "}";
 }
 }  // namespace runtest
 
@@ -23,6 +23,7 @@ const std::string WRITEERROR = fatal("Write Error : standard output");
 class Seqshow : public testing::TestWithParam<Case> {};
 TEST_P(Seqshow, ListsByteForByte) { expectrun(runtest::seqshow(), GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Listing, Seqshow, testing::Values(
     Case{.what = "empty input: the end line alone", .input = "", .expected = {.out = ENDLINE}},
     Case{.what = "LF line ends become CR LF", .input = "one\ntwo\n", .expected = {.out = "one\r\ntwo\r\n" + ENDLINE}},
@@ -55,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Listing, Seqshow, testing::Values(
          .expected = {.out = "a[B]b\r\n", .err = fatal("Missing Trailing Escape : INVALID"), .status = 1}},
     Case{.what = "cut off before a closing code", .input = doc("x", ESC, byte(0x2D), "title"),
          .expected = {.out = "x", .err = fatal("Symmetrical Sequence Error : TITLE"), .status = 1}}));
+// clang-format on
 
 // One document with text, a line feed, a backspace and a sequence, listed
 // with the options in every combination and position.
@@ -63,6 +65,7 @@ const std::string ALL = "a[B]b\r\n[O]c" + ENDLINE;
 const std::string NOSEQS = "ab\r\n\bc";
 const std::string NOTEXT = "[B]\r\n[O]" + ENDLINE;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Options, Seqshow, testing::Values(
     Case{.what = "no options", .input = MIXED, .expected = {.out = ALL}},
     Case{.what = "-s", .args = {"-s"}, .input = MIXED, .expected = {.out = NOSEQS}},
@@ -82,12 +85,14 @@ INSTANTIATE_TEST_SUITE_P(Options, Seqshow, testing::Values(
     Case{.what = "-s -t still report a malformed sequence", .args = {"-s", "-t"},
          .input = doc("ab\n", ESC, byte(0x05)),
          .expected = {.out = "", .err = fatal("Missing Trailing Escape : BOLD"), .status = 1}}));
+// clang-format on
 
 class Seqcount : public testing::TestWithParam<Case> {};
 TEST_P(Seqcount, CountsByteForByte) { expectrun(runtest::seqcount(), GetParam()); }
 
 Result fromstdin(long lines, long words, long chars) { return {SIGNON + counts(lines, words, chars), "", 0}; }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Counting, Seqcount, testing::Values(
     Case{.what = "empty standard input: sign-on and zero counts", .input = "", .expected = fromstdin(0, 0, 0)},
     Case{.what = "two words and a line feed", .input = "abc def\n", .expected = fromstdin(1, 2, 8)},
@@ -109,9 +114,11 @@ INSTANTIATE_TEST_SUITE_P(Counting, Seqcount, testing::Values(
          .expected = {.out = SIGNON, .err = fatal("Missing Trailing Escape : BOLD"), .status = 1}},
     Case{.what = "an option is taken for a file name", .args = {"-s"}, .input = "abc",
          .expected = {.out = SIGNON, .err = fatal("-s: can't open\r\n"), .status = 1}}));
+// clang-format on
 
 // INVALID and RESERVED are of class 2: they neither end nor begin a word,
 // and their bytes are no characters.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(WordClasses, Seqcount, testing::Values(
     Case{.what = "unassigned code inside a word", .input = doc("ab", UNASSIGNED, "cd"),
          .expected = fromstdin(0, 1, 4)},
@@ -131,9 +138,11 @@ INSTANTIATE_TEST_SUITE_P(WordClasses, Seqcount, testing::Values(
          .expected = fromstdin(0, 2, 4)},
     Case{.what = "class 1 after class 2 still splits", .input = doc("ab", UNASSIGNED, TOP, "cd"),
          .expected = fromstdin(0, 2, 4)}));
+// clang-format on
 
 // Text before FILE_ID counts, text between FILE_ID and TOP does not, text
 // after TOP does; unassigned codes count in none of them.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(CountingCondition, Seqcount, testing::Values(
     Case{.what = "before, inside and after a history header",
          .input = doc("a b", UNASSIGNED, "c\n", FILEID, "x y\n", UNASSIGNED, "z", TOP, "d", UNASSIGNED, "e f\n"),
@@ -142,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(CountingCondition, Seqcount, testing::Values(
          .expected = fromstdin(0, 1, 3)},
     Case{.what = "a header with nothing after TOP but two words", .input = doc(FILEID, "hidden text\n", TOP, "a b"),
          .expected = fromstdin(0, 2, 3)}));
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // seqcount on named files
@@ -188,6 +198,7 @@ TEST_P(SeqcountFiles, ReportsEachFileOrStopsAtTheFirstThatCannotBeOpened) {
     EXPECT_EQ(run(runtest::seqcount(), args, "standard input is not read"), expected) << c.what;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, SeqcountFiles, testing::Values(
     FilesCase{"one file", {{Input::FILE, "abc def\n", 1, 2, 8}}},
     FilesCase{"an empty file", {{Input::FILE, ""}}},
@@ -205,6 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SeqcountFiles, testing::Values(
                {Input::FILE, doc(FILEID, "hidden words\n", TOP, "x"), 0, 1, 1}}},
     FilesCase{"a header left open in the file before: the next file counts from its start",
               {{Input::FILE, doc("a ", FILEID, "hidden"), 0, 1, 2}, {Input::FILE, "ab\n", 1, 1, 3}}}));
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // Standard output that fails, and the order of the two streams
@@ -246,7 +258,9 @@ TEST(StreamOrder, FatalMessageFollowsTheListingSoFar) {
 TEST(StreamOrder, WarningStandsWhereItArose) {
     EXPECT_EQ(shell(runtest::seqshow(), "2>&1", doc("a", TOP, "b", mark(0x75), "c")),
               (Result{"a\r\n[----- TOP OF FILE -----]\r\nb\a\r\nHISTBOT sequence in document body\r\n"
-                      "\r\n[End Document History]\r\nc" + ENDLINE, "", 0}));
+                      "\r\n[End Document History]\r\nc" +
+                          ENDLINE,
+                      "", 0}));
 }
 
 TEST(StreamOrder, ReportsBeforeTheMessageOfAMissingFile) {

@@ -23,12 +23,14 @@ struct Sample {
 
 void PrintTo(const Sample& s, std::ostream* os) { *os << s.name << ": " << s.what; }
 
+// clang-format off
 const Sample SAMPLES[] = {
     {"letter", "a letter with a history header, soft line ends and inline marks"},
     {"report", "a report with page layout, headers, footers, headings, footnotes and a table"},
     {"formletter", "a merge-print form letter with index entries and a page reference"},
     {"rulers", "a price list with rulers, tab stops, indents and two columns"},
 };
+// clang-format on
 
 std::string slurp(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -75,6 +77,7 @@ TEST_P(Example, CountIsTheExpectedOne) {
     EXPECT_EQ(r.status, 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Samples, Example, testing::ValuesIn(SAMPLES),
                          [](const testing::TestParamInfo<Sample>& sample) { return std::string(sample.param.name); });
 
@@ -87,6 +90,7 @@ TEST(Examples, OneRunReportsEachSampleAsAlone) {
     for (const Sample& s : {SAMPLES[0], SAMPLES[0], SAMPLES[1], SAMPLES[2], SAMPLES[3], SAMPLES[0]}) {
         args.push_back(std::string("examples/") + s.name);
         expected += slurp(args.back() + ".count").substr(SIGNON.size());
+        // clang-format on
     }
     runtest::Result r = run(runtest::seqcount(), args, "");
     EXPECT_EQ(r.out, expected);

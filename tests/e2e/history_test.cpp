@@ -26,14 +26,15 @@ TEST_P(HistoryListing, ListsByteForByte) { expectlisting(GetParam()); }
 
 const std::string X200(200, 'x');
 const std::string R300(300, 'r');
-const std::string E100[] = {std::string(100, 'a'), std::string(100, 'b'), std::string(100, 'c'),
-                            std::string(100, 'd'), std::string(100, 'e')};
+const std::string E100[] = {std::string(100, 'a'), std::string(100, 'b'), std::string(100, 'c'), std::string(100, 'd'),
+                            std::string(100, 'e')};
 
 std::string distribution() {
-    return "Distribution:\r\n1. " + E100[0] + "\r\n2. " + E100[1] + "\r\n3. " + E100[2] + "\r\n4. " +
-           E100[3] + "\r\n5. " + E100[4];
+    return "Distribution:\r\n1. " + E100[0] + "\r\n2. " + E100[1] + "\r\n3. " + E100[2] + "\r\n4. " + E100[3] +
+           "\r\n5. " + E100[4];
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Sequences, HistoryListing, testing::Values(
     Listing{"FILE_ID inline, its blanks back, two blanks before PDF:", {},
             doc("a", fileid("my doc", "p d", "42"), "b"),
@@ -71,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(Sequences, HistoryListing, testing::Values(
                 alone("End Document History") + alone("----- TOP OF FILE -----") + "x" + ENDLINE},
     Listing{"-s: the header's text, no descriptions", {"-s"},
             doc("a", fileid("d", "p", "1"), "h", HISTBOT, TOP, "b"), "ahb"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(InBody, HistoryListing, testing::Values(
     Listing{"FILE_ID, RELEASE and HISTBOT after TOP: warned, still shown", {},
             doc(TOP, fileid("d", "p", "1"), release("r"), HISTBOT),
@@ -84,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(InBody, HistoryListing, testing::Values(
                 alone("KEYSTROKES: total: 1, last session: 2") + alone("----- TOP OF FILE -----") +
                 ENDLINE},
     Listing{"-s -t: the warning alone", {"-s", "-t"}, doc(TOP, HISTBOT), "", inbody("HISTBOT")}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(OverLong, HistoryListing, testing::Values(
     Listing{"TITLE of 127 characters: kept whole", {}, doc(title(std::string(127, 'x')), "z"),
             alone("TITLE: " + std::string(127, 'x')) + "z" + ENDLINE},
@@ -101,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(OverLong, HistoryListing, testing::Values(
             doc(fileid(X200, X200, "7"), "z"),
             "[" + ("FILE ID " + X200.substr(0, 127) + "  PDF: " + X200.substr(0, 127) + " 7").substr(0, 255) +
                 "]z" + ENDLINE}));
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // Fatal errors: the same message from both programs, what was listed stays
@@ -108,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(OverLong, HistoryListing, testing::Values(
 class HistoryFatal : public testing::TestWithParam<Broken> {};
 TEST_P(HistoryFatal, EndsTheRun) { expectfatal(GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Malformed, HistoryFatal, testing::Values(
     Broken{"FILE_ID with two fields", doc("ab", seq(0x20, "x y")), "ab",
            "Symmetrical Sequence Error : FILE_ID"},
@@ -144,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Malformed, HistoryFatal, testing::Values(
            alone("----- TOP OF FILE -----"), "Missing Trailing Escape : RELEASE"},
     Broken{"HISTBOT after TOP cut: no body warning", doc(TOP, ESC, byte(0x75)), alone("----- TOP OF FILE -----"),
            "Missing Trailing Escape : HISTBOT"}));
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // seqcount: the header is not counted, the text before it and the body are
@@ -151,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Malformed, HistoryFatal, testing::Values(
 class HistoryCount : public testing::TestWithParam<Counting> {};
 TEST_P(HistoryCount, Counts) { expectcount(GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Header, HistoryCount, testing::Values(
     Counting{"text before FILE_ID counted, the header not, the body after TOP counted",
              doc("one ", fileid("id", "p", "1"), "head er\n", title("t"), HISTBOT, "more\n", TOP, "two three\n"),
@@ -163,5 +172,6 @@ INSTANTIATE_TEST_SUITE_P(Header, HistoryCount, testing::Values(
     Counting{"an over-long TITLE leaves the framing as it is", doc("a ", title(X200), " b"), 0, 2, 4},
     Counting{"header sequences after TOP warn in seqcount too", doc(TOP, "a", HISTBOT, release("r"), "b"), 0, 1, 2,
              inbody("HISTBOT") + inbody("RELEASE")}));
+// clang-format on
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace {
 class LayoutListing : public testing::TestWithParam<Case> {};
 TEST_P(LayoutListing, ListsByteForByte) { expectrun(runtest::seqshow(), GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Descriptions, LayoutListing, testing::Values(
     Case{.what = "FONT is shown inline", .input = doc("a", seq(0x1C, "1 2"), "b"),
          .expected = {.out = "a[FONT FROM 1 TO 2]b" + ENDLINE}},
@@ -46,8 +47,10 @@ INSTANTIATE_TEST_SUITE_P(Descriptions, LayoutListing, testing::Values(
     Case{.what = "HARDPAGE and LEV1NUM after TOP: no warning",
          .input = doc(TOP, seq(0x47, "1 2 3 4"), seq(0x74, "3")),
          .expected = {.out = TOPLINE + alone("PAGE (1 2 3 4)") + alone("NUMBER FOR LEVEL-1 SECTION IS 3") + ENDLINE}}));
+// clang-format on
 
 // The five offsets take one value or two; the count read picks the words.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Offsets, LayoutListing, testing::Values(
     Case{.what = "EVENPOFF one value", .input = doc(seq(0x5C, "3")),
          .expected = {.out = alone("EVEN PAGE OFFSET 3 COLUMNS") + ENDLINE}},
@@ -77,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Offsets, LayoutListing, testing::Values(
          .expected = {.out = alone("FROM 60 TO 66 LINES PER PAGE") + ENDLINE}},
     Case{.what = "offsets after TOP: no warning", .input = doc(TOP, seq(0x5C, "1"), seq(0x61, "2")),
          .expected = {.out = TOPLINE + alone("EVEN PAGE OFFSET 1 COLUMNS") + alone("2 LINES PER PAGE") + ENDLINE}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(PageNumberStyles, LayoutListing, testing::Values(
     Case{.what = "style 1: Arabic", .input = doc(seq(0x57, "1")),
          .expected = {.out = alone("PAGE NUMBERS in Arabic") + ENDLINE}},
@@ -97,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(PageNumberStyles, LayoutListing, testing::Values(
          .expected = {.out = alone("PAGE NUMBERS in Arabic") + ENDLINE}},
     Case{.what = "style 65538 wraps to 2", .input = doc(seq(0x57, "65538")),
          .expected = {.out = alone("PAGE NUMBERS in Upper Case Roman") + ENDLINE}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Options, LayoutListing, testing::Values(
     Case{.what = "-s: no description, the text stays", .args = {"-s"},
          .input = doc("a", seq(0x69, "1 2"), seq(0x1C, "1 2"), "b"), .expected = {.out = "ab"}},
@@ -106,8 +113,10 @@ INSTANTIATE_TEST_SUITE_P(Options, LayoutListing, testing::Values(
          .expected = {.out = std::string("[FONT FROM 1 TO 2]") + alone("HEADER OFFSET 5 LINES") + ENDLINE}},
     Case{.what = "-s: COLUMNS in the body still warns", .args = {"-s"}, .input = doc(TOP, seq(0x60, "1 2 3")),
          .expected = {.out = "", .err = inbody("COLUMNS")}}));
+// clang-format on
 
 // What ends the run, and with which name.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Fatal, LayoutListing, testing::Values(
     Case{.what = "LPERPAGE with no number", .input = doc("x", seq(0x61, "")),
          .expected = {.out = "x", .err = symerror("LPERPAGE"), .status = 1}},
@@ -143,6 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Fatal, LayoutListing, testing::Values(
          .expected = {.out = "ab", .err = fatal("Missing Trailing Escape : LEV1NUM"), .status = 1}},
     Case{.what = "earlier sequences stay listed", .input = doc(seq(0x49, "2"), "a", seq(0x47, "1 2")),
          .expected = {.out = alone("KEEP NEXT 2 LINES TOGETHER") + "a", .err = symerror("HARDPAGE"), .status = 1}}));
+// clang-format on
 
 // Word classes: each sequence between "abc" and "def" either ends the word
 // (two words) or is transparent (one word).  Every run starts afresh, so
@@ -152,6 +162,7 @@ TEST_P(LayoutWordClass, EndsTheWordOrNot) { expectwordclass(GetParam()); }
 
 const std::string NINE = "1 1 1 1 1 1 1 1 1";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Layout, LayoutWordClass, testing::Values(
     WordClass{"FONT", seq(0x1C, "1 2"), 1}, WordClass{"COLOR", seq(0x1D, "1 2"), 1},
     WordClass{"HARDPAGE ends a word", seq(0x47, "1 2 3 4"), 2},
@@ -165,10 +176,12 @@ INSTANTIATE_TEST_SUITE_P(Layout, LayoutWordClass, testing::Values(
     WordClass{"COLUMNS ends a word", seq(0x60, "1 2 3"), 2}, WordClass{"LPERPAGE", seq(0x61, "1"), 1},
     WordClass{"HEIGHT", seq(0x69, "1 2"), 1}, WordClass{"TRAY", seq(0x6A, "1 2"), 1},
     WordClass{"LEV1NUM ends a word", seq(0x74, "1"), 2}));
+// clang-format on
 
 class LayoutCount : public testing::TestWithParam<Case> {};
 TEST_P(LayoutCount, CountsAndMessages) { expectrun(runtest::seqcount(), GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Counter, LayoutCount, testing::Values(
     Case{.what = "a SOFTCOL after a class-2 sequence still ends the word",
          .input = doc("ab", seq(0x1C, "1 2"), "cd", seq(0x58, NINE), "ef"),
@@ -177,5 +190,6 @@ INSTANTIATE_TEST_SUITE_P(Counter, LayoutCount, testing::Values(
          .expected = {.out = SIGNON + counts(0, 2, 2), .err = inbody("COLUMNS")}},
     Case{.what = "a malformed sequence ends the count", .input = doc("abc", seq(0x58, "1 2 3 4 5 6 7 8")),
          .expected = {.out = SIGNON, .err = symerror("SOFTCOL"), .status = 1}}));
+// clang-format on
 
 }  // namespace

@@ -19,6 +19,7 @@ const std::string BOLDFLAG = byte(0x01);
 class MergeListing : public testing::TestWithParam<Case> {};
 TEST_P(MergeListing, ListsByteForByte) { expectrun(runtest::seqshow(), GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Descriptions, MergeListing, testing::Values(
     Case{.what = "MARKPAGE is shown inline", .input = doc("a", seq(0x0B, "intro "), "b"),
          .expected = {.out = "a"s + inl("MARK PAGE intro") + "b" + ENDLINE}},
@@ -55,8 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Descriptions, MergeListing, testing::Values(
     Case{.what = "a short sequence with stray bytes before its escape",
          .input = doc(byte(0x7F), byte(0x53), "xy", byte(0x7F), "b"),
          .expected = {.out = alone("OTHERWISE") + "b" + ENDLINE}}));
+// clang-format on
 
 // Which strings get their blanks back and which keep the stored 0xFF.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(StoredBlanks, MergeListing, testing::Values(
     Case{.what = "MARKPAGE: blanks restored", .input = seq(0x0B, stored("big cats") + " "),
          .expected = {.out = inl("MARK PAGE big cats") + ENDLINE}},
@@ -79,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(StoredBlanks, MergeListing, testing::Values(
     Case{.what = "ASKV: the first string keeps 0xFF, the prompt gets its blanks",
          .input = seq(0x4F, stored("first name") + " "s + stored("your name") + " 20"),
          .expected = {.out = alone("ASK FOR first" + FF + "name WITH PROMPT your name MAXIMUM LENGTH 20") + ENDLINE}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(IndexForms, MergeListing, testing::Values(
     Case{.what = "no subentry, boldface", .input = doc("a", index("cats", NOSUB, BOLDFLAG), "b"),
          .expected = {.out = "a"s + inl("INDEX ENTRY cats BOLDFACE") + "b" + ENDLINE}},
@@ -96,9 +101,11 @@ INSTANTIATE_TEST_SUITE_P(IndexForms, MergeListing, testing::Values(
          .expected = {.out = inl("INDEX ENTRY cats BOLDFACE") + ENDLINE}},
     Case{.what = "stored blanks restored in the subentry", .input = index("cats", stored("long hair"), "0"),
          .expected = {.out = inl("INDEX ENTRY cats SUBENTRY long hair") + ENDLINE}}));
+// clang-format on
 
 // Strings longer than their buffers are consumed whole; what fits is kept.
 // Descriptions are cut to 255 characters.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Lengths, MergeListing, testing::Values(
     Case{.what = "MARKPAGE: 127 characters kept whole", .input = doc(seq(0x0B, rep(127, 'a') + " "), "x"),
          .expected = {.out = inl("MARK PAGE "s + rep(127, 'a')) + "x" + ENDLINE}},
@@ -128,14 +135,18 @@ INSTANTIATE_TEST_SUITE_P(Lengths, MergeListing, testing::Values(
     Case{.what = "INDEX: long strings, the description cut to 255",
          .input = index(rep(127, 'a'), rep(127, 'b'), BOLDFLAG),
          .expected = {.out = inl("INDEX ENTRY "s + rep(127, 'a') + " SUBENTRY "s + rep(106, 'b')) + ENDLINE}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Options, MergeListing, testing::Values(
     Case{.what = "-s: no description, the text stays", .args = {"-s"},
          .input = doc("a", index("cats", NOSUB, "0"), seq(0x4B, "x "), mark(0x54), "b"), .expected = {.out = "ab"}},
     Case{.what = "-t: descriptions without the text", .args = {"-t"},
          .input = doc("a", seq(0x0B, "p "), mark(0x0E), "b"),
          .expected = {.out = inl("MARK PAGE p") + alone("PAUSE") + ENDLINE}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Fatal, MergeListing, testing::Values(
     Case{.what = "ASKV with no number", .input = doc("x", seq(0x4F, "name prompt ")),
          .expected = {.out = "x", .err = symerror("ASKV"), .status = 1}},
@@ -168,11 +179,13 @@ INSTANTIATE_TEST_SUITE_P(Fatal, MergeListing, testing::Values(
          .expected = {.out = "", .err = escerror("NXTCPY"), .status = 1}},
     Case{.what = "earlier sequences stay listed", .input = doc(seq(0x0B, "p "), "a", seq(0x4D, "x ")),
          .expected = {.out = inl("MARK PAGE p") + "a", .err = symerror("SETV"), .status = 1}}));
+// clang-format on
 
 // Word classes: INDEX ends a word, every other sequence here lets it run on.
 class MergeWordClass : public testing::TestWithParam<WordClass> {};
 TEST_P(MergeWordClass, EndsTheWordOrNot) { expectwordclass(GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Merge, MergeWordClass, testing::Values(
     WordClass{"MARKPAGE", seq(0x0B, "p "), 1}, WordClass{"REFER", seq(0x0C, "p"), 1},
     WordClass{"PAUSE", mark(0x0E), 1}, WordClass{"INDEX ends a word", index("cats", NOSUB, "0"), 2},
@@ -182,14 +195,17 @@ INSTANTIATE_TEST_SUITE_P(Merge, MergeWordClass, testing::Values(
     WordClass{"INSERTF", seq(0x51, "x "), 1}, WordClass{"CNDSHN", seq(0x52, "x "), 1},
     WordClass{"OTHRWIS", mark(0x53), 1}, WordClass{"ENDCND", mark(0x54), 1},
     WordClass{"NXTCPY", mark(0x55), 1}));
+// clang-format on
 
 class MergeCount : public testing::TestWithParam<Case> {};
 TEST_P(MergeCount, CountsAndMessages) { expectrun(runtest::seqcount(), GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Counter, MergeCount, testing::Values(
     Case{.what = "strings with blanks and line feeds inside a sequence are no text",
          .input = doc("abc", seq(0x50, "one\ntwo three "), "def\n"), .expected = {.out = SIGNON + counts(1, 1, 7)}},
     Case{.what = "a malformed sequence ends the count", .input = doc("abc", seq(0x4F, "x y ")),
          .expected = {.out = SIGNON, .err = symerror("ASKV"), .status = 1}}));
+// clang-format on
 
 }  // namespace

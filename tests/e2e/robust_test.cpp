@@ -52,8 +52,9 @@ bool endswith(const std::string& s, const std::string& tail) {
 // What standard error may hold: warnings, then at most one fatal message
 
 bool isname(const std::string& s) {
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
 }
 
 // The warnings at the front of standard error, as a length.
@@ -201,13 +202,14 @@ class RobustSweep : public testing::TestWithParam<Document> {};
 
 TEST_P(RobustSweep, EveryPrefixEndsCleanly) { sweepboth(GetParam().bytes, GetParam().status); }
 
-const std::string HEADER = doc(seq(0x20, " " + stored("LETTER 7") + " " + stored("B 2") + " 123456"),
-                               seq(0x21, " " + stored("2.1") + " "), seq(0x2A, " 1989 12 31"),
-                               seq(0x2B, " 1990 1 2"), seq(0x2C, " 12345678 99"), seq(0x2D, " " + stored("A title") + " "),
-                               seq(0x2E, " " + stored("An author") + " "), seq(0x2F, " op "),
-                               seq(0x30, " a b c d e "), seq(0x31, " k1 k2 k3 k4 k5 "),
-                               seq(0x32, " " + stored("a comment") + " "), mark(0x75), "\r\n", mark(0x76));
+const std::string HEADER =
+    doc(seq(0x20, " " + stored("LETTER 7") + " " + stored("B 2") + " 123456"), seq(0x21, " " + stored("2.1") + " "),
+        seq(0x2A, " 1989 12 31"), seq(0x2B, " 1990 1 2"), seq(0x2C, " 12345678 99"),
+        seq(0x2D, " " + stored("A title") + " "), seq(0x2E, " " + stored("An author") + " "), seq(0x2F, " op "),
+        seq(0x30, " a b c d e "), seq(0x31, " k1 k2 k3 k4 k5 "), seq(0x32, " " + stored("a comment") + " "), mark(0x75),
+        "\r\n", mark(0x76));
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(RobustDocuments, RobustSweep, testing::Values(
     Document{"a history header, then a body with a header sequence in it",
              doc("before\n", HEADER, "The body, with a ", mark(0x05), "bold", mark(0x05), " word.\r\n",
@@ -247,6 +249,7 @@ INSTANTIATE_TEST_SUITE_P(RobustDocuments, RobustSweep, testing::Values(
                  "\r\x1a\xff\x0b", mark(0x01), "\n"),
              0},
     Document{"an escape as the last byte", doc("text", mark(0x05), "more", byte(0x7F)), 1}));
+// clang-format on
 
 // Every sample document of examples/: a file with its description NAME.src
 // or an expected output beside it, or a .vdoc file.
@@ -278,7 +281,8 @@ TEST(RobustSweepSamples, EveryPrefixOfEverySampleEndsCleanly) {
 const std::string& large() {
     static const std::string s = [] {
         std::string d;
-        while (d.size() < 3 * 1024 * 1024) d += doc("a line of text with a ", mark(0x05), "bold", mark(0x05), " word\n");
+        while (d.size() < 3 * 1024 * 1024)
+            d += doc("a line of text with a ", mark(0x05), "bold", mark(0x05), " word\n");
         return d;
     }();
     return s;
@@ -292,9 +296,9 @@ struct OutputCase {
     std::string input;                   // LARGE for large()
     Out out;
     bool ignoresigpipe = false;
-    int status;                    // expected exit status
-    std::string err;               // expected standard error
-    bool sigpipeallowed = false;   // death by SIGPIPE is as good
+    int status;                   // expected exit status
+    std::string err;              // expected standard error
+    bool sigpipeallowed = false;  // death by SIGPIPE is as good
 };
 
 void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.what; }
@@ -317,6 +321,7 @@ TEST_P(RobustOutput, FailsWithAMessage) {
     EXPECT_EQ(o.err, c.err);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(RobustStdout, RobustOutput, testing::Values(
     OutputCase{.what = "seqcount, standard output on /dev/full", .input = "one two\n", .out = Out::DEVFULL,
                .status = 1, .err = WRITEERROR},
@@ -354,6 +359,7 @@ INSTANTIATE_TEST_SUITE_P(RobustStdout, RobustOutput, testing::Values(
                .out = Out::READERLEAVES, .status = 1, .err = WRITEERROR, .sigpipeallowed = true},
     OutputCase{.what = "seqshow, the pipe's reader leaves in the middle, SIGPIPE ignored", .seqshow = true,
                .input = LARGE, .out = Out::READERLEAVES, .ignoresigpipe = true, .status = 1, .err = WRITEERROR}));
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // Standard streams that a parent left non-blocking: waited on, never failed
@@ -383,6 +389,7 @@ TEST_P(RobustNonBlocking, WritesWhatOrdinaryStreamsGet) {
     EXPECT_TRUE(o.out == plain.out);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(RobustStreams, RobustNonBlocking, testing::Values(
     NonBlockingCase{.what = "seqcount, standard input empty at first", .input = doc("one ", mark(0x05), "two\n"),
                     .in = In::NONBLOCKING},
@@ -394,6 +401,7 @@ INSTANTIATE_TEST_SUITE_P(RobustStreams, RobustNonBlocking, testing::Values(
                     .in = In::NONBLOCKING, .out = Out::NONBLOCKING},
     NonBlockingCase{.what = "seqcount, both streams non-blocking", .input = LARGE, .in = In::NONBLOCKING,
                     .out = Out::NONBLOCKING}));
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // Input that is the output: refused before anything is read or written
@@ -405,7 +413,7 @@ struct SelfCase {
     int status;
     std::string out = {};  // standard output, where the command leaves it to the test
     std::string err = {};
-    std::string docnow;    // what "doc" holds afterwards
+    std::string docnow;  // what "doc" holds afterwards
 };
 
 void PrintTo(const SelfCase& c, std::ostream* os) { *os << c.what; }
@@ -433,6 +441,7 @@ TEST_P(RobustSelf, LeavesTheDocumentAsItWas) {
 const std::string STDINISOUT = fatal("standard input: input is output\r\n");
 const std::string DOCISOUT = fatal("doc: input is output\r\n");
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(RobustInputIsOutput, RobustSelf, testing::Values(
     SelfCase{.what = "seqshow < doc >> doc", .command = "exec \"$0\" < doc >> doc", .seqshow = true, .status = 1,
              .err = STDINISOUT, .docnow = SELFDOC},
@@ -458,6 +467,7 @@ INSTANTIATE_TEST_SUITE_P(RobustInputIsOutput, RobustSelf, testing::Values(
              .command = "exec \"$0\" < doc > doc", .seqshow = true, .status = 0, .docnow = ENDLINE},
     SelfCase{.what = "seqcount doc > doc: the shell empties it first", .command = "exec \"$0\" doc > doc",
              .status = 0, .docnow = SIGNON + "doc:\r\n" + counts(0, 0, 0)}));
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // Named files and standard input that cannot be read
@@ -512,6 +522,7 @@ TEST_P(RobustInput, FailsWithTheNameAsTyped) {
     EXPECT_EQ(o.err, c.err);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(RobustFiles, RobustInput, testing::Values(
     InputCase{.what = "a missing file after a good one", .args = {"good", "no such file"}, .out = SIGNON + GOOD,
               .err = fatal("no such file: can't open\r\n"), .status = 1},
@@ -535,5 +546,6 @@ INSTANTIATE_TEST_SUITE_P(RobustFiles, RobustInput, testing::Values(
               .err = READERROR, .status = 1},
     InputCase{.what = "seqshow, standard input closed", .seqshow = true, .in = In::CLOSED, .out = "",
               .err = READERROR, .status = 1}));
+// clang-format on
 
 }  // namespace

@@ -21,8 +21,7 @@ const Slot EMPTY{0xFF, 0};
 
 // A 64-byte record: the margins, the given slots first and empty ones after
 // them up to thirty, then the end marker.
-std::string record(int left, int right, const std::vector<Slot>& tabs = {}, int end1 = 0xFF,
-                   int end2 = 0xFF) {
+std::string record(int left, int right, const std::vector<Slot>& tabs = {}, int end1 = 0xFF, int end2 = 0xFF) {
     std::string r = byte(left) + byte(right);
     for (size_t i = 0; i < 30; ++i) {
         Slot s = i < tabs.size() ? tabs[i] : EMPTY;
@@ -55,6 +54,7 @@ std::string listed(const std::string& both) { return listed(both, both); }
 class RulerListing : public testing::TestWithParam<Case> {};
 TEST_P(RulerListing, ListsByteForByte) { expectrun(runtest::seqshow(), GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Images, RulerListing, testing::Values(
     Case{.what = "margins 1 and 10, tab stops of both types; text goes on after it",
          .input = doc("a", ruler(record(1, 10, {{1, 5}, {2, 8}})), "b"),
@@ -99,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Images, RulerListing, testing::Values(
     Case{.what = "bytes between the second record and the closing code are skipped",
          .input = doc(byte(0x7F), byte(0x5B), record(1, 3), record(1, 3), "junk\x7F", byte(0x5B), "x", byte(0x7F), "b"),
          .expected = {.out = listed("L-R") + "b" + ENDLINE}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Options, RulerListing, testing::Values(
     Case{.what = "-s: nothing of the ruler is listed", .args = {"-s"}, .input = doc("a", ruler(record(1, 4)), "b"),
          .expected = {.out = "ab"}},
@@ -109,8 +111,10 @@ INSTANTIATE_TEST_SUITE_P(Options, RulerListing, testing::Values(
          .expected = {.out = ""}},
     Case{.what = "-s: a bad record still ends the run", .args = {"-s"},
          .input = doc("a", ruler(record(1, 4, {{3, 2}}))), .expected = {.out = "a", .err = RULERERROR, .status = 1}}));
+// clang-format on
 
 // Every failure names RULER; what was listed before it stays listed.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Fatal, RulerListing, testing::Values(
     Case{.what = "tab type 0 in the first record: nothing of the ruler shown",
          .input = doc("x", ruler(record(1, 9, {{0, 4}}), record(1, 9))),
@@ -145,10 +149,12 @@ INSTANTIATE_TEST_SUITE_P(Fatal, RulerListing, testing::Values(
     Case{.what = "the document ends before the trailing escape",
          .input = doc(byte(0x7F), byte(0x5B), record(1, 9), record(1, 9), byte(0x5B)),
          .expected = {.out = listed("L-------R"), .err = fatal("Missing Trailing Escape : RULER"), .status = 1}}));
+// clang-format on
 
 class RulerCount : public testing::TestWithParam<Case> {};
 TEST_P(RulerCount, CountsAndMessages) { expectrun(runtest::seqcount(), GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Counter, RulerCount, testing::Values(
     Case{.what = "a ruler ends a word; its bytes are no text, line feeds and blanks included",
          .input = doc("abc", ruler(record(0x0A, 0x20, {{1, 0x0A}, {2, 0x0D}})), "def"),
@@ -159,13 +165,14 @@ INSTANTIATE_TEST_SUITE_P(Counter, RulerCount, testing::Values(
     Case{.what = "records are checked although nothing is shown",
          .input = doc("abc", ruler(record(1, 9), record(1, 9, {}, 0xFF, 0))),
          .expected = {.out = SIGNON, .err = RULERERROR, .status = 1}}));
+// clang-format on
 
 // A record is checked byte by byte as it is read: the run ends at the byte
 // that is wrong, with nothing after it read.  Through a pipe that stays
 // open, a program that waited for more would never end.
 struct Stop {
     const char* what;
-    std::string input;  // the bytes written; the pipe stays open after them
+    std::string input;   // the bytes written; the pipe stays open after them
     std::string listed;  // seqshow's output before the message
 };
 void PrintTo(const Stop& c, std::ostream* os) { *os << c.what; }
@@ -181,6 +188,7 @@ TEST_P(RulerStops, AtTheWrongByte) {
 
 const std::string OPEN = byte(0x7F) + byte(0x5B);
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(OpenPipe, RulerStops, testing::Values(
     Stop{"tab type 0 in the first slot", OPEN + byte(0) + byte(0) + byte(0), ""},
     Stop{"tab type 3 in the third slot", OPEN + record(1, 9, {EMPTY, {1, 3}, {3, 4}}).substr(0, 7), ""},
@@ -188,5 +196,6 @@ INSTANTIATE_TEST_SUITE_P(OpenPipe, RulerStops, testing::Values(
     Stop{"the second byte of the end marker wrong", OPEN + record(1, 9).substr(0, 63) + byte(0xFE), ""},
     Stop{"tab type 0x7F in the second record", OPEN + record(1, 9) + byte(1) + byte(9) + byte(0x7F),
          MARKLINE + "L-------R\r\n"}));
+// clang-format on
 
 }  // namespace

@@ -13,6 +13,7 @@ std::string shown(const std::string& text) { return alone(text) + ENDLINE; }
 class ToggleListing : public testing::TestWithParam<Case> {};
 TEST_P(ToggleListing, ListsByteForByte) { expectrun(runtest::seqshow(), GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Wording, ToggleListing, testing::Values(
     Case{.what = "TJUSTIFY 1 0, on a line of its own", .input = doc("a", seq(0x62, "10"), "b"),
          .expected = {.out = "a"s + alone("JUSTIFY FROM ON TO OFF") + "b" + ENDLINE}},
@@ -51,8 +52,10 @@ INSTANTIATE_TEST_SUITE_P(Wording, ToggleListing, testing::Values(
     Case{.what = "TFORMFEED with stray bytes before its escape",
          .input = doc(byte(0x7F), byte(0x18), "xy", byte(0x7F), "b"),
          .expected = {.out = alone("FORM FEEDS OFF") + "b" + ENDLINE}}));
+// clang-format on
 
 // Only TFORMFEED and TPAGEBREAK check their place.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Body, ToggleListing, testing::Values(
     Case{.what = "TFORMFEED after TOP: warned about, still listed", .input = doc(TOP, mark(0x18)),
          .expected = {.out = TOPLINE + shown("FORM FEEDS OFF"), .err = inbody("TFORMFEED")}},
@@ -63,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(Body, ToggleListing, testing::Values(
          .expected = {.out = TOPLINE + alone("JUSTIFY FROM ON TO OFF") + alone("SPELLING CHECK FROM ON to OFF") + alone("HYPHENATION ON") + alone("CONTINUOUS UNDERLINING ON") + shown("FOOTNOTES AT END OF PAGE")}},
     Case{.what = "-s: the warning alone", .args = {"-s"}, .input = doc(TOP, "a", mark(0x18), seq(0x67, "0")),
          .expected = {.out = "a", .err = inbody("TFORMFEED") + inbody("TPAGEBREAK")}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Fatal, ToggleListing, testing::Values(
     Case{.what = "TJUSTIFY with one state", .input = doc("x", seq(0x62, "1")),
          .expected = {.out = "x", .err = symerror("TJUSTIFY"), .status = 1}},
@@ -86,25 +91,30 @@ INSTANTIATE_TEST_SUITE_P(Fatal, ToggleListing, testing::Values(
          .expected = {.out = "x", .err = escerror("TFORMFEED"), .status = 1}},
     Case{.what = "THYPHEN cut off right after the code byte", .input = doc(byte(0x7F), byte(0x65)),
          .expected = {.out = "", .err = symerror("THYPHEN"), .status = 1}}));
+// clang-format on
 
 // Every toggle is transparent to word counting.
 class ToggleWordClass : public testing::TestWithParam<WordClass> {};
 TEST_P(ToggleWordClass, WordRunsOn) { expectwordclass(GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Toggles, ToggleWordClass, testing::Values(
     WordClass{"TFORMFEED", mark(0x18), 1}, WordClass{"TJUSTIFY", seq(0x62, "10"), 1},
     WordClass{"TSPELL", seq(0x63, "10"), 1}, WordClass{"THYPHEN", seq(0x65, "1"), 1},
     WordClass{"TUNDGAPS", seq(0x66, "10"), 1}, WordClass{"TPAGEBREAK", seq(0x67, "1"), 1},
     WordClass{"TNOTES", seq(0x68, "10"), 1}));
+// clang-format on
 
 class ToggleCount : public testing::TestWithParam<Case> {};
 TEST_P(ToggleCount, CountsAndMessages) { expectrun(runtest::seqcount(), GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Counter, ToggleCount, testing::Values(
     Case{.what = "TFORMFEED and TPAGEBREAK in the body warn in the counter too; the word runs on",
          .input = doc(TOP, "ab", mark(0x18), "cd", seq(0x67, "1"), "ef"),
          .expected = {.out = SIGNON + counts(0, 1, 6), .err = inbody("TFORMFEED") + inbody("TPAGEBREAK")}},
     Case{.what = "a toggle with too few states ends the count", .input = doc("abc", seq(0x62, "1")),
          .expected = {.out = SIGNON, .err = symerror("TJUSTIFY"), .status = 1}}));
+// clang-format on
 
 }  // namespace

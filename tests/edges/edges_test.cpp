@@ -117,9 +117,10 @@ std::string record(int left, int right) {
 
 const std::string HISTORY = seq(0x20, " C:\\DOC\\A.DOC " + stored("LASER PS") + " 123456 ") +
                             seq(0x21, " " + stored("4.20 beta") + " ") + seq(0x2A, " 1986 9 28") +
-                            seq(0x2C, " 7652654 87747") + seq(0x2D, " " + stored("A title") + " ") +
-                            mark(0x75) + mark(0x76);
+                            seq(0x2C, " 7652654 87747") + seq(0x2D, " " + stored("A title") + " ") + mark(0x75) +
+                            mark(0x76);
 
+// clang-format off
 const Doc DOCS[] = {
     {"number fields: block, offsets, toggles, columns",
      doc("one two ", seq(0x40, " 12 -34 +5 6789 0"), "three", seq(0x40, "1 2 3 4 5"), " four\n",
@@ -152,6 +153,7 @@ const Doc DOCS[] = {
     {"no trailing escape", doc("a", byte(0x7F), byte(0x1C), " 1 2", byte(0x1C), "more text")},
     {"a bad ruler record", doc("a", byte(0x7F), byte(0x5B), record(1, 9).substr(0, 10), byte(3), "rest of it")},
 };
+// clang-format on
 
 class Edges : public testing::TestWithParam<Doc> {};
 

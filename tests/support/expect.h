@@ -40,8 +40,7 @@ inline const std::string NESTED = "\a\r\nNested environments\r\n"s;
 // seqcount's report of one document (without the file name line).
 inline std::string counts(long lines, long words, long chars) {
     char buf[200];
-    std::snprintf(buf, sizeof buf,
-                  "  Lines:       %6ld\r\n  Words:       %6ld\r\n  Characters:  %6ld\r\n", lines,
+    std::snprintf(buf, sizeof buf, "  Lines:       %6ld\r\n  Words:       %6ld\r\n  Characters:  %6ld\r\n", lines,
                   words, chars);
     return buf;
 }

@@ -144,10 +144,14 @@ Outcome launch(const Launch& l) {
     }
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    if (in >= 0) posix_spawn_file_actions_adddup2(&fa, in, 0);
-    else posix_spawn_file_actions_addclose(&fa, 0);
-    if (out >= 0) posix_spawn_file_actions_adddup2(&fa, out, 1);
-    else posix_spawn_file_actions_addclose(&fa, 1);
+    if (in >= 0)
+        posix_spawn_file_actions_adddup2(&fa, in, 0);
+    else
+        posix_spawn_file_actions_addclose(&fa, 0);
+    if (out >= 0)
+        posix_spawn_file_actions_adddup2(&fa, out, 1);
+    else
+        posix_spawn_file_actions_addclose(&fa, 1);
     posix_spawn_file_actions_adddup2(&fa, err, 2);
     if (!l.cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, l.cwd.c_str());
     posix_spawnattr_t attr;

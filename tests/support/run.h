@@ -21,8 +21,7 @@ Result run(const std::string& program, const std::vector<std::string>& args, con
 // the pipe open: the program sees no end of its input.  It is killed once
 // `seconds` have passed; a run killed so has the status TIMEDOUT.
 inline constexpr int TIMEDOUT = -1;  // HUNG of launch.h
-Result runopen(const std::string& program, const std::vector<std::string>& args, const std::string& input,
-               int seconds);
+Result runopen(const std::string& program, const std::vector<std::string>& args, const std::string& input, int seconds);
 
 // The two programs under test.
 std::string seqcount();

@@ -22,6 +22,7 @@ struct Named {
 };
 
 // The assigned codes, with the name their messages carry.
+// clang-format off
 constexpr Named NAMES[] = {
     // Inline character and line marks
     {0x02, "SOFTSPACE", SYMMETRICAL}, {0x03, "SOFTLINE", SHORT},   {0x04, "ITALIC", SHORT},
@@ -65,6 +66,7 @@ constexpr Named NAMES[] = {
     {0x31, "KEYWORDS", SYMMETRICAL}, {0x32, "HCOMMENT", SYMMETRICAL},     {0x75, "HISTBOT", SHORT},
     {0x76, "TOP", SHORT},
 };
+// clang-format on
 static_assert(std::size(NAMES) == 91);
 
 struct CodeCase {
@@ -92,8 +94,8 @@ std::vector<CodeCase> everycode() {
                 closing = n.closing;
             }
         c.message = std::string("\a\r\n\r\n") +
-                    (closing == SHORT ? "Missing Trailing Escape : " : "Symmetrical Sequence Error : ") +
-                    c.name + "\r\n";
+                    (closing == SHORT ? "Missing Trailing Escape : " : "Symmetrical Sequence Error : ") + c.name +
+                    "\r\n";
         cases.push_back(c);
     }
     return cases;
@@ -108,10 +110,12 @@ TEST_P(EveryCode, NamesItsOwnSequenceAtTheEnd) {
     EXPECT_EQ(std::string(FATALMSG()), c.message);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Handlers, EveryCode, testing::ValuesIn(everycode()),
                          [](const testing::TestParamInfo<CodeCase>& code) {
                              char name[32];
                              std::snprintf(name, sizeof name, "x%02X_%s", code.param.code, code.param.name.c_str());
+                             // clang-format on
                              return std::string(name);
                          });
 

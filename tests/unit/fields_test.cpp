@@ -28,6 +28,7 @@ TEST_P(NumberFields, ConvertsAndGivesBack) {
     EXPECT_EQ(Feed::rest(), c.rest);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Widths, NumberFields, testing::Values(
     NumberCase{"%3d %3d", "1234 5", 2, {123, 4}, " 5"},
     NumberCase{"%2d", "-12x", 1, {-12}, "x"},
@@ -39,10 +40,14 @@ INSTANTIATE_TEST_SUITE_P(Widths, NumberFields, testing::Values(
     NumberCase{"%d", "", -1, {}, ""},
     NumberCase{"%d %d", "  \n", -1, {}, ""},
     NumberCase{"%d %d", "12", 1, {12}, ""}));
+// clang-format on
 
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << c.format << "\" on " << testing::PrintToString(c.input); }
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << '"' << c.format << "\" on " << testing::PrintToString(c.input);
+}
 
 // The value is held in 32 bits; a 16-bit field keeps its low 16 bits.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(WrapAround, NumberFields, testing::Values(
     NumberCase{"%d", "65536 ", 1, {0}, " "},
     NumberCase{"%d", "-32769", 1, {32767}, ""},
@@ -51,9 +56,11 @@ INSTANTIATE_TEST_SUITE_P(WrapAround, NumberFields, testing::Values(
     NumberCase{"%d", "123456789012", 1, {7221}, "2"},
     NumberCase{"%d", "-12345678901x", 1, {-7221}, "x"},
     NumberCase{"%d", "00000000000007", 1, {0}, "007"}));
+// clang-format on
 
 // How a read ends at the end of the stream: a field cut off there still
 // counts and ends the read; a field that finds nothing fails.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(EndOfStream, NumberFields, testing::Values(
     NumberCase{"%3d %3d", "12", 1, {12}, ""},
     NumberCase{"%2d %2d", "12", 1, {12}, ""},
@@ -63,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(EndOfStream, NumberFields, testing::Values(
     NumberCase{"%d %d", "5 -", 1, {5}, ""},
     NumberCase{"%d", " \t\f\r\nx", 0, {}, "x"},
     NumberCase{"%d", "\vx", 0, {}, "\vx"}));
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // 32-bit fields
@@ -75,7 +83,9 @@ struct LongCase {
     std::string rest;
 };
 
-void PrintTo(const LongCase& c, std::ostream* os) { *os << '"' << c.format << "\" on " << testing::PrintToString(c.input); }
+void PrintTo(const LongCase& c, std::ostream* os) {
+    *os << '"' << c.format << "\" on " << testing::PrintToString(c.input);
+}
 
 class LongFields : public testing::TestWithParam<LongCase> {};
 
@@ -88,6 +98,7 @@ TEST_P(LongFields, ConvertsAllThirtyTwoBits) {
     EXPECT_EQ(Feed::rest(), c.rest);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Widths, LongFields, testing::Values(
     LongCase{"%8ld %8ld", "12345678 87654321\x4c", 2, {12345678, 87654321}, "\x4c"},
     LongCase{"%8ld %8ld", "123456789", 2, {12345678, 9}, ""},
@@ -97,14 +108,19 @@ INSTANTIATE_TEST_SUITE_P(Widths, LongFields, testing::Values(
     LongCase{"%6D", "-654321 ", 1, {-654321}, " "},
     LongCase{"%8ld %8ld", "1 x", 1, {1}, "x"},
     LongCase{"%8ld %8ld", "", -1, {}, ""}));
+// clang-format on
 
 // Strings, numbers of both sizes, in one format.
 TEST(MixedFields, StringsThenA32BitNumber) {
-    Feed feed("a\xFF" "b c 654321 \x2B\x7F");
+    Feed feed(
+        "a\xFF"
+        "b c 654321 \x2B\x7F");
     char first[16], second[16];
     int32_t number = 0;
     EXPECT_EQ(GETFLDS("%s %s %6D", {first, second, number}), 3);
-    EXPECT_EQ(std::string(first), "a\xFF" "b");
+    EXPECT_EQ(std::string(first),
+              "a\xFF"
+              "b");
     EXPECT_STREQ(second, "c");
     EXPECT_EQ(number, 654321);
     EXPECT_EQ(Feed::rest(), " \x2B\x7F");
@@ -148,6 +164,7 @@ TEST_P(TextFields, ReadsUpToWhiteSpaceOrZero) {
 
 const std::string ESC = byte(0x7F);
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Strings, TextFields, testing::Values(
     TextCase{"0x7F, 0xFF and the closing code belong to the field", "%s ",
              "abc" + ESC + byte(0xFF) + "d" + byte(0x51) + "e " + byte(0x51) + ESC, 1,
@@ -168,6 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Strings, TextFields, testing::Values(
     TextCase{"the end after white space: the next fails", "%s %s %s", "a b  ", 2, {"a", "b", "unset"}, ""},
     TextCase{"the end before the first field", "%s", "", -1, {"unset"}, ""},
     TextCase{"only white space before the end", "%s %s", " \r\n\t\f ", -1, {"unset"}, ""}));
+// clang-format on
 
 // A field longer than its buffer keeps what fits and its terminator, and
 // is still read through to its end, so the next field is the right one.

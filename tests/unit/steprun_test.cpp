@@ -28,7 +28,6 @@ std::vector<Stepper> steppers() {
     return k;
 }
 
-
 // Text with escape bytes every 0 to `spread` bytes, drawn from a fixed
 // seed; separators and line feeds among the letters.
 std::string escaped(size_t size, uint32_t spread, uint32_t seed) {

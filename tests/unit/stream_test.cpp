@@ -119,6 +119,7 @@ TEST_P(Closing, SkipsThroughTheSequenceOrEndsTheRun) {
 
 const std::string ESC = byte(0x7F);
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Framing, Closing, testing::Values(
     CloseCase{"GETESC: the escape right away", -1, ESC + "after", "after", ""},
     CloseCase{"GETESC: stray bytes before the escape are skipped", -1, "st\x05ray\n" + ESC + "x" + ESC,
@@ -140,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Framing, Closing, testing::Values(
               "", "Missing Trailing Escape : HEADEVEN"},
     CloseCase{"GETEND: stray bytes after the closing code, then the end", 0x40,
               "1" + byte(0x40) + "junk", "", "Missing Trailing Escape : HEADEVEN"}));
+// clang-format on
 
 TEST(Fatal, MessagesCarryBellLineEndsAndBothTexts) {
     EXPECT_THROW(ERROR("first", "second"), Fatal);
@@ -161,8 +163,9 @@ TEST(Fatal, LongFileNameIsNotCut) {
 // SPACE
 
 TEST(Space, StoredBlanksBecomeBlanks) {
-    char text[] = "abc\xFF"
-                  "defg\xFF\xFF";
+    char text[] =
+        "abc\xFF"
+        "defg\xFF\xFF";
     SPACE(text);
     EXPECT_STREQ(text, "abc defg  ");
 }

@@ -18,10 +18,14 @@ namespace {
 std::string bytewise(const std::string& in) {
     std::string out;
     for (char c : in) {
-        if (c == '\n') out += "\r\n";
-        else if (c == '\b') out += '<';
-        else if (c == 0x7F) out += '{';
-        else out += c;
+        if (c == '\n')
+            out += "\r\n";
+        else if (c == '\b')
+            out += '<';
+        else if (c == 0x7F)
+            out += '{';
+        else
+            out += c;
     }
     return out;
 }

@@ -22,7 +22,6 @@ using feedtest::Feed;
 
 namespace {
 
-
 struct Kernel {
     const char* name;
     TextRunFn run;
@@ -41,7 +40,6 @@ std::vector<Scanner> scanners() {
         if (s.runs()) k.push_back({s.name, s.scan});
     return k;
 }
-
 
 // Deterministic bytes drawn from `alphabet`.
 std::string draw(const std::string& alphabet, size_t n, uint32_t seed) {
@@ -78,13 +76,15 @@ std::vector<TextCase> texts() {
         {"bytes that share a half with a separator",
          draw(std::string("\x09\x0A\x0B\x0C\x0D\x0E\x19\x1A\x1D\x29\x2C\x30\x20\x21\xA0\x89\x8A\x8C\x8D\x99\xAD", 21),
               24000, 5)},
-        {"a word start every second byte", [] {
+        {"a word start every second byte",
+         [] {
              std::string s;
              while (s.size() < 24000) s += "a ";
              return s;
          }()},
         {"line feeds only", std::string(24000, '\n')},
-        {"prose with an escape byte now and then", [] {
+        {"prose with an escape byte now and then",
+         [] {
              std::string s = draw("etaoinshrdlu etaoin  shr\r\ndl,.", 24000, 8);
              for (size_t at = 3; at < s.size(); at += 37 + (at * 7919) % 1500) s[at] = '\x7F';
              return s;
@@ -118,8 +118,8 @@ TEST_P(TextRun, EveryKernelCountsAsByteByByte) {
                     RunCounts expected = reference::count(base + offset, n, want);
                     RunCounts counted = k.run(base + offset, n, got);
                     ASSERT_EQ(counted.lines, expected.lines) << k.name << " offset " << offset << " length " << n;
-                    ASSERT_EQ(counted.words, expected.words) << k.name << " offset " << offset << " length " << n
-                                                             << (before ? " in a word" : "");
+                    ASSERT_EQ(counted.words, expected.words)
+                        << k.name << " offset " << offset << " length " << n << (before ? " in a word" : "");
                     ASSERT_EQ(got, want) << k.name << " offset " << offset << " length " << n;
                 }
             }
@@ -141,8 +141,8 @@ TEST_P(TextRun, EveryScannerStopsAtTheEscapeAndCountsAsByteByByte) {
                     size_t gotlen = k.scan(base + offset, n, got, counted);
                     ASSERT_EQ(gotlen, wantlen) << k.name << " offset " << offset << " length " << n;
                     ASSERT_EQ(counted.lines, expected.lines) << k.name << " offset " << offset << " length " << n;
-                    ASSERT_EQ(counted.words, expected.words) << k.name << " offset " << offset << " length " << n
-                                                             << (before ? " in a word" : "");
+                    ASSERT_EQ(counted.words, expected.words)
+                        << k.name << " offset " << offset << " length " << n << (before ? " in a word" : "");
                     ASSERT_EQ(got, want) << k.name << " offset " << offset << " length " << n;
                 }
             }
@@ -263,6 +263,7 @@ TEST_P(Documents, SameCountsWithEitherKernel) {
     for (const Scanner& k : scanners()) EXPECT_EQ(countwith(k.scan, document), plain) << k.name;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Counting, Documents, testing::Values(
     DocCase{"every byte value and marks, over several input blocks", [] { return marked(3 * INBLOCK + 12345, 7); }},
     DocCase{"words and line feeds across the input blocks' edges", edges},
@@ -273,5 +274,6 @@ INSTANTIATE_TEST_SUITE_P(Counting, Documents, testing::Values(
                     d += "ab c" + seq(0x1C, " 1 2") + "\n" + std::string(static_cast<size_t>(i % 70), 'x') + " ";
                 return d;
             }}));
+// clang-format on
 
 }  // namespace
