@@ -208,7 +208,8 @@ void DESCRIBE(const Numbers& row);  // show the description with I1..I9
 int16_t NUMFIELDS(int code, const char* name, const Format& format, int need, bool countinI3 = false);
 
 // A symmetrical sequence of string fields, described with the strings in
-// the order read.  `spaced` has bit i set when string i gets SPACE.
+// the order read.  `spaced` has bit i set when string i gets SPACE: SPNONE
+// keeps every stored blank 0xFF, SPUPTO(n) restores those of the first n.
 struct Strings {
     uint8_t code;
     const char* name;
@@ -221,6 +222,8 @@ struct Strings {
     Shown shown;
 };
 inline constexpr int MAXTEXTS = 5;
+inline constexpr uint8_t SPNONE = 0;
+constexpr uint8_t SPUPTO(int n) { return static_cast<uint8_t>((1u << n) - 1); }
 using Text = char[128];
 void STRINGS(const Strings& row);
 

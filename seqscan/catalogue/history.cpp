@@ -6,17 +6,15 @@
 
 namespace {
 
-constexpr uint8_t ONE = 0x01, FIVE = 0x1F;
-
 // clang-format off
 constexpr Strings HISTORY[] = {
-    // code  name            class  format              need  size  spaced  description                                                    shown
-    {0x2D, "TITLE",          2,     "%s ",              1,    128,  ONE,    "TITLE: %s",                                                   ALONE},
-    {0x2E, "AUTHOR",         2,     "%s ",              1,    128,  ONE,    "AUTHOR: %s",                                                  ALONE},
-    {0x2F, "OPERATOR",       2,     "%s ",              1,    128,  ONE,    "OPERATOR: %s",                                                ALONE},
-    {0x30, "DISTRIBUTION",   2,     "%s %s %s %s %s ",  5,    128,  FIVE,   "Distribution:\r\n1. %s\r\n2. %s\r\n3. %s\r\n4. %s\r\n5. %s",  ALONE},
-    {0x31, "KEYWORDS",       2,     "%s %s %s %s %s ",  5,    128,  FIVE,   "Keywords:\r\n1. %s\r\n2. %s\r\n3. %s\r\n4. %s\r\n5. %s",      ALONE},
-    {0x32, "HCOMMENT",       2,     "%s ",              1,    128,  ONE,    "COMMENTS: %s",                                                ALONE},
+    // code  name            class  format              need  size  spaced     description                                                    shown
+    {0x2D, "TITLE",          2,     "%s ",              1,    128,  SPUPTO(1), "TITLE: %s",                                                   ALONE},
+    {0x2E, "AUTHOR",         2,     "%s ",              1,    128,  SPUPTO(1), "AUTHOR: %s",                                                  ALONE},
+    {0x2F, "OPERATOR",       2,     "%s ",              1,    128,  SPUPTO(1), "OPERATOR: %s",                                                ALONE},
+    {0x30, "DISTRIBUTION",   2,     "%s %s %s %s %s ",  5,    128,  SPUPTO(5), "Distribution:\r\n1. %s\r\n2. %s\r\n3. %s\r\n4. %s\r\n5. %s",  ALONE},
+    {0x31, "KEYWORDS",       2,     "%s %s %s %s %s ",  5,    128,  SPUPTO(5), "Keywords:\r\n1. %s\r\n2. %s\r\n3. %s\r\n4. %s\r\n5. %s",      ALONE},
+    {0x32, "HCOMMENT",       2,     "%s ",              1,    128,  SPUPTO(1), "COMMENTS: %s",                                                ALONE},
 };
 // clang-format on
 

@@ -7,21 +7,19 @@
 
 namespace {
 
-constexpr uint8_t NONE = 0, FIRST = 1 << 0, ALL3 = 0x7;
-
 // clang-format off
 constexpr Strings MERGE[] = {
-    // code  name        class  format      need  size  spaced  description                shown
-    {0x0B, "MARKPAGE",   2,     "%s ",      1,    128,  FIRST,  "MARK PAGE %s",            INLINE},
-    {0x0C, "REFER",      2,     "%s ",      1,    128,  FIRST,  "REFER TO PAGE %s",        INLINE},
-    {0x12, "INDEX",      1,     "%s %s %s", 3,    128,  ALL3,   nullptr,                   INLINE},
-    {0x4B, "READV",      2,     "%s ",      1,    128,  FIRST,  "LOAD DATA %s",            ALONE},
-    {0x4C, "DATAF",      2,     "%s ",      1,    64,   NONE,   "SELECT DATA FILE %s",     ALONE},
-    {0x4D, "SETV",       2,     "%s %s ",   2,    128,  NONE,   "USE %s FOR %s",           ALONE},
-    {0x4E, "REPEAT",     2,     "%s ",      1,    6,    NONE,   "REPEAT %s TIMES",         ALONE},
-    {0x50, "DISP",       2,     "%s ",      1,    128,  FIRST,  "MESSAGE %s",              ALONE},
-    {0x51, "INSERTF",    2,     "%s ",      1,    64,   NONE,   "INSERT DOCUMENT %s",      ALONE},
-    {0x52, "CNDSHN",     2,     "%s ",      1,    128,  FIRST,  "CONDITION %s",            ALONE},
+    // code  name        class  format      need  size  spaced     description                shown
+    {0x0B, "MARKPAGE",   2,     "%s ",      1,    128,  SPUPTO(1), "MARK PAGE %s",            INLINE},
+    {0x0C, "REFER",      2,     "%s ",      1,    128,  SPUPTO(1), "REFER TO PAGE %s",        INLINE},
+    {0x12, "INDEX",      1,     "%s %s %s", 3,    128,  SPUPTO(3), nullptr,                   INLINE},
+    {0x4B, "READV",      2,     "%s ",      1,    128,  SPUPTO(1), "LOAD DATA %s",            ALONE},
+    {0x4C, "DATAF",      2,     "%s ",      1,    64,   SPNONE,    "SELECT DATA FILE %s",     ALONE},
+    {0x4D, "SETV",       2,     "%s %s ",   2,    128,  SPNONE,    "USE %s FOR %s",           ALONE},
+    {0x4E, "REPEAT",     2,     "%s ",      1,    6,    SPNONE,    "REPEAT %s TIMES",         ALONE},
+    {0x50, "DISP",       2,     "%s ",      1,    128,  SPUPTO(1), "MESSAGE %s",              ALONE},
+    {0x51, "INSERTF",    2,     "%s ",      1,    64,   SPNONE,    "INSERT DOCUMENT %s",      ALONE},
+    {0x52, "CNDSHN",     2,     "%s ",      1,    128,  SPUPTO(1), "CONDITION %s",            ALONE},
 };
 // clang-format on
 
