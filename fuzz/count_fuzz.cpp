@@ -41,15 +41,9 @@ Outcome count(TextScanFn kernel, Feed feed, StepScanFn stepper = nullptr) {
     STEPSCAN = stepper;
     feed();
     Outcome o;
-    try {
-        COUNTDOC();
-        OUTFLUSH();
-    } catch (const Fatal&) {
-        o.fatal = true;
-        harness::check(FATALEND() == 1, "a fatal end that is no failure");
-        o.message = FATALMSG();
-        harness::check(harness::isframing(FATALMSG()), "a fatal message of an unknown shape");
-    }
+    harness::Ending end = harness::scantoend(COUNTDOC);
+    o.fatal = end.fatal;
+    o.message = end.message;
     STEPSCAN = nullptr;
     o.chars = CHARS;
     o.words = WORDS;

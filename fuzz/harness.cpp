@@ -104,6 +104,20 @@ std::string takeoutput(size_t filled) {
     return text;
 }
 
+Ending scantoend(void (*scan)()) {
+    Ending e;
+    try {
+        scan();
+        OUTFLUSH();
+    } catch (const Fatal&) {
+        e.fatal = true;
+        check(FATALEND() == 1, "a fatal end that is no failure");
+        e.message = FATALMSG();
+        check(isframing(FATALMSG()), "a fatal message of an unknown shape");
+    }
+    return e;
+}
+
 bool isframing(const char* message) {
     static const char* const causes[] = {"Symmetrical Sequence Error : ", "Missing Trailing Escape : "};
     if (std::strncmp(message, "\a\r\n\r\n", 5) != 0) return false;

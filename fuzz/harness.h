@@ -44,6 +44,16 @@ std::string takeoutput(size_t filled = 0);
 // framing messages with an upper-case sequence name, one line end.
 bool isframing(const char* message);
 
+// How a scan of the document ended: whole, or with a fatal message.
+struct Ending {
+    bool fatal = false;
+    std::string message;
+};
+
+// Runs `scan` (COUNTDOC or LISTDOC) to the end of the document and flushes
+// the output; a fatal end must give the exit status 1 and a framing message.
+Ending scantoend(void (*scan)());
+
 // FNV-1a, for choices that follow from the input.
 uint64_t hash(const uint8_t* data, size_t size);
 

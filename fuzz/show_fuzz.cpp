@@ -45,15 +45,9 @@ Outcome list(Options opts, Feed feed, size_t filled = 0) {
     harness::prefill(filled);
     feed();
     Outcome o;
-    try {
-        LISTDOC();
-        OUTFLUSH();
-    } catch (const Fatal&) {
-        o.fatal = true;
-        harness::check(FATALEND() == 1, "a fatal end that is no failure");
-        o.message = FATALMSG();
-        harness::check(harness::isframing(FATALMSG()), "a fatal message of an unknown shape");
-    }
+    harness::Ending end = harness::scantoend(LISTDOC);
+    o.fatal = end.fatal;
+    o.message = end.message;
     o.out = harness::takeoutput(filled);
     return o;
 }
