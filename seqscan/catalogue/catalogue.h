@@ -168,6 +168,33 @@ struct Arg {
 // description is cut to 255 characters, as SEQ would hold it.
 void SHOWDESC(Shown how, const Describe& d, std::initializer_list<Arg> args);
 
+// A row's description holds what its shape passes to it: no slot at all
+// (a short sequence), numbers only, or texts only, and no more slots than
+// its format reads fields.  A group says so of each table with
+// static_assert(ROWSOK(TABLE, kind)); a row whose handler passes other
+// values, written out in its group's source, is named among `except`.
+template <class Row, size_t N>
+consteval bool ROWSOK(const Row (&table)[N], Describe::Kind kind, std::initializer_list<int> except = {}) {
+    for (const Row& row : table) {
+        bool skip = !row.text.given;
+        for (int code : except) skip = skip || row.code == code;
+        if (skip) continue;
+        int slots = 0;
+        for (int i = 0; i < row.text.n; ++i) {
+            const Describe::Piece& p = row.text.piece[i];
+            if (p.kind == Describe::LITERAL) continue;
+            if (p.kind != kind) return false;
+            ++slots;
+        }
+        if constexpr (requires { row.format; }) {
+            if (slots > row.format.n) return false;
+        } else if (slots > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The row of a group's table that holds `code`; a missing row does not compile.
 template <class Row, size_t N>
 consteval const Row& ROW(const Row (&table)[N], int code) {

@@ -17,6 +17,7 @@ constexpr Strings HISTORY[] = {
     {0x32, "HCOMMENT",       2,     "%s ",              1,    128,  SPUPTO(1), "COMMENTS: %s",                                                ALONE},
 };
 // clang-format on
+static_assert(ROWSOK(HISTORY, Describe::TEXT), "a history row's description does not fit what its shape passes");
 
 // Dates: year, month, day; shown month/day/year with the year less 1900.
 // clang-format off
@@ -26,6 +27,7 @@ constexpr Numbers DATES[] = {
     {0x2B, "LAST_MOD",   2,     "%4d %2d %2d", 3,    "LAST MODIFIED: %02d/%02d/%2d",    ALONE},
 };
 // clang-format on
+static_assert(ROWSOK(DATES, Describe::NUMBER), "a date row's description does not fit what its shape passes");
 
 // clang-format off
 constexpr Fixed BOUNDS[] = {
@@ -34,6 +36,7 @@ constexpr Fixed BOUNDS[] = {
     {0x76, "TOP",       1,     "----- TOP OF FILE -----", ALONE, false},
 };
 // clang-format on
+static_assert(ROWSOK(BOUNDS, Describe::LITERAL), "a history mark's description does not fit what its shape passes");
 
 void DATE(const Numbers& row) {
     SETWHITE(row.wordclass);

@@ -26,6 +26,9 @@ constexpr Numbers LAYOUT[] = {
     {0x74, "LEV1NUM",    1,     "%d",                                     1,   "NUMBER FOR LEVEL-1 SECTION IS %d",                            ALONE},
 };
 // clang-format on
+// PGNMFORM (0x57) shows the name of its style, which its handler passes.
+static_assert(ROWSOK(LAYOUT, Describe::NUMBER, {0x57}),
+              "a layout row's description does not fit what its shape passes");
 
 // The offset sequences carry one value or two; the count converted, kept
 // in I3, picks the form of the description.  All leave class 2.

@@ -29,6 +29,7 @@ constexpr Fixed MARKS[] = {
     {0x29, "PINDENT",      2,     "TP",          INLINE, false},
 };
 // clang-format on
+static_assert(ROWSOK(MARKS, Describe::LITERAL), "a mark's description does not fit what its shape passes");
 
 // clang-format off
 constexpr Numbers INDENTS[] = {
@@ -36,6 +37,7 @@ constexpr Numbers INDENTS[] = {
     {0x17, "BUNDENT",   2,     "%2d %2d", 2,    "TU (%d %d)",  INLINE},
 };
 // clang-format on
+static_assert(ROWSOK(INDENTS, Describe::NUMBER), "an indent row's description does not fit what its shape passes");
 
 }  // namespace
 

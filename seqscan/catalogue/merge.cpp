@@ -22,6 +22,7 @@ constexpr Strings MERGE[] = {
     {0x52, "CNDSHN",     2,     "%s ",      1,    128,  SPUPTO(1), "CONDITION %s",            ALONE},
 };
 // clang-format on
+static_assert(ROWSOK(MERGE, Describe::TEXT), "a merge row's description does not fit what its shape passes");
 
 // clang-format off
 constexpr Fixed CONTROLS[] = {
@@ -32,6 +33,7 @@ constexpr Fixed CONTROLS[] = {
     {0x55, "NXTCPY",     2,     "NEXT COPY",     ALONE,  false},
 };
 // clang-format on
+static_assert(ROWSOK(CONTROLS, Describe::LITERAL), "a merge control's description does not fit what its shape passes");
 
 }  // namespace
 

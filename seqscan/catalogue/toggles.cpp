@@ -36,6 +36,8 @@ constexpr Fixed FORMFEED[] = {
     {0x18, "TFORMFEED",    2,     "FORM FEEDS OFF",  ALONE, true},
 };
 // clang-format on
+static_assert(ROWSOK(FORMFEED, Describe::LITERAL),
+              "the form feed toggle's description does not fit what its shape passes");
 
 const char* ONOFF(int state) { return state ? "ON" : "OFF"; }
 
