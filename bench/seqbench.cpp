@@ -44,7 +44,7 @@ const std::string& prose() {
 }
 
 // The whole text, counted as runs of state.range(0) bytes.
-void textrun(benchmark::State& state, TextRunFn kernel) {
+void textrun(benchmark::State& state, RunCounts (*kernel)(const uint8_t*, size_t, bool&)) {
     const std::string& text = prose();
     const auto* p = reinterpret_cast<const uint8_t*>(text.data());
     size_t len = static_cast<size_t>(state.range(0));

@@ -5,7 +5,7 @@
 // once: its line feeds, and its word starts (a word byte after a separator,
 // a line feed, a class-1 sequence or the start of the document).  The
 // TEXTSCAN kernels find where the run ends, at the next escape byte, as
-// they count it; TEXTRUN_PLAIN counts a run already found.
+// they count it.
 #pragma once
 
 #include <cstddef>
@@ -35,21 +35,19 @@ consteval bool SEPSAME() {
 }
 static_assert(SEPSAME(), "ISSEP and ISSPACE disagree");
 
-// Counts [p, p+n), whatever its bytes.  `inword` says whether the byte before p was a word
-// byte (or the run follows a transparent sequence inside a word), and
-// leaves saying whether the last byte of the run is one; an empty run
-// leaves it alone.
-using TextRunFn = RunCounts (*)(const uint8_t* p, size_t n, bool& inword);
-
 // Finds the run and counts it in one: counts [p, p+n) up to the first
 // escape byte 0x7F, which opens a sequence, and returns the run's length
-// (n when no escape byte comes); `inword` as above.
+// (n when no escape byte comes).  `inword` says whether the byte before p
+// was a word byte (or the run follows a transparent sequence inside a
+// word), and leaves saying whether the last byte of the run is one; an
+// empty run leaves it alone.
 using TextScanFn = size_t (*)(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
 
-// The portable kernels, for any processor: the run found with memchr,
-// then counted.
-RunCounts TEXTRUN_PLAIN(const uint8_t* p, size_t n, bool& inword);
+// The portable kernel, for any processor: the run found with memchr, then
+// counted by TEXTRUN_PLAIN, which counts [p, p+n) whatever its bytes, with
+// `inword` as above, in a loop the compiler vectorises (tested on its own).
 size_t TEXTSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
+RunCounts TEXTRUN_PLAIN(const uint8_t* p, size_t n, bool& inword);
 
 #if defined(__x86_64__) || defined(__i386__)
 #define SEQSCAN_HAVE_AVX2 1

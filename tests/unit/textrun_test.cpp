@@ -24,7 +24,7 @@ namespace {
 
 struct Kernel {
     const char* name;
-    TextRunFn run;
+    RunCounts (*run)(const uint8_t* p, size_t n, bool& inword);
 };
 
 struct Scanner {
