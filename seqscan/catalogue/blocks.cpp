@@ -37,6 +37,14 @@ constexpr Block BLOCKS[] = {
     {0x72, "TABLE",      1,     15,  "TABLE (%d %d %d %d %d)"},
 };
 // clang-format on
+// Five numbers, and a footnote's number before them.
+static_assert(
+    [] {
+        for (const Block& b : BLOCKS)
+            if (SLOTS(b.text, Describe::NUMBER) < 0 || SLOTS(b.text, Describe::NUMBER) > 6) return false;
+        return true;
+    }(),
+    "a block row's description does not fit what its shape passes");
 
 // Reads the five numbers, closes the sequence and flips the block's
 // environment.  Returns 1 when this copy opened the block, 0 when it closed it.

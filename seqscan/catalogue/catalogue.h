@@ -168,6 +168,18 @@ struct Arg {
 // description is cut to 255 characters, as SEQ would hold it.
 void SHOWDESC(Shown how, const Describe& d, std::initializer_list<Arg> args);
 
+// The slots of a description when all are of `kind`, or -1 when one is
+// not; a description a row does not give has none.
+constexpr int SLOTS(const Describe& d, Describe::Kind kind) {
+    int slots = 0;
+    for (int i = 0; i < d.n; ++i) {
+        if (d.piece[i].kind == Describe::LITERAL) continue;
+        if (d.piece[i].kind != kind) return -1;
+        ++slots;
+    }
+    return slots;
+}
+
 // A row's description holds what its shape passes to it: no slot at all
 // (a short sequence), numbers only, or texts only, and no more slots than
 // its format reads fields.  A group says so of each table with
@@ -176,16 +188,11 @@ void SHOWDESC(Shown how, const Describe& d, std::initializer_list<Arg> args);
 template <class Row, size_t N>
 consteval bool ROWSOK(const Row (&table)[N], Describe::Kind kind, std::initializer_list<int> except = {}) {
     for (const Row& row : table) {
-        bool skip = !row.text.given;
+        bool skip = false;
         for (int code : except) skip = skip || row.code == code;
         if (skip) continue;
-        int slots = 0;
-        for (int i = 0; i < row.text.n; ++i) {
-            const Describe::Piece& p = row.text.piece[i];
-            if (p.kind == Describe::LITERAL) continue;
-            if (p.kind != kind) return false;
-            ++slots;
-        }
+        int slots = SLOTS(row.text, kind);
+        if (slots < 0) return false;
         if constexpr (requires { row.format; }) {
             if (slots > row.format.n) return false;
         } else if (slots > 0) {

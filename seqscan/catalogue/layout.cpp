@@ -50,6 +50,13 @@ constexpr Offset OFFSETS[] = {
     {0x61, "LPERPAGE",   "%d %d",   "%d LINES PER PAGE",           "FROM %d TO %d LINES PER PAGE"},
 };
 // clang-format on
+static_assert(
+    [] {
+        for (const Offset& o : OFFSETS)
+            if (SLOTS(o.one, Describe::NUMBER) != 1 || SLOTS(o.two, Describe::NUMBER) != 2) return false;
+        return true;
+    }(),
+    "an offset row's descriptions do not fit its one value and its two");
 
 void OFFSET(const Offset& row) {
     SETWHITE(2);

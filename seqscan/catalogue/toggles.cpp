@@ -29,6 +29,16 @@ constexpr Toggle TOGGLES[] = {
     {0x68, "TNOTES",        "%1d%1d", 2,    false, false, nullptr,                                     nullptr},
 };
 // clang-format on
+// The states are shown as ON or OFF: texts, two and one.
+static_assert(
+    [] {
+        for (const Toggle& t : TOGGLES) {
+            int two = SLOTS(t.two, Describe::TEXT), one = SLOTS(t.one, Describe::TEXT);
+            if (two < 0 || two > 2 || one < 0 || one > 1) return false;
+        }
+        return true;
+    }(),
+    "a toggle row's descriptions do not fit its states");
 
 // clang-format off
 constexpr Fixed FORMFEED[] = {
