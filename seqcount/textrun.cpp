@@ -26,7 +26,7 @@ constexpr ScanKernel KERNELS[] = {
 
 }  // namespace
 
-KernelList SCANKERNELS() { return {KERNELS, std::size(KERNELS)}; }
+std::span<const ScanKernel> SCANKERNELS() { return KERNELS; }
 
 // The portable kernel runs anywhere, so the search always finds one.
 const ScanKernel& PICKKERNEL() {

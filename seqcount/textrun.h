@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "seqscan/seqscan.h"
 
@@ -92,13 +93,7 @@ struct ScanKernel {
     StepScanFn step;
     bool (*runs)();
 };
-struct KernelList {
-    const ScanKernel* first;
-    size_t n;
-    const ScanKernel* begin() const { return first; }
-    const ScanKernel* end() const { return first + n; }
-};
-KernelList SCANKERNELS();
+std::span<const ScanKernel> SCANKERNELS();
 const ScanKernel& PICKKERNEL();  // the first in SCANKERNELS that runs here
 
 inline TextScanFn PICKSCAN() { return PICKKERNEL().scan; }

@@ -26,7 +26,7 @@ constexpr CopyKernel KERNELS[] = {
 
 }  // namespace
 
-CopyList COPYKERNELS() { return {KERNELS, std::size(KERNELS)}; }
+std::span<const CopyKernel> COPYKERNELS() { return KERNELS; }
 
 // The portable kernels run anywhere, so the search always finds them.
 CopyKernels PICKCOPY() {

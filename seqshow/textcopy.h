@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 // The first line feed, backspace or escape byte in [p, e), or e.
 using FindFn = const uint8_t* (*)(const uint8_t* p, const uint8_t* e);
@@ -46,13 +47,7 @@ struct CopyKernel {
     CopyKernels kernels;
     bool (*runs)();
 };
-struct CopyList {
-    const CopyKernel* first;
-    size_t n;
-    const CopyKernel* begin() const { return first; }
-    const CopyKernel* end() const { return first + n; }
-};
-CopyList COPYKERNELS();
+std::span<const CopyKernel> COPYKERNELS();
 
 // The kernels this processor runs best, chosen once at start-up.
 CopyKernels PICKCOPY();
