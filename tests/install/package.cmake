@@ -4,6 +4,7 @@
 #   -DBUILD=build folder -DSOURCE=source folder -DWORK=scratch folder
 #   -DCPACK=cpack -DDPKGDEB=dpkg-deb -DVERSION=the project's version
 #   -DSTATIC=ON when the programs are linked statically (and need no library)
+#   -DARCH=the package's architecture, when the build names it (a cross build)
 include(${CMAKE_CURRENT_LIST_DIR}/sample.cmake)
 if(NOT DPKGDEB)
   message("SKIPPED: dpkg-deb is not installed")
@@ -44,6 +45,9 @@ foreach(name ${fields})
 endforeach()
 if(NOT Package STREQUAL "seqscan" OR NOT Version STREQUAL "${VERSION}")
   message(FATAL_ERROR "package ${Package} version ${Version}, expected seqscan ${VERSION}")
+endif()
+if(ARCH AND NOT Architecture STREQUAL ARCH)
+  message(FATAL_ERROR "Architecture: ${Architecture}, expected ${ARCH}")
 endif()
 if(NOT STATIC AND NOT Depends MATCHES "libc6")
   message(FATAL_ERROR "Depends: ${Depends} (no libc6)")
