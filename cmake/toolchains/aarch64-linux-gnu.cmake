@@ -7,11 +7,9 @@ set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(SEQSCAN_SYSROOT /usr/aarch64-linux-gnu)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L ${SEQSCAN_SYSROOT})
-# The tests linked statically too: qemu-user (7.2) hangs a program linked
-# dynamically that starts a thread after posix_spawn, as the whole-program
-# tests do.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-set(CMAKE_FIND_ROOT_PATH ${SEQSCAN_SYSROOT})
+# The sysroot, and / for the libraries of this architecture that Debian
+# installs beside the host's (libbenchmark-dev:arm64, for seqbench).
+set(CMAKE_FIND_ROOT_PATH ${SEQSCAN_SYSROOT} /)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
