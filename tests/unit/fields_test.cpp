@@ -187,6 +187,24 @@ INSTANTIATE_TEST_SUITE_P(Strings, TextFields, testing::Values(
     TextCase{"only white space before the end", "%s %s", " \r\n\t\f ", -1, {"unset"}, ""}));
 // clang-format on
 
+// The end of a field is found eight bytes at a time: wherever the end and
+// bytes below 0x21 that end nothing fall in those eight, the field ends at
+// the first true end, in either byte order of the machine.
+TEST(TextFields, EndsAtTheFirstEndWhereverItFallsInTheWord) {
+    for (size_t len = 1; len <= 24; ++len)
+        for (size_t decoy = 0; decoy <= len; ++decoy)
+            for (char end : {' ', '\n', '\0'}) {
+                std::string field(len, 'w');
+                if (decoy > 0) field[decoy - 1] = decoy % 2 ? '\v' : '\x01';  // below 0x21, ends nothing
+                Feed feed(field + end + "tail\n");
+                char got[32] = "unset";
+                ASSERT_EQ(GETFLDS("%s", {got}), 1) << "length " << len << " decoy at " << decoy;
+                ASSERT_EQ(std::string(got), field) << "length " << len << " decoy at " << decoy;
+                ASSERT_EQ(Feed::rest(), (end == '\0' ? "" : std::string(1, end)) + "tail\n")
+                    << "length " << len << " decoy at " << decoy;
+            }
+}
+
 // A field longer than its buffer keeps what fits and its terminator, and
 // is still read through to its end, so the next field is the right one.
 TEST(TextFields, OverlongFieldIsCutToItsBufferAndWhollyConsumed) {
