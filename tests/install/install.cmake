@@ -2,6 +2,7 @@
 # manual pages in share/man/man1/, the licence in share/doc/seqscan/,
 # nothing else is installed, and the installed programs run.
 #   -DBUILD=build folder -DSOURCE=source folder -DWORK=scratch folder
+#   -DEMULATOR, -DEXE as sample.cmake takes them
 include(${CMAKE_CURRENT_LIST_DIR}/sample.cmake)
 file(REMOVE_RECURSE ${WORK})
 set(prefix ${WORK}/prefix)
@@ -22,6 +23,9 @@ if(EXISTS ${prefix}/share/man/man1/seqcount.1.gz)
 endif()
 set(expected bin/seqcount bin/seqshow share/doc/seqscan/copyright share/man/man1/seqcount.1${gz}
              share/man/man1/seqshow.1${gz})
+if(EXE STREQUAL ".exe")  # Windows: the pages as text, and the licence
+  set(expected bin/seqcount.exe bin/seqshow.exe doc/LICENSE.txt doc/seqcount.txt doc/seqshow.txt)
+endif()
 if(NOT installed STREQUAL expected)
   message(FATAL_ERROR "installed: ${installed}\nexpected:  ${expected}")
 endif()
