@@ -10,16 +10,7 @@ if(NOT DPKGDEB)
   message("SKIPPED: dpkg-deb is not installed")
   return()
 endif()
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-execute_process(
-  COMMAND ${CPACK} -G DEB -B ${WORK} --config ${BUILD}/CPackConfig.cmake
-  RESULT_VARIABLE status
-  OUTPUT_VARIABLE messages
-  ERROR_VARIABLE messages)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cpack -G DEB failed (${status}):\n${messages}")
-endif()
+make_package(DEB)
 file(GLOB packages ${WORK}/*.deb)
 list(LENGTH packages count)
 if(NOT count EQUAL 1)

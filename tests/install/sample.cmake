@@ -1,3 +1,5 @@
+# Shared by the install and package tests.
+#
 # run_sample(BINDIR): runs seqshow and seqcount from BINDIR on the sample
 # letter, in the source folder as the README shows them, and compares what
 # they write with the expected listing and report kept beside the sample.
@@ -29,4 +31,19 @@ function(run_sample bindir)
       message(FATAL_ERROR "${bindir}: the ${result} of ${sample} differs from ${sample}.${result}")
     endif()
   endforeach()
+endfunction()
+
+# make_package(GENERATOR): cpack -G GENERATOR with the build's
+# configuration, into a fresh WORK folder.
+function(make_package generator)
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK})
+  execute_process(
+    COMMAND ${CPACK} -G ${generator} -B ${WORK} --config ${BUILD}/CPackConfig.cmake
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE messages
+    ERROR_VARIABLE messages)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cpack -G ${generator} failed (${status}):\n${messages}")
+  endif()
 endfunction()

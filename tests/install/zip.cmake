@@ -6,16 +6,8 @@
 #   -DCPACK=cpack -DVERSION=the project's version -DEMULATOR as sample.cmake takes it
 include(${CMAKE_CURRENT_LIST_DIR}/sample.cmake)
 set(EXE .exe)
-file(REMOVE_RECURSE ${WORK})
+make_package(ZIP)
 file(MAKE_DIRECTORY ${WORK}/root)
-execute_process(
-  COMMAND ${CPACK} -G ZIP -B ${WORK} --config ${BUILD}/CPackConfig.cmake
-  RESULT_VARIABLE status
-  OUTPUT_VARIABLE messages
-  ERROR_VARIABLE messages)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cpack -G ZIP failed (${status}):\n${messages}")
-endif()
 file(GLOB zips RELATIVE ${WORK} ${WORK}/*.zip)
 if(NOT zips STREQUAL "seqscan-${VERSION}-win64.zip")
   message(FATAL_ERROR "cpack made ${zips}, expected seqscan-${VERSION}-win64.zip")
