@@ -58,6 +58,13 @@ RunCounts TEXTRUN_PLAIN(const uint8_t* p, size_t n, bool& inword);
 size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
 #endif
 
+#if defined(__aarch64__)
+#define SEQSCAN_HAVE_NEON 1
+// NEON table look-ups, bit masks and byte counters, 64 bytes a step; every
+// ARM64 processor has NEON, so its row in SCANKERNELS runs anywhere.
+size_t TEXTSCAN_NEON(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
+#endif
+
 // ---------------------------------------------------------------------------
 // Runs that share a step
 //
@@ -78,6 +85,9 @@ using StepScanFn = size_t (*)(const uint8_t* p, size_t n, bool& inword, RunCount
 size_t STEPSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step);
 #ifdef SEQSCAN_HAVE_AVX2
 size_t STEPSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step);
+#endif
+#ifdef SEQSCAN_HAVE_NEON
+size_t STEPSCAN_NEON(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step);
 #endif
 
 // ---------------------------------------------------------------------------
