@@ -20,6 +20,10 @@ constexpr ScanKernel KERNELS[] = {
 #ifdef SEQSCAN_HAVE_AVX2
     {"avx2",    TEXTSCAN_AVX2,  STEPSCAN_AVX2,  hasavx2},
 #endif
+#ifdef SEQSCAN_HAVE_NEON
+    // NEON is part of every ARM64 processor: nothing to ask.
+    {"neon",    TEXTSCAN_NEON,  STEPSCAN_NEON,  anywhere},
+#endif
     {"plain",   TEXTSCAN_PLAIN, STEPSCAN_PLAIN, anywhere},
 };
 // clang-format on

@@ -8,6 +8,7 @@
 // they count it.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -57,6 +58,13 @@ RunCounts TEXTRUN_PLAIN(const uint8_t* p, size_t n, bool& inword);
 size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
 #endif
 
+#if defined(__aarch64__)
+#define SEQSCAN_HAVE_NEON 1
+// NEON table look-ups, bit masks and byte counters, 64 bytes a step; every
+// ARM64 processor has NEON, so its row in SCANKERNELS runs anywhere.
+size_t TEXTSCAN_NEON(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
+#endif
+
 // ---------------------------------------------------------------------------
 // Runs that share a step
 //
@@ -77,6 +85,9 @@ using StepScanFn = size_t (*)(const uint8_t* p, size_t n, bool& inword, RunCount
 size_t STEPSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step);
 #ifdef SEQSCAN_HAVE_AVX2
 size_t STEPSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step);
+#endif
+#ifdef SEQSCAN_HAVE_NEON
+size_t STEPSCAN_NEON(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step);
 #endif
 
 // ---------------------------------------------------------------------------
@@ -111,12 +122,12 @@ inline size_t INSTEP(const StepCache& step, const uint8_t* p) {
 inline size_t STEPRUN(const StepCache& step, size_t off, bool& inword, RunCounts& counts) {
     uint64_t escs = step.escs >> off;
     if (escs == 0) return 64;
-    size_t len = static_cast<size_t>(__builtin_ctzll(escs));
+    size_t len = static_cast<size_t>(std::countr_zero(escs));
     uint64_t keep = (uint64_t{1} << len) - 1;  // len < 64 - off
     uint64_t words = (step.words >> off) & keep;
     uint64_t starts = words & ~((words << 1) | (inword ? 1 : 0));
-    counts = {static_cast<uint64_t>(__builtin_popcountll((step.lines >> off) & keep)),
-              static_cast<uint64_t>(__builtin_popcountll(starts))};
+    counts = {static_cast<uint64_t>(std::popcount((step.lines >> off) & keep)),
+              static_cast<uint64_t>(std::popcount(starts))};
     if (len > 0) inword = words >> (len - 1) & 1;
     return len;
 }

@@ -20,6 +20,10 @@ constexpr CopyKernel KERNELS[] = {
 #ifdef SEQSHOW_HAVE_AVX2
     {"avx2",    {FINDSPEC_AVX2,  COPYTEXT_AVX2},  hasavx2},
 #endif
+#ifdef SEQSHOW_HAVE_NEON
+    // NEON is part of every ARM64 processor: nothing to ask.
+    {"neon",    {FINDSPEC_NEON,  COPYTEXT_NEON},  anywhere},
+#endif
     {"plain",   {FINDSPEC_PLAIN, COPYTEXT_PLAIN}, anywhere},
 };
 // clang-format on

@@ -33,6 +33,14 @@ const uint8_t* FINDSPEC_AVX2(const uint8_t* p, const uint8_t* e);
 const uint8_t* COPYTEXT_AVX2(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
 #endif
 
+#if defined(__aarch64__)
+#define SEQSHOW_HAVE_NEON 1
+// 16 bytes a search step, 32 a copy step; every ARM64 processor has NEON,
+// so its row in COPYKERNELS runs anywhere.
+const uint8_t* FINDSPEC_NEON(const uint8_t* p, const uint8_t* e);
+const uint8_t* COPYTEXT_NEON(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
+#endif
+
 struct CopyKernels {
     FindFn find;
     CopyFn copy;

@@ -1,5 +1,5 @@
-// The listing's search-and-copy kernels: the AVX2 kernels and the portable
-// ones give the same text, with line feeds as CR LF and a mark for each
+// The listing's search-and-copy kernels: every pair of the kernel list that
+// runs here gives the same text, with line feeds as CR LF and a mark for each
 // backspace and escape byte, as a byte-by-byte transform does, for every
 // length, alignment and placement of the three bytes, and with the output
 // buffer nearly full.

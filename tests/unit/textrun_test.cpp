@@ -1,9 +1,10 @@
-// The text-run kernels: the AVX2 scanner and the portable kernels count the
-// same lines and word starts as a byte-by-byte count, for every length,
-// every alignment and every byte value, with the in-word state carried
-// across runs; the scanning kernels stop at the first escape byte wherever
-// it stands; and the word counter reports the same counts with either
-// kernel on whole documents whose runs straddle vector and buffer edges.
+// The text-run kernels: every scanner of the kernel list that runs here
+// and the portable kernels count the same lines and word starts as a
+// byte-by-byte count, for every length, every alignment and every byte
+// value, with the in-word state carried across runs; the scanning kernels
+// stop at the first escape byte wherever it stands; and the word counter
+// reports the same counts with either kernel on whole documents whose runs
+// straddle vector and buffer edges.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -94,11 +95,13 @@ std::vector<TextCase> texts() {
 
 // The lengths of run tried: every one up to 300 bytes, and long ones on
 // both sides of the kernels' changes of method (512 bytes, and 255 vectors
-// of 32 bytes).
+// of 32 bytes), and of a 16-byte kernel's byte counters (255 vectors, and
+// 252 after the first 512 bytes).
 std::vector<size_t> lengths() {
     std::vector<size_t> l;
     for (size_t n = 0; n <= 300; ++n) l.push_back(n);
     for (size_t n : {511, 512, 513, 575, 576, 577, 1000, 8159, 8160, 8161, 8223, 8672, 16384, 20000}) l.push_back(n);
+    for (size_t n : {4079, 4080, 4081, 4543, 4544, 4545, 4609}) l.push_back(n);
     return l;
 }
 
@@ -180,11 +183,14 @@ TEST_P(TextRun, RunsCarryTheWordAcross) {
 INSTANTIATE_TEST_SUITE_P(Texts, TextRun, testing::ValuesIn(texts()));
 
 // One escape byte in a long run of prose, at every place up to past the
-// byte counters' first round: the scanners stop right before it.
+// byte counters' start and around the end of their first round (some
+// 4500 bytes in for 16-byte vectors, 8600 for 32-byte ones), and at every
+// 97th place between: the scanners stop right before it.
 TEST(TextScan, StopsAtAnEscapeAnywhereInALongRun) {
     std::string text = draw("etaoinshrdlu etaoin  shr\r\ndl,.", 9000, 9);
+    auto everyplace = [](size_t at) { return at < 1200 || (at > 4400 && at < 4700) || (at > 8100 && at < 8800); };
     for (const Scanner& k : scanners()) {
-        for (size_t at = 0; at < text.size(); at += (at < 1200 || (at > 8100 && at < 8800)) ? 1 : 97) {
+        for (size_t at = 0; at < text.size(); at += everyplace(at) ? 1 : 97) {
             std::string t = text;
             t[at] = '\x7F';
             const auto* p = reinterpret_cast<const uint8_t*>(t.data());

@@ -1,0 +1,237 @@
+// The NEON text-run scanner, for ARM64.  A short run goes 64 bytes a step,
+// four vectors of 16: each step turns the bytes into bit masks, one bit per
+// byte, of the word bytes, the line feeds and the escape bytes.  A word
+// starts where a word byte follows a separator, so the word starts of a
+// step are the word bits whose lower neighbour is clear; the last word bit
+// of a step is carried into the next, and popcount counts the masks.  A
+// long run goes into byte counters, 64 bytes between two tests for an
+// escape byte, which cost fewer instructions a byte than the masks.  A
+// run's last bytes are taken with a load that overlaps the bytes already
+// counted and stays inside the run, and the counted bits are shifted out.
+//
+// NEON is part of every ARM64 processor, so this file needs no flag and
+// no test at run time.
+#include "textrun.h"
+
+#ifdef SEQSCAN_HAVE_NEON
+
+#include <arm_neon.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+// The masks are read out of the vectors lane by lane into the bits of an
+// integer, lane 0 lowest: the order of a little-endian processor.
+static_assert(std::endian::native == std::endian::little, "the NEON kernel reads its masks in little-endian order");
+
+constexpr uint8_t ESCBYTE = 0x7F;  // opens a sequence: TEXTSCAN stops before it
+
+// The separators are found by their low half, in one table look-up and one
+// compare: the table holds each separator at the index of its low half
+// (the blank 0x20 at 0, tab, line feed, form feed and carriage return at
+// 9, 10, 12 and 13) and 0x80 elsewhere.  The look-up gives 0 for an index
+// from 16 up, so each byte looks up its low half alone; it equals what it
+// finds only if it is that separator (0x80 itself finds the blank).
+constexpr uint8_t SEPTABLE[16] = {0x20, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+                                  0x80, 0x09, 0x0A, 0x80, 0x0C, 0x0D, 0x80, 0x80};
+
+// The table finds exactly the separators of ISSPACE, for every byte.
+consteval bool SEPTABLEOK() {
+    for (int b = 0; b < 256; ++b)
+        if ((SEPTABLE[b & 15] == b) != ISSPACE(b)) return false;
+    return true;
+}
+static_assert(SEPTABLEOK(), "SEPTABLE and ISSPACE disagree");
+
+// Each byte 0xFF where byte i of v is a separator, 0 elsewhere; likewise
+// for line feeds and escape bytes.
+inline uint8x16_t separators(uint8x16_t v) {
+    uint8x16_t found = vqtbl1q_u8(vld1q_u8(SEPTABLE), vandq_u8(v, vdupq_n_u8(0x0F)));
+    return vceqq_u8(found, v);
+}
+inline uint8x16_t linefeeds(uint8x16_t v) { return vceqq_u8(v, vdupq_n_u8('\n')); }
+inline uint8x16_t escapes(uint8x16_t v) { return vceqq_u8(v, vdupq_n_u8(ESCBYTE)); }
+
+// Whether any byte of a vector of compare results is set: the results
+// narrowed to four bits a byte fit one 64-bit lane.
+inline bool any(uint8x16_t flags) {
+    return vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(flags), 4)), 0) != 0;
+}
+
+// The compare results of 64 bytes, four vectors, as 64 bits, bit i for
+// byte i: each byte keeps the bit of its place among eight (1, 2, 4 ...
+// 128), and three rounds of pairwise adds gather each eight bytes into one.
+inline uint64_t bits(uint8x16_t a, uint8x16_t b, uint8x16_t c, uint8x16_t d) {
+    static constexpr uint8_t PLACES[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+    const uint8x16_t places = vld1q_u8(PLACES);
+    uint8x16_t ab = vpaddq_u8(vandq_u8(a, places), vandq_u8(b, places));
+    uint8x16_t cd = vpaddq_u8(vandq_u8(c, places), vandq_u8(d, places));
+    uint8x16_t abcd = vpaddq_u8(ab, cd);
+    return vgetq_lane_u64(vreinterpretq_u64_u8(vpaddq_u8(abcd, abcd)), 0);
+}
+
+// Up to 64 bytes as bit masks; bits beyond the bytes are clear.
+struct Step {
+    uint64_t words;  // word bytes
+    uint64_t lines;  // line feeds
+    uint64_t escs;   // escape bytes
+    // Drops the bytes from the first escape byte on, and says where that is
+    // (64 when there is none).
+    size_t cut() {
+        if (escs == 0) return 64;
+        size_t e = static_cast<size_t>(std::countr_zero(escs));
+        uint64_t keep = (uint64_t{1} << e) - 1;
+        words &= keep;
+        lines &= keep;
+        return e;
+    }
+    // Drops the first 64 - rest bytes: the step then holds the last `rest`.
+    void last(size_t rest) {
+        words >>= 64 - rest;
+        lines >>= 64 - rest;
+        escs >>= 64 - rest;
+    }
+};
+
+// The 64 bytes at p.
+inline Step step64(const uint8_t* p) {
+    uint8x16_t a = vld1q_u8(p), b = vld1q_u8(p + 16), c = vld1q_u8(p + 32), d = vld1q_u8(p + 48);
+    uint64_t sep = bits(separators(a), separators(b), separators(c), separators(d));
+    uint64_t lf = bits(linefeeds(a), linefeeds(b), linefeeds(c), linefeeds(d));
+    uint64_t esc = bits(escapes(a), escapes(b), escapes(c), escapes(d));
+    return {~sep, lf, esc};
+}
+
+// The n bytes at p, 0 < n < 64, which only the end of a block leaves: they
+// are copied into a step of zero bytes, which are neither line feeds nor
+// escape bytes, and the word bits beyond them are cleared.
+inline Step stepshort(const uint8_t* p, size_t n) {
+    uint8_t bytes[64] = {};
+    std::memcpy(bytes, p, n);
+    Step s = step64(bytes);
+    s.words &= (uint64_t{1} << n) - 1;
+    return s;
+}
+
+// The counts of a run so far, and whether its last byte counted is a word
+// byte (1 or 0).
+struct Sums {
+    uint64_t lines, words, carry;
+    // Adds a step's counts; a word byte in bit 0 starts a word unless the
+    // byte before the step is one.
+    void add(Step s) {
+        uint64_t starts = s.words & ~((s.words << 1) | carry);
+        words += static_cast<uint64_t>(std::popcount(starts));
+        lines += static_cast<uint64_t>(std::popcount(s.lines));
+        carry = s.words >> 63;
+    }
+};
+
+// Counts the run's next step from byte i, up to an escape byte if one
+// comes: 64 bytes, or when fewer are left the last n - i, loaded as the
+// run's last 64 bytes (n >= 64) with the bytes counted before shifted out.
+// Moves i past what it counted; returns true when it stopped at an escape.
+inline bool maskstep(const uint8_t* p, size_t n, size_t& i, Sums& sums) {
+    size_t took = std::min<size_t>(n - i, 64);
+    Step s = step64(p + i + took - 64);
+    if (took < 64) s.last(took);
+    size_t e = s.cut();
+    sums.add(s);
+    i += std::min(e, took);
+    return e < took;
+}
+
+// From this length on, a run is counted in byte counters.
+constexpr size_t LONGRUN = 512;
+
+// A byte counter takes one from each vector, so it is added up and cleared
+// at most 255 vectors apart: 63 rounds of four.
+constexpr size_t ROUNDS = 63;
+
+// Byte counters of line feeds and word starts, and the separators of the
+// vector counted last, whose byte 15 says whether a word goes on.
+struct Counters {
+    uint8x16_t lines, words, before;
+    // Adds vector v: a word starts at a word byte whose lower neighbour is
+    // a separator, the separators moved up a byte with byte 15 of the
+    // vector before in front.
+    void tally(uint8x16_t v) {
+        uint8x16_t sep = separators(v);
+        uint8x16_t starts = vbicq_u8(vextq_u8(before, sep, 15), sep);
+        lines = vsubq_u8(lines, linefeeds(v));  // a compare result is 0 or -1
+        words = vsubq_u8(words, starts);
+        before = sep;
+    }
+};
+
+// Counts a long run from byte i in byte counters, 64 bytes a round, and
+// stops before the 64 bytes that hold an escape byte or when fewer than 64
+// are left; moves i on, and leaves sums.carry saying whether the byte
+// before i is a word byte.
+inline void longrun(const uint8_t* p, size_t n, size_t& i, Sums& sums) {
+    Counters c{vdupq_n_u8(0), vdupq_n_u8(0), vdupq_n_u8(sums.carry ? 0 : 0xFF)};
+    bool stop = false;
+    while (!stop && n - i >= 64) {
+        c.lines = c.words = vdupq_n_u8(0);
+        for (size_t round = 0; round < ROUNDS && n - i >= 64; ++round, i += 64) {
+            uint8x16_t a = vld1q_u8(p + i), b = vld1q_u8(p + i + 16);
+            uint8x16_t d = vld1q_u8(p + i + 32), e = vld1q_u8(p + i + 48);
+            // One test for the four vectors, so that the loop branches once a round.
+            if (any(vorrq_u8(vorrq_u8(escapes(a), escapes(b)), vorrq_u8(escapes(d), escapes(e))))) {
+                stop = true;
+                break;
+            }
+            c.tally(a);
+            c.tally(b);
+            c.tally(d);
+            c.tally(e);
+        }
+        sums.lines += vaddlvq_u8(c.lines);
+        sums.words += vaddlvq_u8(c.words);
+    }
+    sums.carry = ISWORD(p[i - 1]);
+}
+
+}  // namespace
+
+size_t STEPSCAN_NEON(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step) {
+    size_t off = INSTEP(step, p);
+    if (off == 64) {
+        if (n < 64) return TEXTSCAN_NEON(p, n, inword, counts);
+        Step s = step64(p);
+        step = {p, s.words, s.lines, s.escs};
+        off = 0;
+    }
+    size_t len = STEPRUN(step, off, inword, counts);
+    return len < 64 ? len : TEXTSCAN_NEON(p, n, inword, counts);
+}
+
+// The run from p up to the first escape byte, in three stages: steps of
+// bit masks while the run is short, byte counters while it is long, and
+// bit masks again for the 64 bytes that hold the escape byte and for the
+// run's last bytes.  Every stage looks for the escape byte in the bytes it
+// counts, so the text is read once.
+size_t TEXTSCAN_NEON(const uint8_t* p, size_t n, bool& inword, RunCounts& counts) {
+    Sums sums{0, 0, inword ? uint64_t{1} : 0};
+    size_t i = 0;
+    if (n < 64) {
+        if (n > 0) {
+            Step s = stepshort(p, n);
+            i = std::min(s.cut(), n);
+            sums.add(s);
+        }
+    } else {
+        bool found = false;
+        while (!found && i < n && i < LONGRUN) found = maskstep(p, n, i, sums);
+        if (!found && n - i >= 64) longrun(p, n, i, sums);
+        while (!found && i < n) found = maskstep(p, n, i, sums);
+    }
+    if (i > 0) inword = ISWORD(p[i - 1]);
+    counts = {sums.lines, sums.words};
+    return i;
+}
+
+#endif
