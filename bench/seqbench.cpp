@@ -88,19 +88,15 @@ void textscan(benchmark::State& state, TextScanFn kernel) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
-void BM_TextScanPlain(benchmark::State& state) { textscan(state, TEXTSCAN_PLAIN); }
-BENCHMARK(BM_TextScanPlain)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
-
-#ifdef SEQSCAN_HAVE_AVX2
-void BM_TextScanAvx2(benchmark::State& state) {
-    if (!__builtin_cpu_supports("avx2")) {
-        state.SkipWithError("no AVX2 on this processor");
-        return;
+// BM_TextScan_NAME for each kernel of SCANKERNELS that runs here, so that
+// a new kernel is measured as soon as it has its row.
+void addtextscans() {
+    for (const ScanKernel& k : SCANKERNELS()) {
+        if (!k.runs()) continue;
+        std::string name = std::string("BM_TextScan_") + k.name;
+        benchmark::RegisterBenchmark(name.c_str(), textscan, k.scan)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
     }
-    textscan(state, TEXTSCAN_AVX2);
 }
-BENCHMARK(BM_TextScanAvx2)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
-#endif
 
 // The stream opened on many copies of one payload; GETFLDS reads a
 // payload's fields and GETEND its closing, as a handler does.
@@ -166,6 +162,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     benchmark::AddCustomContext("textrun kernel", picked());
+    addtextscans();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
