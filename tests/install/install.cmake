@@ -2,6 +2,7 @@
 # manual pages in share/man/man1/, the licence in share/doc/seqscan/,
 # nothing else is installed, and the installed programs run.
 #   -DBUILD=build folder -DSOURCE=source folder -DWORK=scratch folder
+#   [-DEXE=the programs' suffix (.exe)] [-DEMULATOR=what runs them]
 include(${CMAKE_CURRENT_LIST_DIR}/sample.cmake)
 file(REMOVE_RECURSE ${WORK})
 set(prefix ${WORK}/prefix)
@@ -20,7 +21,7 @@ set(gz "")
 if(EXISTS ${prefix}/share/man/man1/seqcount.1.gz)
   set(gz ".gz")
 endif()
-set(expected bin/seqcount bin/seqshow share/doc/seqscan/copyright share/man/man1/seqcount.1${gz}
+set(expected bin/seqcount${EXE} bin/seqshow${EXE} share/doc/seqscan/copyright share/man/man1/seqcount.1${gz}
              share/man/man1/seqshow.1${gz})
 if(NOT installed STREQUAL expected)
   message(FATAL_ERROR "installed: ${installed}\nexpected:  ${expected}")

@@ -1,10 +1,11 @@
 # run_sample(BINDIR): runs seqshow and seqcount from BINDIR on the sample
 # letter, in the source folder as the README shows them, and compares what
 # they write with the expected listing and report kept beside the sample.
+# EXE is the programs' suffix, EMULATOR what runs them, when set.
 function(run_sample bindir)
   set(sample examples/letter)
   execute_process(
-    COMMAND ${bindir}/seqshow
+    COMMAND ${EMULATOR} ${bindir}/seqshow${EXE}
     INPUT_FILE ${SOURCE}/${sample}
     OUTPUT_FILE ${WORK}/letter.show
     RESULT_VARIABLE status)
@@ -12,7 +13,7 @@ function(run_sample bindir)
     message(FATAL_ERROR "${bindir}/seqshow < ${sample}: exit status ${status}")
   endif()
   execute_process(
-    COMMAND ${bindir}/seqcount ${sample}
+    COMMAND ${EMULATOR} ${bindir}/seqcount${EXE} ${sample}
     WORKING_DIRECTORY ${SOURCE}
     OUTPUT_FILE ${WORK}/letter.count
     RESULT_VARIABLE status)
