@@ -36,7 +36,11 @@
 // always close before the next one opens, and the sequences that warn in
 // the document body stand only in the header.
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -49,6 +53,14 @@
 #include <string_view>
 
 namespace {
+
+// A document is written as raw bytes, and no program that the generator
+// might start inherits its descriptor.
+#ifdef _WIN32
+constexpr int CREATEFLAGS = O_WRONLY | O_CREAT | O_TRUNC | O_BINARY | O_NOINHERIT;
+#else
+constexpr int CREATEFLAGS = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+#endif
 
 // ---------------------------------------------------------------------------
 // Deterministic choices: splitmix64, with our own range reduction so that
@@ -939,7 +951,7 @@ int many(const char* dir, uint64_t count, double mib, const Options& o, bool ver
         char name[4096];
         std::snprintf(name, sizeof name, "%s/%.*s-%05llu.doc", dir, static_cast<int>(o.corpus.size()), o.corpus.data(),
                       static_cast<unsigned long long>(i));
-        int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        int fd = open(name, CREATEFLAGS, 0644);
         if (fd < 0) {
             std::perror(name);
             return 1;
@@ -992,7 +1004,11 @@ int main(int argc, char** argv) {
         }
     }
     if (o.corpus.empty()) usage();
+#ifdef _WIN32
+    _setmode(1, O_BINARY);  // standard output starts as text there
+#else
     std::signal(SIGPIPE, SIG_IGN);
+#endif
     if (count > 0) {
         if (!file || mib == 0) usage();
         return many(file, count, mib, o, verbose);
@@ -1000,7 +1016,7 @@ int main(int argc, char** argv) {
 
     int fd = 1;
     if (file) {
-        fd = open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        fd = open(file, CREATEFLAGS, 0644);
         if (fd < 0) {
             std::perror(file);
             return 1;

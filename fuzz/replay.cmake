@@ -3,6 +3,12 @@
 # and on the sample documents, with replay.cpp standing in for libFuzzer.
 # Included from the top-level CMakeLists.txt when the tests are built and
 # the fuzz preset is not in use (its build runs the same inputs itself).
+# The harness serves the reads by wrapping the C library's read() when
+# linked (--wrap=read) and catches the output in memory files: POSIX
+# systems only, so a Windows build has no replay.
+if(WIN32)
+  return()
+endif()
 set(FUZZ_DIR ${PROJECT_SOURCE_DIR}/fuzz)
 # target:source:library, as in fuzz/CMakeLists.txt
 set(REPLAYED

@@ -1,13 +1,10 @@
 // seqcount: the lines, words and characters of Vellumet documents,
 // without their sequences and without their history headers.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cinttypes>
 #include <cstdio>
 
 #include "count.h"
+#include "seqscan/platform.h"
 #include "seqscan/seqscan.h"
 
 static const char SIGNON[] = "Vellumet word count program\r\n\r\n";
@@ -39,15 +36,10 @@ static void report(const char* name) {
     CHARS = WORDS = LINES = 0;
 }
 
-// A directory opens but cannot be read as a document: it is refused as
-// a file that cannot be opened.
+// A directory cannot be read as a document: it is refused as a file that
+// cannot be opened.
 static int opendoc(const char* name) {
-    int fd = open(name, O_RDONLY | O_CLOEXEC);
-    struct stat st;
-    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        close(fd);
-        fd = -1;
-    }
+    int fd = OPENREAD(name);
     if (fd < 0) ERROR(name, ": can't open\r\n");
     return fd;
 }
@@ -58,13 +50,12 @@ static int opendoc(const char* name) {
 // and with it the run is refused at once.  A name that cannot be looked at
 // says "can't open" when its turn comes.
 static void refuseoutput(int argc, char** argv) {
-    struct stat st;
     if (argc < 2) {
-        if (fstat(0, &st) == 0 && ISOUTPUT(st, lseek(0, 0, SEEK_CUR))) ERROR("standard input", INISOUT);
+        if (ISOUTPUT(0)) ERROR("standard input", INISOUT);
         return;
     }
     for (int i = 1; i < argc; ++i)
-        if (stat(argv[i], &st) == 0 && ISOUTPUT(st, 0)) ERROR(argv[i], INISOUT);
+        if (ISOUTPUT(argv[i])) ERROR(argv[i], INISOUT);
 }
 
 static void MAIN(int argc, char** argv) {
@@ -83,12 +74,13 @@ static void MAIN(int argc, char** argv) {
         OPENDOC(fd, argv[i]);
         startdoc();
         COUNTDOC();
-        close(fd);
+        CLOSEFD(fd);
         report(argv[i]);
     }
 }
 
 int main(int argc, char** argv) {
+    STARTIO();
     TEXTSCAN = PICKSCAN();
     STEPSCAN = PICKSTEP();
     try {

@@ -1,5 +1,6 @@
 // GETFLDS: decimal and string fields of a sequence's payload.
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -78,6 +79,14 @@ Outcome number(Cursor& in, int width, const Field& into) {
 // A zero byte or white space ends a string field.
 inline bool ENDSTEXT(uint8_t b) { return b <= ' ' && ((SPACEMASK | 1) >> b & 1); }
 
+// The bytes of x in the other order (std::byteswap, before C++23).
+constexpr uint64_t swapped(uint64_t x) {
+    x = (x & 0x00FF00FF00FF00FFu) << 8 | (x >> 8 & 0x00FF00FF00FF00FFu);
+    x = (x & 0x0000FFFF0000FFFFu) << 16 | (x >> 16 & 0x0000FFFF0000FFFFu);
+    return x << 32 | x >> 32;
+}
+static_assert(swapped(0x0102030405060708u) == 0x0807060504030201u);
+
 // The first byte of [q, e) that ends a string field, or e.  Eight bytes
 // at a time: every byte that ends a field is below 0x21, and the lowest
 // byte that the word's test flags as below 0x21 is one (flags above it may
@@ -88,15 +97,13 @@ const uint8_t* TEXTEND(const uint8_t* q, const uint8_t* e) {
     while (e - q >= 8) {
         uint64_t x;
         std::memcpy(&x, q, 8);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-        x = __builtin_bswap64(x);  // q[0] in the low byte
-#endif
+        if constexpr (std::endian::native == std::endian::big) x = swapped(x);  // q[0] in the low byte
         uint64_t below = (x - 0x21 * ONES) & ~x & TOPS;
         if (below == 0) {
             q += 8;
             continue;
         }
-        q += __builtin_ctzll(below) / 8;
+        q += std::countr_zero(below) / 8;
         if (ENDSTEXT(*q)) return q;
         ++q;
     }

@@ -1,10 +1,8 @@
 // Standard output through one fixed buffer; warnings and the fatal end on
 // standard error.  The stream only reads; everything written goes through here.
-#include <poll.h>
-#include <unistd.h>
-
 #include <cerrno>
 
+#include "seqscan/platform.h"
 #include "seqscan/seqscan.h"
 
 namespace {
@@ -18,10 +16,10 @@ bool outfailed = false;
 // full is waited on, not failed.
 bool WRITEALL(int fd, const char* p, size_t n) {
     while (n > 0) {
-        ssize_t w = write(fd, p, n);
+        ptrdiff_t w = WRITEFD(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
         if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            WAITFOR(fd, POLLOUT);
+            WAITOUT(fd);
             continue;
         }
         if (w <= 0) return false;

@@ -19,10 +19,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include <sys/types.h>
-
-struct stat;
-
 #ifndef SEQSCAN_COUNTER
 #error "build seqscan with SEQSCAN_COUNTER=1 (seqcount) or SEQSCAN_COUNTER=0 (seqshow)"
 #endif
@@ -57,16 +53,9 @@ extern uint32_t BLOCKNO;
 void OPENDOC(int fd, const char* name);  // read the next document from fd
 bool NEXTBLK();                          // refill; false at the end of data
 
-// True when the regular file `input`, to be read from offset `at`, is
-// standard output's own file with bytes left to read: reading it would
-// meet what the program writes.  The drivers refuse such an input before
-// anything is written ("NAME: input is output").
-bool ISOUTPUT(const struct stat& input, off_t at);
+// The message of an input that is standard output's own file (ISOUTPUT,
+// platform.h), after its name.
 inline constexpr char INISOUT[] = ": input is output\r\n";
-
-// Waits until fd, which a parent may have left non-blocking, is ready for
-// `events` (POLLIN or POLLOUT).
-void WAITFOR(int fd, short events);
 
 inline bool MORE() { return INPOS < INEND || NEXTBLK(); }
 inline int GETBYTE() { return MORE() ? *INPOS++ : ENDVALUE; }

@@ -1,11 +1,8 @@
 // The document stream, the framing of sequences and the fatal errors.
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 
+#include "seqscan/platform.h"
 #include "seqscan/seqscan.h"
 
 namespace {
@@ -43,7 +40,7 @@ void OPENDOC(int fd, const char* name) {
 bool NEXTBLK() {
     if (ended) return false;
     for (;;) {
-        ssize_t n = read(infd, inbuf, READMOST < sizeof inbuf ? READMOST : sizeof inbuf);
+        ptrdiff_t n = READFD(infd, inbuf, READMOST < sizeof inbuf ? READMOST : sizeof inbuf);
         if (n > 0) {
             INPOS = inbuf;
             INEND = inbuf + n;
@@ -52,7 +49,7 @@ bool NEXTBLK() {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            WAITFOR(infd, POLLIN);
+            WAITIN(infd);
             continue;
         }
         ended = true;
@@ -60,23 +57,6 @@ bool NEXTBLK() {
         if (n < 0) ERROR(docname, ": can't read\r\n");
         return false;
     }
-}
-
-void WAITFOR(int fd, short events) {
-    pollfd p{fd, events, 0};
-    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
-    }
-}
-
-// A regular file that is also standard output and still has bytes to be
-// read would be read while the program writes into it: output appended to
-// it is read back without end, output written over it destroys what is yet
-// to be read.  A file that standard output emptied (`> doc`) has nothing
-// left to read and is no danger.
-bool ISOUTPUT(const struct stat& input, off_t at) {
-    struct stat out;
-    return S_ISREG(input.st_mode) && at < input.st_size && fstat(1, &out) == 0 && S_ISREG(out.st_mode) &&
-           out.st_dev == input.st_dev && out.st_ino == input.st_ino;
 }
 
 namespace {

@@ -3,12 +3,11 @@
 //   -s  no descriptions of sequences (nor backspace marks, nor end line)
 //   -t  no text of the document
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 
 #include "list.h"
+#include "seqscan/platform.h"
 #include "seqscan/seqscan.h"
 
 // Only the first two arguments are looked at, each compared with both
@@ -35,11 +34,11 @@ static void widenpipe() {
 // end; written over, it destroys the document.  It is refused before
 // anything is read or written.
 static void refuseoutput() {
-    struct stat st;
-    if (fstat(0, &st) == 0 && ISOUTPUT(st, lseek(0, 0, SEEK_CUR))) ERROR("standard input", INISOUT);
+    if (ISOUTPUT(0)) ERROR("standard input", INISOUT);
 }
 
 int main(int argc, char** argv) {
+    STARTIO();
     options(argc, argv);
     widenpipe();
     try {

@@ -25,7 +25,7 @@ inline constexpr size_t COPYROOM = 33;  // one step: 32 bytes, or up to 31 and C
 const uint8_t* FINDSPEC_PLAIN(const uint8_t* p, const uint8_t* e);
 const uint8_t* COPYTEXT_PLAIN(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
 
-#if defined(__x86_64__) || defined(__i386__)
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)  // target attributes: GCC, Clang
 #define SEQSHOW_HAVE_AVX2 1
 // 32 bytes a step; only for processors with AVX2 and BMI (its row in
 // COPYKERNELS asks).
@@ -33,7 +33,7 @@ const uint8_t* FINDSPEC_AVX2(const uint8_t* p, const uint8_t* e);
 const uint8_t* COPYTEXT_AVX2(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
 #endif
 
-#if defined(__aarch64__)
+#if defined(__aarch64__) && !defined(__AARCH64EB__)  // the masks are read in little-endian lane order
 #define SEQSHOW_HAVE_NEON 1
 // 16 bytes a search step, 32 a copy step; every ARM64 processor has NEON,
 // so its row in COPYKERNELS runs anywhere.

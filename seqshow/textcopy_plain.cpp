@@ -9,6 +9,14 @@ namespace {
 
 constexpr bool special(uint8_t b) { return b == '\n' || b == '\b' || b == 0x7F; }
 
+// The bytes of x in the other order (std::byteswap, before C++23).
+constexpr uint64_t swapped(uint64_t x) {
+    x = (x & 0x00FF00FF00FF00FFu) << 8 | (x >> 8 & 0x00FF00FF00FF00FFu);
+    x = (x & 0x0000FFFF0000FFFFu) << 16 | (x >> 16 & 0x0000FFFF0000FFFFu);
+    return x << 32 | x >> 32;
+}
+static_assert(swapped(0x0102030405060708u) == 0x0807060504030201u);
+
 }  // namespace
 
 const uint8_t* FINDSPEC_PLAIN(const uint8_t* p, const uint8_t* e) {
@@ -19,7 +27,7 @@ const uint8_t* FINDSPEC_PLAIN(const uint8_t* p, const uint8_t* e) {
     for (; e - p >= 8; p += 8) {
         uint64_t w;
         std::memcpy(&w, p, 8);
-        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);  // first byte lowest
+        if constexpr (std::endian::native == std::endian::big) w = swapped(w);  // first byte lowest
         uint64_t m = zeros(w ^ ('\n' * ONES)) | zeros(w ^ ('\b' * ONES)) | zeros(w ^ (0x7F * ONES));
         if (m) return p + std::countr_zero(m) / 8;
     }

@@ -9,8 +9,11 @@
 // This source is built twice, against each program's build of the
 // library: the counter's counts and the lister's listing are compared.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -52,19 +55,11 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
     return os << "{out \"" << shown(o.out) << "\", err \"" << shown(o.err) << "\", status " << o.status << "}";
 }
 
-std::string drain(int fd) {
-    std::string s;
-    off_t end = lseek(fd, 0, SEEK_END);
-    s.resize(static_cast<size_t>(end));
-    if (end > 0 && pread(fd, s.data(), s.size(), 0) != end) throw std::runtime_error("pread");
-    return s;
-}
-
 // The document scanned as one program run: `readmost` bytes a read at
 // most, with or without the reading from the block.  Standard output and
 // standard error are caught in memory files for the length of the run.
 Outcome scan(const std::string& document, size_t readmost, bool fast) {
-    int out = memfd_create("out", 0), err = memfd_create("err", 0);
+    int out = feedtest::memfile("out"), err = feedtest::memfile("err");
     std::fflush(stdout);
     std::fflush(stderr);
     int savedout = dup(1), savederr = dup(2);
@@ -95,8 +90,8 @@ Outcome scan(const std::string& document, size_t readmost, bool fast) {
     dup2(savederr, 2);
     close(savedout);
     close(savederr);
-    o.out = drain(out);
-    o.err = drain(err);
+    o.out = feedtest::contents(out);
+    o.err = feedtest::contents(err);
     close(out);
     close(err);
     return o;

@@ -2,7 +2,15 @@
 // raw bytes, block boundaries, GETESC/GETEND with their fatal messages, SPACE.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#else
 #include <unistd.h>
+#endif
 
 #include "expect.h"
 #include "feed.h"
@@ -76,9 +84,18 @@ TEST(Stream, GiveBackAtTheBlockBoundary) {
 }
 
 // A failed read is no end of the document: it is fatal, with the name.
+// A directory opens on POSIX systems and fails to read; on Windows, where
+// it does not open, a file open only for writing fails to read.
 TEST(Stream, ReadErrorIsFatal) {
+#ifdef _WIN32
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("seqscan-unreadable-" + std::to_string(_getpid()))).string();
+    int fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_TEMPORARY, _S_IREAD | _S_IWRITE);
+    ASSERT_GE(fd, 0);
+#else
     int fd = open("/", O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
+#endif
     SCANRESET();
     OUTRESET();
     OPENDOC(fd, "some/dir");
