@@ -65,6 +65,30 @@ size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts
 size_t TEXTSCAN_NEON(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
 #endif
 
+// Up to 64 bytes as bit masks, as the vector kernels classify them, bit k
+// for byte k; bits beyond the bytes are clear.
+struct StepMasks {
+    uint64_t words;  // word bytes
+    uint64_t lines;  // line feeds
+    uint64_t escs;   // escape bytes
+    // Drops the bytes from the first escape byte on, and says where that is
+    // (64 when there is none).
+    size_t cut() {
+        if (escs == 0) return 64;
+        size_t e = static_cast<size_t>(std::countr_zero(escs));
+        uint64_t keep = (uint64_t{1} << e) - 1;
+        words &= keep;
+        lines &= keep;
+        return e;
+    }
+    // Drops the first 64 - rest bytes: the step then holds the last `rest`.
+    void last(size_t rest) {
+        words >>= 64 - rest;
+        lines >>= 64 - rest;
+        escs >>= 64 - rest;
+    }
+};
+
 // ---------------------------------------------------------------------------
 // Runs that share a step
 //

@@ -71,27 +71,7 @@ AVX2 inline uint32_t escapes(__m128i v) {
 AVX2 inline __m256i load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 AVX2 inline __m128i load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
-// Up to 64 bytes as bit masks; bits beyond the bytes are clear.
-struct Step {
-    uint64_t words;  // word bytes
-    uint64_t lines;  // line feeds
-    uint64_t escs;   // escape bytes
-    // Drops the bytes from the first escape byte on, and says where that is.
-    size_t cut() {
-        if (escs == 0) return 64;
-        size_t e = static_cast<size_t>(__builtin_ctzll(escs));
-        uint64_t keep = (uint64_t{1} << e) - 1;
-        words &= keep;
-        lines &= keep;
-        return e;
-    }
-    // Drops the first 64 - rest bytes: the step then holds the last `rest`.
-    void last(size_t rest) {
-        words >>= 64 - rest;
-        lines >>= 64 - rest;
-        escs >>= 64 - rest;
-    }
-};
+using Step = StepMasks;
 
 // The 64 bytes at p.
 AVX2 inline Step step64(const uint8_t* p) {

@@ -73,28 +73,7 @@ inline uint64_t bits(uint8x16_t a, uint8x16_t b, uint8x16_t c, uint8x16_t d) {
     return vgetq_lane_u64(vreinterpretq_u64_u8(vpaddq_u8(abcd, abcd)), 0);
 }
 
-// Up to 64 bytes as bit masks; bits beyond the bytes are clear.
-struct Step {
-    uint64_t words;  // word bytes
-    uint64_t lines;  // line feeds
-    uint64_t escs;   // escape bytes
-    // Drops the bytes from the first escape byte on, and says where that is
-    // (64 when there is none).
-    size_t cut() {
-        if (escs == 0) return 64;
-        size_t e = static_cast<size_t>(std::countr_zero(escs));
-        uint64_t keep = (uint64_t{1} << e) - 1;
-        words &= keep;
-        lines &= keep;
-        return e;
-    }
-    // Drops the first 64 - rest bytes: the step then holds the last `rest`.
-    void last(size_t rest) {
-        words >>= 64 - rest;
-        lines >>= 64 - rest;
-        escs >>= 64 - rest;
-    }
-};
+using Step = StepMasks;
 
 // The 64 bytes at p.
 inline Step step64(const uint8_t* p) {

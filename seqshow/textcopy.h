@@ -21,6 +21,22 @@ using FindFn = const uint8_t* (*)(const uint8_t* p, const uint8_t* e);
 using CopyFn = const uint8_t* (*)(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
 inline constexpr size_t COPYROOM = 33;  // one step: 32 bytes, or up to 31 and CR LF
 
+// The end of a copy step that stored its bytes at `out` and found its
+// first special byte k bytes on: moves past the k ordinary bytes, and
+// when the special one is a line feed, writes it as CR LF and moves past
+// it too.  Returns whether the copy goes on (not at a backspace or an
+// escape byte).
+inline bool ENDSTEP(const uint8_t*& p, char*& out, unsigned k) {
+    p += k;
+    out += k;
+    if (*p != '\n') return false;
+    out[0] = '\r';
+    out[1] = '\n';
+    out += 2;
+    ++p;
+    return true;
+}
+
 // Eight bytes a step on any processor; no fast copy.
 const uint8_t* FINDSPEC_PLAIN(const uint8_t* p, const uint8_t* e);
 const uint8_t* COPYTEXT_PLAIN(const uint8_t* p, const uint8_t* e, char*& out, char* lim);

@@ -45,13 +45,7 @@ AVX2 const uint8_t* COPYTEXT_AVX2(const uint8_t* p, const uint8_t* e, char*& out
             continue;
         }
         unsigned k = _tzcnt_u32(m);
-        p += k;
-        out += k;
-        if (*p != '\n') break;
-        out[0] = '\r';
-        out[1] = '\n';
-        out += 2;
-        ++p;
+        if (!ENDSTEP(p, out, k)) break;
     }
     outpos = out;
     return p;

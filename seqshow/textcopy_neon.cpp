@@ -60,13 +60,7 @@ const uint8_t* COPYTEXT_NEON(const uint8_t* p, const uint8_t* e, char*& outpos, 
             continue;
         }
         unsigned k = ma ? first(ma) : 16 + first(mb);
-        p += k;
-        out += k;
-        if (*p != '\n') break;
-        out[0] = '\r';
-        out[1] = '\n';
-        out += 2;
-        ++p;
+        if (!ENDSTEP(p, out, k)) break;
     }
     outpos = out;
     return p;
