@@ -20,6 +20,7 @@
 #include "harness.h"
 #include "seqcount/count.h"
 #include "seqscan/seqscan.h"
+#include "tests/support/kernels.h"
 #include "tests/support/reference.h"
 
 namespace {
@@ -60,16 +61,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-// The kernels of the list that run on this processor.
-std::vector<ScanKernel> runnable() {
-    std::vector<ScanKernel> k;
-    for (const ScanKernel& s : SCANKERNELS())
-        if (s.runs()) k.push_back(s);
-    return k;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::vector<ScanKernel> kernels = runnable();
+    static const std::vector<ScanKernel> kernels = kerneltest::runnable(SCANKERNELS());
     uint64_t h = harness::hash(data, size);
     TextScanFn kernel = kernels[h % kernels.size()].scan;
     Outcome a = count(kernel, [&] { harness::feedwhole(data, size); });

@@ -8,6 +8,7 @@
 
 #include "doc.h"
 #include "feed.h"
+#include "kernels.h"
 #include "reference.h"
 #include "seqcount/count.h"
 
@@ -16,17 +17,7 @@ using doctest::seq;
 
 namespace {
 
-struct Stepper {
-    const char* name;
-    StepScanFn scan;
-};
-
-std::vector<Stepper> steppers() {
-    std::vector<Stepper> k;
-    for (const ScanKernel& s : SCANKERNELS())
-        if (s.runs()) k.push_back({s.name, s.step});
-    return k;
-}
+std::vector<ScanKernel> steppers() { return kerneltest::runnable(SCANKERNELS()); }
 
 // Text with escape bytes every 0 to `spread` bytes, drawn from a fixed
 // seed; separators and line feeds among the letters.
@@ -52,14 +43,14 @@ TEST(StepScan, EveryRunCountsAsByteByByte) {
     for (uint32_t spread : {0u, 3u, 20u, 70u, 300u}) {
         std::string text = escaped(20000, spread, spread + 1);
         const auto* data = reinterpret_cast<const uint8_t*>(text.data());
-        for (const Stepper& k : steppers()) {
+        for (const ScanKernel& k : steppers()) {
             StepCache step;
             bool want = spread & 1, got = want;
             for (size_t at = 0; at < text.size();) {
                 RunCounts expected, counted{0, 0};
                 size_t n = text.size() - at;
                 size_t len = reference::scan(data + at, n, want, expected);
-                ASSERT_EQ(k.scan(data + at, n, got, counted, step), len) << k.name << " run at " << at;
+                ASSERT_EQ(k.step(data + at, n, got, counted, step), len) << k.name << " run at " << at;
                 ASSERT_EQ(counted.lines, expected.lines) << k.name << " run at " << at;
                 ASSERT_EQ(counted.words, expected.words) << k.name << " run at " << at;
                 ASSERT_EQ(got, want) << k.name << " run at " << at;
@@ -99,10 +90,10 @@ TEST(StepScan, DocumentsCountAsWithoutSteps) {
                  mark(i % 3 ? 0x05 : 0x13);
     for (const std::string& d : {dense, escaped(3 * INBLOCK + 999, 40, 5)}) {
         Counts plain = countwith(nullptr, d);
-        for (const Stepper& k : steppers()) {
-            EXPECT_EQ(countwith(k.scan, d), plain) << k.name;
+        for (const ScanKernel& k : steppers()) {
+            EXPECT_EQ(countwith(k.step, d), plain) << k.name;
             READMOST = 61;  // a block's edge in every few steps
-            EXPECT_EQ(countwith(k.scan, d), plain) << k.name << " in 61-byte blocks";
+            EXPECT_EQ(countwith(k.step, d), plain) << k.name << " in 61-byte blocks";
             READMOST = INBLOCK;
         }
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kernels.h"
 #include "seqshow/textcopy.h"
 
 namespace {
@@ -55,20 +56,10 @@ std::string bykernels(const CopyKernels& k, const std::string& in, size_t room) 
     return out;
 }
 
-struct Named {
-    const char* name;
-    CopyKernels kernels;
-};
-
-std::vector<Named> available() {
-    std::vector<Named> k;
-    for (const CopyKernel& c : COPYKERNELS())
-        if (c.runs()) k.push_back({c.name, c.kernels});
-    return k;
-}
+std::vector<CopyKernel> available() { return kerneltest::runnable(COPYKERNELS()); }
 
 TEST(TextCopy, EveryLengthAndPlacementOfOneSpecialByte) {
-    for (const Named& k : available()) {
+    for (const CopyKernel& k : available()) {
         for (size_t len = 0; len <= 100; ++len)
             for (size_t at = 0; at <= len; ++at)
                 for (char special : {'\n', '\b', '\x7F'}) {
@@ -82,7 +73,7 @@ TEST(TextCopy, EveryLengthAndPlacementOfOneSpecialByte) {
 
 TEST(TextCopy, RandomTextWithEveryByteValue) {
     std::mt19937 rng(7);
-    for (const Named& k : available()) {
+    for (const CopyKernel& k : available()) {
         for (int round = 0; round < 300; ++round) {
             std::string in(rng() % 3000, 0);
             // Mostly ordinary text, with runs of line feeds and the odd special byte.
@@ -101,7 +92,7 @@ TEST(TextCopy, RandomTextWithEveryByteValue) {
 TEST(TextCopy, NearlyFullOutput) {
     std::string in;
     for (int i = 0; i < 200; ++i) in += (i % 7 == 0) ? "\n" : "text ";
-    for (const Named& k : available())
+    for (const CopyKernel& k : available())
         for (size_t room : {size_t{1}, COPYROOM - 1, COPYROOM, COPYROOM + 1, size_t{100}})
             EXPECT_EQ(bykernels(k.kernels, in, room), bytewise(in)) << k.name << " room " << room;
 }

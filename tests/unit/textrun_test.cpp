@@ -13,6 +13,7 @@
 
 #include "doc.h"
 #include "feed.h"
+#include "kernels.h"
 #include "reference.h"
 #include "seqcount/count.h"
 #include "seqcount/textrun.h"
@@ -28,19 +29,9 @@ struct Kernel {
     RunCounts (*run)(const uint8_t* p, size_t n, bool& inword);
 };
 
-struct Scanner {
-    const char* name;
-    TextScanFn scan;
-};
-
 // The kernels this processor can run.
 std::vector<Kernel> kernels() { return {{"plain", TEXTRUN_PLAIN}}; }
-std::vector<Scanner> scanners() {
-    std::vector<Scanner> k;
-    for (const ScanKernel& s : SCANKERNELS())
-        if (s.runs()) k.push_back({s.name, s.scan});
-    return k;
-}
+std::vector<ScanKernel> scanners() { return kerneltest::runnable(SCANKERNELS()); }
 
 // Deterministic bytes drawn from `alphabet`.
 std::string draw(const std::string& alphabet, size_t n, uint32_t seed) {
@@ -134,7 +125,7 @@ TEST_P(TextRun, EveryKernelCountsAsByteByByte) {
 TEST_P(TextRun, EveryScannerStopsAtTheEscapeAndCountsAsByteByByte) {
     const std::string& text = GetParam().text;
     const auto* base = reinterpret_cast<const uint8_t*>(text.data());
-    for (const Scanner& k : scanners()) {
+    for (const ScanKernel& k : scanners()) {
         for (size_t offset = 0; offset < 64; ++offset) {
             for (size_t n : lengths()) {
                 for (bool before : {false, true}) {
@@ -189,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextRun, testing::ValuesIn(texts()));
 TEST(TextScan, StopsAtAnEscapeAnywhereInALongRun) {
     std::string text = draw("etaoinshrdlu etaoin  shr\r\ndl,.", 9000, 9);
     auto everyplace = [](size_t at) { return at < 1200 || (at > 4400 && at < 4700) || (at > 8100 && at < 8800); };
-    for (const Scanner& k : scanners()) {
+    for (const ScanKernel& k : scanners()) {
         for (size_t at = 0; at < text.size(); at += everyplace(at) ? 1 : 97) {
             std::string t = text;
             t[at] = '\x7F';
@@ -266,7 +257,7 @@ class Documents : public testing::TestWithParam<DocCase> {};
 TEST_P(Documents, SameCountsWithEitherKernel) {
     std::string document = GetParam().build();
     Counts plain = countwith(TEXTSCAN_PLAIN, document);
-    for (const Scanner& k : scanners()) EXPECT_EQ(countwith(k.scan, document), plain) << k.name;
+    for (const ScanKernel& k : scanners()) EXPECT_EQ(countwith(k.scan, document), plain) << k.name;
 }
 
 // clang-format off
