@@ -186,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Slots got(textsize);
     harness::check(readfields(f, got) == count, "the count differs from the rules");
     harness::check(got == expected, "the fields stored differ from the rules");
-    harness::check(harness::consumed(payload, n) == after, "the stream stands elsewhere after the fields");
+    harness::check(harness::consumed(n) == after, "the stream stands elsewhere after the fields");
     std::string fatal;
     try {
         GETEND(code, "FIELDS");
@@ -194,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fatal = FATALMSG();
     }
     if (cause.empty())
-        harness::check(fatal.empty() && harness::consumed(payload, n) == model.pos,
+        harness::check(fatal.empty() && harness::consumed(n) == model.pos,
                        "the closing was not found where the rules find it");
     else
         harness::check(fatal == "\a\r\n\r\n" + cause + "FIELDS\r\n", "the closing fails otherwise than the rules say");

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "seqscan/seqscan.h"
 
@@ -58,13 +59,21 @@ void init() {
     close(out);
 }
 
+// The whole input as one block, copied into an allocation of its own with
+// the stop byte after it, as after every block the stream reads, and
+// nothing more: the sanitizer sees any read past the stop byte.
+std::unique_ptr<uint8_t[]> wholeblock;
+
 void feedwhole(const uint8_t* data, size_t size) {
     inpieces = false;
     src = nullptr;
     left = 0;
     OPENDOC(feedfd, "standard input");
-    INPOS = data;
-    INEND = data + size;
+    wholeblock.reset(new uint8_t[size + 1]);
+    if (size > 0) std::memcpy(wholeblock.get(), data, size);
+    wholeblock[size] = STOPBYTE;
+    INPOS = wholeblock.get();
+    INEND = INPOS + size;
 }
 
 void feedpieces(const uint8_t* data, size_t size, uint64_t seed) {
@@ -75,9 +84,9 @@ void feedpieces(const uint8_t* data, size_t size, uint64_t seed) {
     OPENDOC(feedfd, "standard input");
 }
 
-size_t consumed(const uint8_t* data, size_t size) {
+size_t consumed(size_t size) {
     auto at = reinterpret_cast<uintptr_t>(INPOS);
-    auto lo = reinterpret_cast<uintptr_t>(data);
+    auto lo = reinterpret_cast<uintptr_t>(wholeblock.get());
     // Once the data is used up the stream stands in its own buffer.
     return at >= lo && at <= lo + size ? static_cast<size_t>(at - lo) : size;
 }

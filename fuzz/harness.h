@@ -18,17 +18,17 @@ namespace harness {
 // Once, from LLVMFuzzerInitialize: standard output into a memory file.
 void init();
 
-// Opens the document stream on [data, data+size), read in place: the
-// stream's bytes are the fuzzer's own buffer, so the sanitizer sees any
-// read past its end.
+// Opens the document stream on [data, data+size) as one block: a copy of
+// the bytes with the stop byte after them and nothing more, so that the
+// sanitizer sees any read past it.
 void feedwhole(const uint8_t* data, size_t size);
 
 // Opens the document stream on [data, data+size), served in pieces whose
 // sizes follow from `seed` (from one byte to the whole rest).
 void feedpieces(const uint8_t* data, size_t size, uint64_t seed);
 
-// Where the stream stands in data after feedwhole: the bytes consumed.
-size_t consumed(const uint8_t* data, size_t size);
+// Where the stream stands after feedwhole of `size` bytes: the bytes consumed.
+size_t consumed(size_t size);
 
 // Puts n bytes of FILLER into the output buffer (n < OUTBLOCK), so that
 // the output that follows reaches the buffer's end after a few bytes and

@@ -42,6 +42,11 @@ inline constexpr size_t INBLOCK = 256 * 1024;
 extern const uint8_t* INPOS;
 extern const uint8_t* INEND;
 
+// The byte that stands right after the last byte of every block the stream
+// holds, at INEND: neither white space, nor a digit, nor a sign, so that a
+// field read from the block stops at the block's end by itself.
+inline constexpr uint8_t STOPBYTE = ESCAPE;
+
 // The most bytes one read of the document asks for: a whole block, INBLOCK.
 // Tests make it small, so that sequences cross the edges of blocks.
 extern size_t READMOST;
@@ -225,32 +230,15 @@ inline int16_t GETFLDS(const char* format, std::initializer_list<Field> into) {
     return GETFLDS(Format::PARSE(format), into);
 }
 
-// ---------------------------------------------------------------------------
 // Whole sequences read from the block
 //
 // A sequence whose fields, closing code and trailing escape all lie in the
-// buffered bytes is read there at once, with no call per byte; at a block
-// edge, or wherever anything is malformed, the handler reads it through
-// GETFLDS and GETEND instead, which give the same result and are the
-// reference.  FASTSEQS is set in both programs; tests and fuzzers clear it
-// to hold the two ways to each other.
+// buffered bytes is read there at once (the catalogue's shapes, with the
+// block source of reader.h); at a block edge, or wherever anything is
+// malformed, the handler reads it from the stream instead, with the same
+// rules.  FASTSEQS is set in both programs; tests and fuzzers clear it to
+// hold the two ways to each other.
 extern bool FASTSEQS;
-
-// What QUICKSEQ read: for conversion i, a number or where the text field
-// lies in the block (its bytes up to what ended it, not kept anywhere).
-struct Quick {
-    int16_t count;
-    int32_t number[Format::MOST];
-    const uint8_t* text[Format::MOST];
-    uint32_t len[Format::MOST];
-};
-
-// Reads the fields of `format` at INPOS, as GETFLDS would, then the
-// closing `code` and the trailing escape, as GETEND would.  When all of it
-// lies in the block and at least `need` fields converted, moves INPOS past
-// the trailing escape and returns true; otherwise returns false and has
-// moved nothing.
-bool QUICKSEQ(const Format& format, int need, int code, Quick& got);
 
 // The five bytes that separate fields: tab, line feed, form feed, carriage
 // return and blank, as bits of one mask (a look-up with no branches; the

@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #include "seqscan/platform.h"
+#include "seqscan/reader.h"
 #include "seqscan/seqscan.h"
 
 namespace {
 
-uint8_t inbuf[INBLOCK];
+uint8_t inbuf[INBLOCK + 1] = {STOPBYTE};  // and the stop byte after the block
 int infd = 0;
 bool ended = false;
 const char* docname = "standard input";
@@ -28,6 +29,7 @@ void OPENDOC(int fd, const char* name) {
     docname = name;
     ended = false;
     INPOS = INEND = inbuf;
+    inbuf[0] = STOPBYTE;
     ++BLOCKNO;
 }
 
@@ -40,10 +42,11 @@ void OPENDOC(int fd, const char* name) {
 bool NEXTBLK() {
     if (ended) return false;
     for (;;) {
-        ptrdiff_t n = READFD(infd, inbuf, READMOST < sizeof inbuf ? READMOST : sizeof inbuf);
+        ptrdiff_t n = READFD(infd, inbuf, READMOST < INBLOCK ? READMOST : INBLOCK);
         if (n > 0) {
             INPOS = inbuf;
             INEND = inbuf + n;
+            inbuf[n] = STOPBYTE;
             ++BLOCKNO;
             return true;
         }
@@ -54,43 +57,31 @@ bool NEXTBLK() {
         }
         ended = true;
         INPOS = INEND = inbuf;
+        inbuf[0] = STOPBYTE;
         if (n < 0) ERROR(docname, ": can't read\r\n");
         return false;
     }
 }
 
-namespace {
-
-// Consumes the stream up to and including the next byte equal to `c`,
-// block by block, refilling as needed.  False when the stream ends first.
-// The byte is most often the very next one (a short sequence's trailing
-// escape, a closing code right after the last field), so that one is
-// looked at before the block is searched.
-bool SKIPTO(int c) {
-    if (INPOS < INEND && *INPOS == c) {
-        ++INPOS;
-        return true;
-    }
-    while (MORE()) {
-        const void* at = std::memchr(INPOS, c, static_cast<size_t>(INEND - INPOS));
-        if (at) {
-            INPOS = static_cast<const uint8_t*>(at) + 1;
-            return true;
-        }
-        INPOS = INEND;
-    }
-    return false;
+Bytes REFILL(const uint8_t* p) {
+    INPOS = p;
+    NEXTBLK();
+    return {INPOS, INEND};
 }
 
-}  // namespace
-
 void GETESC(const char* name) {
-    if (!SKIPTO(ESCAPE)) ESCERROR(name);
+    StreamSource in;
+    bool found = SKIPTO(in, ESCAPE);
+    in.done();
+    if (!found) ESCERROR(name);
 }
 
 void GETEND(int code, const char* name) {
-    if (!SKIPTO(code)) SYMERROR(name);
-    GETESC(name);
+    StreamSource in;
+    Closed closed = CLOSING(in, code);
+    in.done();
+    if (closed == Closed::NOCODE) SYMERROR(name);
+    if (closed == Closed::NOESCAPE) ESCERROR(name);
 }
 
 void SPACE(char* text) {

@@ -2,7 +2,7 @@
 // footer, footnote, comment, section level, appendix, contents, figure,
 // table).  Each carries five numbers and flips its own environment; blocks
 // of different kinds may nest or overlap, which is warned about.
-#include "catalogue.h"
+#include "shapes.h"
 
 namespace {
 
@@ -48,41 +48,45 @@ static_assert(
 
 // Reads the five numbers, closes the sequence and flips the block's
 // environment.  Returns 1 when this copy opened the block, 0 when it closed it.
-int16_t OPENCLOS(const Block& row) {
+template <int CODE>
+int16_t OPENCLOS() {
+    constexpr const Block& row = ROW(BLOCKS, CODE);
     SETWHITE(row.wordclass);
-    NUMFIELDS(row.code, row.name, FIVE, 5);
+    NUMFIELDS<FIVE>(row.code, row.name, 5);
     return ENVCHANG(row.env);
 }
 
-void BLOCK(const Block& row) {
-    OPENCLOS(row);
+template <int CODE>
+void BLOCK() {
+    static constexpr Describe TEXT = ROW(BLOCKS, CODE).text;
+    OPENCLOS<CODE>();
     if (!SHOWING()) return;
-    SHOWDESC(ALONE, row.text, {I1, I2, I3, I4, I5});
+    SHOWDESC<TEXT, ALONE>(I1, I2, I3, I4, I5);
 }
 
 }  // namespace
 
-void HEADEVEN() { BLOCK(ROW(BLOCKS, 0x40)); }
-void HEADODD() { BLOCK(ROW(BLOCKS, 0x41)); }
-void HEADBOTH() { BLOCK(ROW(BLOCKS, 0x42)); }
-void FOOTEVEN() { BLOCK(ROW(BLOCKS, 0x43)); }
-void FOOTODD() { BLOCK(ROW(BLOCKS, 0x44)); }
-void FOOTBOTH() { BLOCK(ROW(BLOCKS, 0x45)); }
-void COMMENT() { BLOCK(ROW(BLOCKS, 0x46)); }
-void LEVEL1() { BLOCK(ROW(BLOCKS, 0x6B)); }
-void LEVEL2() { BLOCK(ROW(BLOCKS, 0x6C)); }
-void LEVEL3() { BLOCK(ROW(BLOCKS, 0x6D)); }
-void LEVEL4() { BLOCK(ROW(BLOCKS, 0x6E)); }
-void APPENDIX() { BLOCK(ROW(BLOCKS, 0x6F)); }
-void CONTENTS() { BLOCK(ROW(BLOCKS, 0x70)); }
-void FIGURE() { BLOCK(ROW(BLOCKS, 0x71)); }
-void TABLE() { BLOCK(ROW(BLOCKS, 0x72)); }
+void HEADEVEN() { BLOCK<0x40>(); }
+void HEADODD() { BLOCK<0x41>(); }
+void HEADBOTH() { BLOCK<0x42>(); }
+void FOOTEVEN() { BLOCK<0x43>(); }
+void FOOTODD() { BLOCK<0x44>(); }
+void FOOTBOTH() { BLOCK<0x45>(); }
+void COMMENT() { BLOCK<0x46>(); }
+void LEVEL1() { BLOCK<0x6B>(); }
+void LEVEL2() { BLOCK<0x6C>(); }
+void LEVEL3() { BLOCK<0x6D>(); }
+void LEVEL4() { BLOCK<0x6E>(); }
+void APPENDIX() { BLOCK<0x6F>(); }
+void CONTENTS() { BLOCK<0x70>(); }
+void FIGURE() { BLOCK<0x71>(); }
+void TABLE() { BLOCK<0x72>(); }
 
 // Footnotes are numbered as they open; both copies of a footnote show the
 // number it opened with, which runs on from the program's start.
 void FOOTNOTE() {
-    const Block& row = ROW(BLOCKS, 0x1A);
-    if (OPENCLOS(row)) ++NOTE;
+    static constexpr Describe TEXT = ROW(BLOCKS, 0x1A).text;
+    if (OPENCLOS<0x1A>()) ++NOTE;
     if (!SHOWING()) return;
-    SHOWDESC(ALONE, row.text, {NOTE, I1, I2, I3, I4, I5});
+    SHOWDESC<TEXT, ALONE>(NOTE, I1, I2, I3, I4, I5);
 }

@@ -100,21 +100,23 @@ struct Describe {
         Kind kind = LITERAL;
         uint8_t width = 0;   // a number's least width
         bool zeros = false;  // padded with zeros rather than blanks
+        uint8_t slot = 0;    // a slot's place among the values passed
     };
     Piece piece[MOST] = {};
     uint8_t n = 0;
-    bool given = false;  // a row without this description holds nullptr
-    uint16_t fixed = 0;  // the literals' length, and the widths of the slots
-    uint16_t most = 0;   // with no text slot: the longest the description can be
-    bool texts = false;  // it has a text slot
+    bool given = false;   // a row without this description holds nullptr
+    uint16_t fixed = 0;   // the literals' length, and the widths of the slots
+    uint16_t most = 0;    // with no text slot: the longest the description can be
+    bool texts = false;   // it has a text slot
+    uint8_t slots = 0;    // its slots, numbers and texts
+    uint8_t numbers = 0;  // its number slots
 
     consteval Describe(const char* text) {
         if (!text) return;
         given = true;
         const char* lit = text;
-        int numbers = 0;
         auto literal = [&](const char* end) {
-            if (end > lit) piece[n++] = {lit, static_cast<uint8_t>(end - lit), LITERAL, 0, false};
+            if (end > lit) piece[n++] = {lit, static_cast<uint8_t>(end - lit), LITERAL, 0, false, 0};
             fixed = static_cast<uint16_t>(fixed + (end - lit));
         };
         const char* f = text;
@@ -139,6 +141,7 @@ struct Describe {
             else
                 throw "a description holds only %d, %ld, %Nd, %0Nd and %s";
             ++f;
+            slot.slot = slots++;
             piece[n++] = slot;
             fixed = static_cast<uint16_t>(fixed + slot.width);
             if (slot.kind == TEXT) texts = true;
@@ -150,23 +153,13 @@ struct Describe {
     }
 };
 
-// A value for one slot of a description: a number, or a text and its
-// length.  A text may be a field where it lies in the block, its stored
-// blanks 0xFF not yet turned back: `spaced` has them written as blanks.
-struct Arg {
-    const char* text;
-    long value;  // the number, or the text's length
-    bool spaced = false;
-    Arg(long v) : text(nullptr), value(v) {}
-    Arg(int v) : text(nullptr), value(v) {}
-    Arg(const char* t) : text(t), value(static_cast<long>(std::strlen(t))) {}
-    Arg(const char* t, size_t n, bool blanks) : text(t), value(static_cast<long>(n)), spaced(blanks) {}
-};
-
-// Writes the description straight into the output buffer, in square
-// brackets, inline or on a line of its own, while SHOWSEQS is set.  The
-// description is cut to 255 characters, as SEQ would hold it.
-void SHOWDESC(Shown how, const Describe& d, std::initializer_list<Arg> args);
+// The row of a group's table that holds `code`; a missing row does not compile.
+template <class Row, size_t N>
+consteval const Row& ROW(const Row (&table)[N], int code) {
+    for (const Row& row : table)
+        if (row.code == code) return row;
+    throw "no row for this code";
+}
 
 // The slots of a description when all are of `kind`, or -1 when one is
 // not; a description a row does not give has none.
@@ -202,14 +195,6 @@ consteval bool ROWSOK(const Row (&table)[N], Describe::Kind kind, std::initializ
     return true;
 }
 
-// The row of a group's table that holds `code`; a missing row does not compile.
-template <class Row, size_t N>
-consteval const Row& ROW(const Row (&table)[N], int code) {
-    for (const Row& row : table)
-        if (row.code == code) return row;
-    throw "no row for this code";
-}
-
 // A short sequence with a fixed description: escape, code, escape.
 struct Fixed {
     uint8_t code;
@@ -219,7 +204,6 @@ struct Fixed {
     Shown shown;
     bool hdrchk;  // warn when met in the document body
 };
-void SHORTSEQ(const Fixed& row);
 
 // A symmetrical sequence of decimal fields read into I1, I2, ... and
 // described with the same fields in the order read.
@@ -232,14 +216,6 @@ struct Numbers {
     Describe text;
     Shown shown;
 };
-void NUMBERS(const Numbers& row);
-void DESCRIBE(const Numbers& row);  // show the description with I1..I9
-
-// The reading step that every sequence of decimal fields shares: the
-// fields into I1 to I9, the count checked against the least needed, the
-// closing code and trailing escape found.  Returns the count converted.
-// With countinI3, the count is kept in I3 before it is checked.
-int16_t NUMFIELDS(int code, const char* name, const Format& format, int need, bool countinI3 = false);
 
 // A symmetrical sequence of string fields, described with the strings in
 // the order read.  `spaced` has bit i set when string i gets SPACE: SPNONE
@@ -255,13 +231,6 @@ struct Strings {
     Describe text;
     Shown shown;
 };
-inline constexpr int MAXTEXTS = 5;
 inline constexpr uint8_t SPNONE = 0;
 constexpr uint8_t SPUPTO(int n) { return static_cast<uint8_t>((1u << n) - 1); }
 using Text = char[128];
-void STRINGS(const Strings& row);
-
-// The reading step of string sequences: the word class stored, the fields
-// read into texts (each bounded by the row's size), the count checked, the
-// sequence closed and SPACE applied where the row says.
-void TEXTFIELDS(const Strings& row, Text (&texts)[MAXTEXTS]);

@@ -2,7 +2,7 @@
 // then TOP, after which the body begins.  FILE_ID marks the document as
 // one with a header (FORMATTE), TOP marks the body (INBODY); the word
 // counter counts neither the header's sequences nor its text.
-#include "catalogue.h"
+#include "shapes.h"
 
 namespace {
 
@@ -38,68 +38,75 @@ constexpr Fixed BOUNDS[] = {
 // clang-format on
 static_assert(ROWSOK(BOUNDS, Describe::LITERAL), "a history mark's description does not fit what its shape passes");
 
-void DATE(const Numbers& row) {
+template <int CODE>
+void DATE() {
+    constexpr const Numbers& row = ROW(DATES, CODE);
+    static constexpr Describe TEXT = row.text;
     SETWHITE(row.wordclass);
-    NUMFIELDS(row.code, row.name, row.format, row.need);
+    NUMFIELDS<row.format>(row.code, row.name, row.need);
     if (!SHOWING()) return;
-    SHOWDESC(row.shown, row.text, {I2, I3, I1 - 1900});
+    SHOWDESC<TEXT, row.shown>(I2, I3, I1 - 1900);
 }
 
 }  // namespace
 
-void TITLE() { STRINGS(ROW(HISTORY, 0x2D)); }
-void AUTHOR() { STRINGS(ROW(HISTORY, 0x2E)); }
-void OPERATOR() { STRINGS(ROW(HISTORY, 0x2F)); }
-void DISTRIBU() { STRINGS(ROW(HISTORY, 0x30)); }
-void KEYWORDS() { STRINGS(ROW(HISTORY, 0x31)); }
-void HCOMMENT() { STRINGS(ROW(HISTORY, 0x32)); }
-void CREATE() { DATE(ROW(DATES, 0x2A)); }
-void LAST_MOD() { DATE(ROW(DATES, 0x2B)); }
-void HISTBOT() { SHORTSEQ(ROW(BOUNDS, 0x75)); }
+void TITLE() { STRINGS<HISTORY, 0x2D>(); }
+void AUTHOR() { STRINGS<HISTORY, 0x2E>(); }
+void OPERATOR() { STRINGS<HISTORY, 0x2F>(); }
+void DISTRIBU() { STRINGS<HISTORY, 0x30>(); }
+void KEYWORDS() { STRINGS<HISTORY, 0x31>(); }
+void HCOMMENT() { STRINGS<HISTORY, 0x32>(); }
+void CREATE() { DATE<0x2A>(); }
+void LAST_MOD() { DATE<0x2B>(); }
+void HISTBOT() { SHORTSEQ<BOUNDS, 0x75>(); }
 
 // The header starts here: from this sequence on, seqcount counts nothing
 // until TOP.  Its closing code 0x20 is a blank; the fields are read before
 // the closing is looked for, so the blanks between them are not taken for it.
 void FILEID() {
+    static constexpr Describe TEXT = "FILE ID %s  PDF: %s %ld";
     if constexpr (COUNTER) FORMATTE = 1;
     SETWHITE(2);
-    Text id, pdf;
-    int32_t number = 0;
-    if (GETFLDS("%s %s %6D", {id, pdf, number}) < 3) SYMERROR("FILE_ID");
-    GETEND(0x20, "FILE_ID");
+    Payload<"%s %s %6D"> got;
+    READSEQ<"%s %s %6D", !COUNTER>(got, 0x20, "FILE_ID", 3);
     HDRCHK("FILE_ID");
-    SPACE(id);
-    SPACE(pdf);
+    int32_t number = 0;
+    STORE(number, got.number[2]);
     if (!SHOWING()) return;
-    static constexpr Describe TEXT = "FILE ID %s  PDF: %s %ld";
-    SHOWDESC(INLINE, TEXT, {id, pdf, static_cast<long>(number)});
+    SHOWDESC<TEXT, INLINE>(TEXTARG(got, 0, true), TEXTARG(got, 1, true), static_cast<long>(number));
 }
 
-// The release string is read straight into SEQ and shown as read, its
-// stored blanks 0xFF included.
+// The release string is kept in SEQ and shown as read, its stored blanks
+// 0xFF included.
 void RELEASE() {
     SETWHITE(2);
-    if (GETFLDS("%s ", {SEQ}) < 1) SYMERROR("RELEASE");
-    GETEND(0x21, "RELEASE");
+    Payload<"%s ", sizeof SEQ> got;
+    READSEQ<"%s ", !COUNTER>(got, 0x21, "RELEASE", 1);
     HDRCHK("RELEASE");
+    if (!SHOWING()) return;
+    std::memcpy(SEQ, got.text[0], got.len[0]);
+    SEQ[got.len[0]] = 0;
     PUTALONE(SEQ);
 }
 
 void KEYSTROK() {
-    SETWHITE(2);
-    int32_t total = 0, last = 0;
-    if (GETFLDS("%8ld %8ld", {total, last}) < 2) SYMERROR("KEYSTROKES");
-    GETEND(0x2C, "KEYSTROKES");
-    if (!SHOWING()) return;
     static constexpr Describe TEXT = "KEYSTROKES: total: %ld, last session: %ld";
-    SHOWDESC(ALONE, TEXT, {static_cast<long>(total), static_cast<long>(last)});
+    SETWHITE(2);
+    Payload<"%8ld %8ld"> got;
+    READSEQ<"%8ld %8ld", false>(got, 0x2C, "KEYSTROKES", 2);
+    int32_t total = 0, last = 0;
+    STORE(total, got.number[0]);
+    STORE(last, got.number[1]);
+    if (!SHOWING()) return;
+    SHOWDESC<TEXT, ALONE>(static_cast<long>(total), static_cast<long>(last));
 }
 
 // The body begins after TOP's closing.
 void TOP() {
-    const Fixed& row = ROW(BOUNDS, 0x76);
+    constexpr const Fixed& row = ROW(BOUNDS, 0x76);
+    static constexpr Describe TEXT = row.text;
     SETWHITE(row.wordclass);
     GETESC(row.name);
     INBODY = 1;
-    SHOWDESC(row.shown, row.text, {});
+    SHOWDESC<TEXT, row.shown>();
 }

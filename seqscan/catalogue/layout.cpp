@@ -2,7 +2,7 @@
 // page and column marks, keep-together, page numbers, column settings,
 // offsets and lines per page.  Decimal fields only; nothing is laid out and
 // no value is tested for range.
-#include "catalogue.h"
+#include "shapes.h"
 
 namespace {
 
@@ -58,14 +58,17 @@ static_assert(
     }(),
     "an offset row's descriptions do not fit its one value and its two");
 
-void OFFSET(const Offset& row) {
+template <int CODE>
+void OFFSET() {
+    constexpr const Offset& row = ROW(OFFSETS, CODE);
+    static constexpr Describe ONE = row.one, TWO = row.two;
     SETWHITE(2);
-    NUMFIELDS(row.code, row.name, row.format, 1, true);
+    NUMFIELDS<row.format, true>(row.code, row.name, 1);
     if (!SHOWING()) return;
     if (I3 == 2)
-        SHOWDESC(ALONE, row.two, {I1, I2});
+        SHOWDESC<TWO, ALONE>(I1, I2);
     else
-        SHOWDESC(ALONE, row.one, {I1});
+        SHOWDESC<ONE, ALONE>(I1);
 }
 
 // Page-number styles by number; every other number is Arabic.
@@ -81,39 +84,40 @@ const char* STYLE(int style) {
 
 }  // namespace
 
-void FONT() { NUMBERS(ROW(LAYOUT, 0x1C)); }
-void COLOR() { NUMBERS(ROW(LAYOUT, 0x1D)); }
-void HARDPAGE() { NUMBERS(ROW(LAYOUT, 0x47)); }
-void SOFTPAGE() { NUMBERS(ROW(LAYOUT, 0x48)); }
-void NEED() { NUMBERS(ROW(LAYOUT, 0x49)); }
-void PAGENUM() { NUMBERS(ROW(LAYOUT, 0x4A)); }
-void SOFTCOL() { NUMBERS(ROW(LAYOUT, 0x58)); }
-void HARDCOL() { NUMBERS(ROW(LAYOUT, 0x59)); }
-void NCOL() { NUMBERS(ROW(LAYOUT, 0x5A)); }
-void HEIGHT() { NUMBERS(ROW(LAYOUT, 0x69)); }
-void TRAY() { NUMBERS(ROW(LAYOUT, 0x6A)); }
-void LEV1NUM() { NUMBERS(ROW(LAYOUT, 0x74)); }
+void FONT() { NUMBERS<LAYOUT, 0x1C>(); }
+void COLOR() { NUMBERS<LAYOUT, 0x1D>(); }
+void HARDPAGE() { NUMBERS<LAYOUT, 0x47>(); }
+void SOFTPAGE() { NUMBERS<LAYOUT, 0x48>(); }
+void NEED() { NUMBERS<LAYOUT, 0x49>(); }
+void PAGENUM() { NUMBERS<LAYOUT, 0x4A>(); }
+void SOFTCOL() { NUMBERS<LAYOUT, 0x58>(); }
+void HARDCOL() { NUMBERS<LAYOUT, 0x59>(); }
+void NCOL() { NUMBERS<LAYOUT, 0x5A>(); }
+void HEIGHT() { NUMBERS<LAYOUT, 0x69>(); }
+void TRAY() { NUMBERS<LAYOUT, 0x6A>(); }
+void LEV1NUM() { NUMBERS<LAYOUT, 0x74>(); }
 
-void EVENPOFF() { OFFSET(ROW(OFFSETS, 0x5C)); }
-void ODDPOFF() { OFFSET(ROW(OFFSETS, 0x5D)); }
-void HEADOFF() { OFFSET(ROW(OFFSETS, 0x5E)); }
-void FOOTOFF() { OFFSET(ROW(OFFSETS, 0x5F)); }
-void LPERPAGE() { OFFSET(ROW(OFFSETS, 0x61)); }
+void EVENPOFF() { OFFSET<0x5C>(); }
+void ODDPOFF() { OFFSET<0x5D>(); }
+void HEADOFF() { OFFSET<0x5E>(); }
+void FOOTOFF() { OFFSET<0x5F>(); }
+void LPERPAGE() { OFFSET<0x61>(); }
 
 void PGNMFORM() {
-    const Numbers& row = ROW(LAYOUT, 0x57);
+    constexpr const Numbers& row = ROW(LAYOUT, 0x57);
+    static constexpr Describe TEXT = row.text;
     SETWHITE(row.wordclass);
-    NUMFIELDS(row.code, row.name, row.format, row.need);
+    NUMFIELDS<row.format>(row.code, row.name, row.need);
     if (!SHOWING()) return;
-    SHOWDESC(ALONE, row.text, {STYLE(I1)});
+    SHOWDESC<TEXT, ALONE>(STYLE(I1));
 }
 
 // Column settings belong before the body; met after TOP they are warned
 // about once read whole, and still shown.
 void COLUMNS() {
-    const Numbers& row = ROW(LAYOUT, 0x60);
+    constexpr const Numbers& row = ROW(LAYOUT, 0x60);
     SETWHITE(row.wordclass);
-    NUMFIELDS(row.code, row.name, row.format, row.need);
+    NUMFIELDS<row.format>(row.code, row.name, row.need);
     HDRCHK(row.name);
-    DESCRIBE(row);
+    DESCRIBE<LAYOUT, 0x60>();
 }

@@ -2,7 +2,7 @@
 // centering and indents.  All are shown inline.  Class 1 ends a word
 // (SOFTSPACE, SOFTLINE, NONBREAK, CENTER); class 2 is transparent, so a
 // word with an attribute change or a soft hyphen in it stays one word.
-#include "catalogue.h"
+#include "shapes.h"
 
 namespace {
 
@@ -41,64 +41,74 @@ static_assert(ROWSOK(INDENTS, Describe::NUMBER), "an indent row's description do
 
 }  // namespace
 
-void ITALIC() { SHORTSEQ(ROW(MARKS, 0x04)); }
-void BOLD() { SHORTSEQ(ROW(MARKS, 0x05)); }
-void UNDERLIN() { SHORTSEQ(ROW(MARKS, 0x06)); }
-void DOUBLE() { SHORTSEQ(ROW(MARKS, 0x07)); }
-void SUBSCRIP() { SHORTSEQ(ROW(MARKS, 0x08)); }
-void SUPERSCR() { SHORTSEQ(ROW(MARKS, 0x09)); }
-void STRIKEOU() { SHORTSEQ(ROW(MARKS, 0x0A)); }
-void CENTER() { SHORTSEQ(ROW(MARKS, 0x13)); }
-void LINDENT() { SHORTSEQ(ROW(MARKS, 0x14)); }
-void BINDENT() { SHORTSEQ(ROW(MARKS, 0x15)); }
-void LUNDENT() { SHORTSEQ(ROW(MARKS, 0x16)); }
-void SOFTHYPH() { SHORTSEQ(ROW(MARKS, 0x1E)); }
-void IHYPHEN() { SHORTSEQ(ROW(MARKS, 0x1F)); }
-void HINDENT() { SHORTSEQ(ROW(MARKS, 0x28)); }
-void PINDENT() { SHORTSEQ(ROW(MARKS, 0x29)); }
-void BUNDENT() { NUMBERS(ROW(INDENTS, 0x17)); }
+void ITALIC() { SHORTSEQ<MARKS, 0x04>(); }
+void BOLD() { SHORTSEQ<MARKS, 0x05>(); }
+void UNDERLIN() { SHORTSEQ<MARKS, 0x06>(); }
+void DOUBLE() { SHORTSEQ<MARKS, 0x07>(); }
+void SUBSCRIP() { SHORTSEQ<MARKS, 0x08>(); }
+void SUPERSCR() { SHORTSEQ<MARKS, 0x09>(); }
+void STRIKEOU() { SHORTSEQ<MARKS, 0x0A>(); }
+void CENTER() { SHORTSEQ<MARKS, 0x13>(); }
+void LINDENT() { SHORTSEQ<MARKS, 0x14>(); }
+void BINDENT() { SHORTSEQ<MARKS, 0x15>(); }
+void LUNDENT() { SHORTSEQ<MARKS, 0x16>(); }
+void SOFTHYPH() { SHORTSEQ<MARKS, 0x1E>(); }
+void IHYPHEN() { SHORTSEQ<MARKS, 0x1F>(); }
+void HINDENT() { SHORTSEQ<MARKS, 0x28>(); }
+void PINDENT() { SHORTSEQ<MARKS, 0x29>(); }
+void BUNDENT() { NUMBERS<INDENTS, 0x17>(); }
 
 // The dot count is 14 bits in two raw payload bytes, bit 0 of each unused:
 // the third byte gives bits 13..7, the second bits 6..0.  The four bytes
 // are taken by position, so a 0x02 or 0x7F among them is payload.
 void SOFTSPAC() {
     SETWHITE(1);
-    GETBYTE();
-    int low = GETBYTE();
-    int high = GETBYTE();
-    GETBYTE();
-    GETEND(0x02, "SOFTSPACE");  // a payload cut short ends the run here
+    int low, high;
+    BlockSource in{INPOS, INEND};
+    if (FASTSEQS && in.e - in.p >= 4 && (in.p += 4, CLOSING(in, 0x02) == Closed::CLOSED)) {
+        low = INPOS[1];
+        high = INPOS[2];
+        INPOS = in.p;
+    } else {
+        GETBYTE();
+        low = GETBYTE();
+        high = GETBYTE();
+        GETBYTE();
+        GETEND(0x02, "SOFTSPACE");  // a payload cut short ends the run here
+    }
     if (!SHOWING()) return;
     static constexpr Describe TEXT = "SOFTSPACE %d DOTS";
-    SHOWDESC(INLINE, TEXT, {((high & 0xFE) << 6) + (low >> 1)});
+    SHOWDESC<TEXT, INLINE>(((high & 0xFE) << 6) + (low >> 1));
 }
 
 // A soft line end counts a line once the body has begun, and stands for a
 // line end of the text in the listing.
 void SOFTLINE() {
-    const Fixed& row = ROW(MARKS, 0x03);
+    constexpr const Fixed& row = ROW(MARKS, 0x03);
+    static constexpr Describe TEXT = row.text;
     SETWHITE(row.wordclass);
     if constexpr (COUNTER)
         if (INBODY) ++LINES;
     GETESC(row.name);
-    SHOWDESC(INLINE, row.text, {});
+    SHOWDESC<TEXT, INLINE>();
     if (SHOWTEXT) PUT("\r\n", 2);
 }
 
 // A non-breaking space is listed as [W], or as the blank it stands for
 // when descriptions are off and text is on.
 void NONBREAK() {
-    const Fixed& row = ROW(MARKS, 0x10);
+    constexpr const Fixed& row = ROW(MARKS, 0x10);
+    static constexpr Describe TEXT = row.text;
     SETWHITE(row.wordclass);
     GETESC(row.name);
     if (SHOWING())
-        SHOWDESC(INLINE, row.text, {});
+        SHOWDESC<TEXT, INLINE>();
     else if (SHOWTEXT)
         PUTBYTE(' ');
 }
 
 // Overprinting ends the listed line, as a line feed of the text does.
 void OVERPRIN() {
-    SHORTSEQ(ROW(MARKS, 0x11));
+    SHORTSEQ<MARKS, 0x11>();
     if (SHOWSEQS || SHOWTEXT) PUT("\r\n", 2);
 }

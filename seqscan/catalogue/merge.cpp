@@ -3,7 +3,7 @@
 // and page marks, page references and index entries.  Neither program
 // carries them out; each is read and described.  Strings hold their blanks
 // as 0xFF; only the strings marked "spaced" get them back.
-#include "catalogue.h"
+#include "shapes.h"
 
 namespace {
 
@@ -37,55 +37,51 @@ static_assert(ROWSOK(CONTROLS, Describe::LITERAL), "a merge control's descriptio
 
 }  // namespace
 
-void MARKPAGE() { STRINGS(ROW(MERGE, 0x0B)); }
-void REFER() { STRINGS(ROW(MERGE, 0x0C)); }
-void READV() { STRINGS(ROW(MERGE, 0x4B)); }
-void DATAF() { STRINGS(ROW(MERGE, 0x4C)); }
-void SETV() { STRINGS(ROW(MERGE, 0x4D)); }
-void DISP() { STRINGS(ROW(MERGE, 0x50)); }
-void INSERTF() { STRINGS(ROW(MERGE, 0x51)); }
-void CNDSHN() { STRINGS(ROW(MERGE, 0x52)); }
-void PAUSE() { SHORTSEQ(ROW(CONTROLS, 0x0E)); }
-void OTHRWIS() { SHORTSEQ(ROW(CONTROLS, 0x53)); }
-void ENDCND() { SHORTSEQ(ROW(CONTROLS, 0x54)); }
-void NXTCPY() { SHORTSEQ(ROW(CONTROLS, 0x55)); }
+void MARKPAGE() { STRINGS<MERGE, 0x0B>(); }
+void REFER() { STRINGS<MERGE, 0x0C>(); }
+void READV() { STRINGS<MERGE, 0x4B>(); }
+void DATAF() { STRINGS<MERGE, 0x4C>(); }
+void SETV() { STRINGS<MERGE, 0x4D>(); }
+void DISP() { STRINGS<MERGE, 0x50>(); }
+void INSERTF() { STRINGS<MERGE, 0x51>(); }
+void CNDSHN() { STRINGS<MERGE, 0x52>(); }
+void PAUSE() { SHORTSEQ<CONTROLS, 0x0E>(); }
+void OTHRWIS() { SHORTSEQ<CONTROLS, 0x53>(); }
+void ENDCND() { SHORTSEQ<CONTROLS, 0x54>(); }
+void NXTCPY() { SHORTSEQ<CONTROLS, 0x55>(); }
 
 // An index entry: the entry, a subentry (none when its first byte is 0x00)
 // and a flag (boldface when its first byte is 0x01).
 void INDEX() {
-    Text texts[MAXTEXTS];
-    TEXTFIELDS(ROW(MERGE, 0x12), texts);
-    if (!SHOWING()) return;
-    const char* bold = texts[2][0] == 0x01 ? " BOLDFACE" : "";
     static constexpr Describe WITHSUB = "INDEX ENTRY %s SUBENTRY %s%s", ENTRYONLY = "INDEX ENTRY %s%s";
-    if (texts[1][0] != 0)
-        SHOWDESC(INLINE, WITHSUB, {texts[0], texts[1], bold});
+    auto got = TEXTFIELDS<MERGE, 0x12>();
+    if (!SHOWING()) return;
+    const char* bold = got.at(2) == 0x01 ? " BOLDFACE" : "";
+    if (got.at(1) != 0)
+        SHOWDESC<WITHSUB, INLINE>(FIELD<MERGE, 0x12>(got, 0), FIELD<MERGE, 0x12>(got, 1), bold);
     else
-        SHOWDESC(INLINE, ENTRYONLY, {texts[0], bold});
+        SHOWDESC<ENTRYONLY, INLINE>(FIELD<MERGE, 0x12>(got, 0), bold);
 }
 
 // A count, or '$' first for "until the end of the data".
 void REPEAT() {
-    const Strings& row = ROW(MERGE, 0x4E);
-    Text texts[MAXTEXTS];
-    TEXTFIELDS(row, texts);
+    static constexpr Describe TEXT = ROW(MERGE, 0x4E).text, UNTILEND = "REPEAT UNTIL END OF DATA";
+    auto got = TEXTFIELDS<MERGE, 0x4E>();
     if (!SHOWING()) return;
-    static constexpr Describe UNTILEND = "REPEAT UNTIL END OF DATA";
-    if (texts[0][0] == '$')
-        SHOWDESC(ALONE, UNTILEND, {});
+    if (got.at(0) == '$')
+        SHOWDESC<UNTILEND, ALONE>();
     else
-        SHOWDESC(ALONE, row.text, {texts[0]});
+        SHOWDESC<TEXT, ALONE>(FIELD<MERGE, 0x4E>(got, 0));
 }
 
 // Two strings and a number; only the prompt gets its blanks back.
 void ASKV() {
-    SETWHITE(2);
-    Text name, prompt;
-    int16_t length = 0;
-    if (GETFLDS("%s %s %d", {name, prompt, length}) < 3) SYMERROR("ASKV");
-    GETEND(0x4F, "ASKV");
-    SPACE(prompt);
-    if (!SHOWING()) return;
     static constexpr Describe TEXT = "ASK FOR %s WITH PROMPT %s MAXIMUM LENGTH %d";
-    SHOWDESC(ALONE, TEXT, {name, prompt, length});
+    SETWHITE(2);
+    Payload<"%s %s %d"> got;
+    READSEQ<"%s %s %d", !COUNTER>(got, 0x4F, "ASKV", 3);
+    int16_t length = 0;
+    STORE(length, got.number[2]);
+    if (!SHOWING()) return;
+    SHOWDESC<TEXT, ALONE>(TEXTARG(got, 0, false), TEXTARG(got, 1, true), length);
 }

@@ -3,7 +3,7 @@
 // break display, footnote placement, form feeds).  A state is on when it is
 // not 0.  All are transparent to word counting and shown on a line of
 // their own.
-#include "catalogue.h"
+#include "shapes.h"
 
 namespace {
 
@@ -52,35 +52,43 @@ static_assert(ROWSOK(FORMFEED, Describe::LITERAL),
 const char* ONOFF(int state) { return state ? "ON" : "OFF"; }
 
 // Reads and closes a toggle with states; returns the count converted.
-int16_t STATES(const Toggle& row) {
+template <int CODE>
+int16_t STATES() {
+    constexpr const Toggle& row = ROW(TOGGLES, CODE);
     SETWHITE(2);
-    int16_t count = NUMFIELDS(row.code, row.name, row.format, row.need, row.countinI3);
+    int16_t count = NUMFIELDS<row.format, row.countinI3>(row.code, row.name, row.need);
     if (row.hdrchk) HDRCHK(row.name);
     return count;
 }
 
-void TOGGLE(const Toggle& row) {
-    int16_t count = STATES(row);
+template <int CODE>
+void TOGGLE() {
+    constexpr const Toggle& row = ROW(TOGGLES, CODE);
+    static constexpr Describe TWO = row.two, ONE = row.one;
+    int16_t count = STATES<CODE>();
     if (!SHOWING()) return;
     if (count == 2 && row.two.given)
-        SHOWDESC(ALONE, row.two, {ONOFF(I1), ONOFF(I2)});
+        SHOWDESC<TWO, ALONE>(ONOFF(I1), ONOFF(I2));
     else
-        SHOWDESC(ALONE, row.one, {ONOFF(I1)});
+        SHOWDESC<ONE, ALONE>(ONOFF(I1));
 }
 
 }  // namespace
 
-void TJUSTIFY() { TOGGLE(ROW(TOGGLES, 0x62)); }
-void TSPELL() { TOGGLE(ROW(TOGGLES, 0x63)); }
-void THYPHEN() { TOGGLE(ROW(TOGGLES, 0x65)); }
-void TUNDGAPS() { TOGGLE(ROW(TOGGLES, 0x66)); }
-void TPAGEBRE() { TOGGLE(ROW(TOGGLES, 0x67)); }
-void TFORMFEE() { SHORTSEQ(ROW(FORMFEED, 0x18)); }
+void TJUSTIFY() { TOGGLE<0x62>(); }
+void TSPELL() { TOGGLE<0x63>(); }
+void THYPHEN() { TOGGLE<0x65>(); }
+void TUNDGAPS() { TOGGLE<0x66>(); }
+void TPAGEBRE() { TOGGLE<0x67>(); }
+void TFORMFEE() { SHORTSEQ<FORMFEED, 0x18>(); }
 
 // Footnote placement looks only at the second state.
 void TNOTES() {
-    STATES(ROW(TOGGLES, 0x68));
+    STATES<0x68>();
     if (!SHOWING()) return;
     static constexpr Describe ATEND = "FOOTNOTES AT END OF DOCUMENT", ATPAGE = "FOOTNOTES AT END OF PAGE";
-    SHOWDESC(ALONE, I2 ? ATEND : ATPAGE, {});
+    if (I2)
+        SHOWDESC<ATEND, ALONE>();
+    else
+        SHOWDESC<ATPAGE, ALONE>();
 }

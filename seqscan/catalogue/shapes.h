@@ -1,0 +1,367 @@
+// The shapes that the catalogue's rows share, compiled per row.
+//
+// A handler hands its table and its code to a shape: `NUMBERS<LAYOUT,
+// 0x1C>()`.  The shape finds the row when the program is compiled, so the
+// row's format becomes one read of its fields in order, each with its own
+// code (READFMT, reader.h), and its description one write of literal
+// pieces of known length and of its number and text slots (SHOWDESC).
+//
+// A sequence is read whole from the block where all of it lies there
+// (the block source); anywhere else, at a block edge or wherever it is
+// malformed, from the stream (the stream source), with the same rules,
+// which end the run on a malformed sequence.
+//
+// Descriptions are made only while SHOWING() (seqscan.h): in seqcount
+// nothing ever shows them, and formatting every sequence of a document
+// would cost more than reading it; nor are its texts kept there.
+#pragma once
+
+#include <algorithm>
+
+#include "catalogue.h"
+#include "seqscan/reader.h"
+
+// ---------------------------------------------------------------------------
+// Reading a sequence
+
+inline constexpr int MAXTEXTS = 5;  // string fields of a format, at most
+
+// A sequence's fields as read: numbers as their 32-bit values, texts where
+// they lie (the block, or the copy that the stream path keeps) with the
+// length a handler's buffer of SIZE bytes keeps of them (KEPT).
+template <Format F, size_t SIZE = sizeof(Text)>
+struct Payload {
+    static constexpr bool TEXTS = [] {
+        for (int i = 0; i < F.n; ++i)
+            if (F.conv[i].text) return true;
+        return false;
+    }();
+    // Only the first `count` fields hold anything.
+    int16_t count;
+    uint32_t number[F.n];
+    const uint8_t* text[F.n];
+    size_t len[F.n];
+    char copy[F.n][TEXTS ? SIZE : 1];  // the stream path's copies; not touched on the block path
+
+    // The first byte of field i as the handler's buffer holds it (0 when empty).
+    uint8_t at(int i) const { return i < count && len[i] > 0 ? text[i][0] : 0; }
+};
+
+// The block path's destinations: texts are taken where they lie.
+template <class P>
+struct InBlock {
+    P& got;
+    void number(int i, uint32_t v) { got.number[i] = v; }
+    void keep(int i, const uint8_t* from, size_t n) {
+        got.text[i] = from;
+        got.len[i] = n;
+    }
+    void kept(int) {}
+};
+
+// The stream path's: texts are copied a piece at a time, as far as the
+// buffer has room, and only where they will be used.
+template <class P, size_t SIZE, bool KEEP>
+struct InStream {
+    P& got;
+    void number(int i, uint32_t v) { got.number[i] = v; }
+    void keep(int i, const uint8_t* from, size_t n) {
+        if constexpr (KEEP) {
+            size_t room = SIZE - 1 - got.len[i];
+            n = std::min(n, room);
+            std::memcpy(got.copy[i] + got.len[i], from, n);
+            got.len[i] += n;
+        }
+    }
+    void kept(int i) { got.text[i] = reinterpret_cast<const uint8_t*>(got.copy[i]); }
+};
+
+// What the buffers keep of the texts read.
+template <Format F, size_t SIZE>
+SEQSCAN_INLINE void KEEPALL(Payload<F, SIZE>& got) {
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        ((F.conv[I].text && static_cast<int>(I) < got.count ? void(got.len[I] = KEPT(got.text[I], got.len[I], SIZE - 1))
+                                                            : void()),
+         ...);
+    }
+    (std::make_index_sequence<F.n>{});
+}
+
+// Reads a sequence of format F whole: at least `need` fields, the closing
+// `code` and the trailing escape.  From the block when all of it lies
+// there and nothing is wrong with it; otherwise from the stream, where too
+// few fields end the run with SYMERROR and a missing closing with SYMERROR
+// or ESCERROR.  With KEEP, the texts are kept at most SIZE-1 bytes each.
+template <Format F, bool KEEP, size_t SIZE>
+SEQSCAN_INLINE void READSEQ(Payload<F, SIZE>& got, int code, const char* name, int need) {
+    if (FASTSEQS) {
+        BlockSource in{INPOS, INEND};
+        InBlock<Payload<F, SIZE>> into{got};
+        if (READFMT<F>(in, into, got.count) != Got::NOTHERE && got.count >= need &&
+            CLOSING(in, code) == Closed::CLOSED) {
+            INPOS = in.p;
+            KEEPALL(got);
+            return;
+        }
+    }
+    for (size_t& n : got.len) n = 0;
+    StreamSource in;
+    InStream<Payload<F, SIZE>, SIZE, KEEP> into{got};
+    READFMT<F>(in, into, got.count);
+    in.done();
+    if (got.count < need) SYMERROR(name);
+    GETEND(code, name);
+    KEEPALL(got);
+}
+
+// The numbers of a sequence into I1 to I9, as far as they were converted.
+template <Format F, size_t SIZE>
+inline void INTOI(const Payload<F, SIZE>& got) {
+    int16_t* const into[] = {&I1, &I2, &I3, &I4, &I5, &I6, &I7, &I8, &I9};
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        ((static_cast<int>(I) < got.count ? STORE(*into[I], got.number[I]) : void()), ...);
+    }
+    (std::make_index_sequence<F.n>{});
+}
+
+// ---------------------------------------------------------------------------
+// Writing a description
+
+// A value for one slot of a description: a number, or a text and its
+// length.  A text may be a field where it lies in the block, its stored
+// blanks 0xFF not yet turned back: `spaced` has them written as blanks.
+struct Arg {
+    const char* text;
+    long value;  // the number, or the text's length
+    bool spaced = false;
+    Arg(long v) : text(nullptr), value(v) {}
+    Arg(int v) : text(nullptr), value(v) {}
+    Arg(const char* t) : text(t), value(static_cast<long>(std::strlen(t))) {}
+    Arg(const char* t, size_t n, bool blanks) : text(t), value(static_cast<long>(n)), spaced(blanks) {}
+};
+
+// Field i of a payload as a text slot's value; `spaced`: its stored blanks
+// are shown as blanks.
+template <class P>
+inline Arg TEXTARG(const P& got, int i, bool spaced) {
+    if (i >= got.count) return Arg("", 0, false);
+    return Arg(reinterpret_cast<const char*>(got.text[i]), got.len[i], spaced);
+}
+
+inline constexpr size_t MOSTDESC = sizeof SEQ - 1;  // a description's characters, at most
+
+// The digits of u, two a step, written backwards so that the last one
+// stands right before `end`.
+inline constexpr char PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+inline void DIGITS(char* end, unsigned long u) {
+    char* p = end;
+    while (u >= 100) {
+        unsigned d = static_cast<unsigned>(u % 100) * 2;
+        u /= 100;
+        *--p = PAIRS[d + 1];
+        *--p = PAIRS[d];
+    }
+    if (u >= 10) {
+        *--p = PAIRS[u * 2 + 1];
+        *--p = PAIRS[u * 2];
+    } else {
+        *--p = static_cast<char>('0' + u);
+    }
+}
+
+// A number's characters at `to`: the padding its slot asks for (blanks
+// before the sign, or zeros after it), the sign, the digits.  Returns the
+// position after them.  `to` has room for MOSTNUMBER and the width.
+template <int WIDTH, bool ZEROS>
+SEQSCAN_INLINE char* PUTNUM(char* to, long v) {
+    if (WIDTH == 0 && v >= 0 && v < 100) {  // most numbers of a document
+        if (v < 10) {
+            *to = static_cast<char>('0' + v);
+            return to + 1;
+        }
+        std::memcpy(to, PAIRS + 2 * v, 2);
+        return to + 2;
+    }
+    unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+    size_t digits = u < 10 ? 1 : u < 100 ? 2 : u < 1000 ? 3 : 4;
+    for (unsigned long t = u / 10000; t > 0; t /= 10) ++digits;
+    size_t n = digits + (v < 0);
+    size_t pad = n < WIDTH ? WIDTH - n : 0;
+    char* at = to;
+    if (!ZEROS)
+        for (size_t k = 0; k < pad; ++k) *at++ = ' ';
+    if (v < 0) *at++ = '-';
+    if (ZEROS)
+        for (size_t k = 0; k < pad; ++k) *at++ = '0';
+    DIGITS(at + digits, u);
+    return at + digits;
+}
+
+// The stored blanks 0xFF of n bytes written as blanks, as SPACE does.
+inline void BLANKS(char* p, size_t n) {
+    for (size_t k = 0; k < n; ++k)
+        if (static_cast<uint8_t>(p[k]) == 0xFF) p[k] = ' ';
+}
+
+// Copies n bytes where the destination has 16 bytes to spare after them:
+// a few overlapping moves of fixed size, no call, and nothing read past
+// the source.
+inline void COPYSHORT(char* to, const char* from, size_t n) {
+    if (n >= 16) {
+        for (; n > 16; n -= 16, to += 16, from += 16) std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
+// Piece I of description D at `at`, which has room for it and 16 bytes
+// more; a text longer than `most` is cut there.
+template <const Describe& D, size_t I>
+inline char* PIECE(char* at, const Arg* args, size_t most) {
+    constexpr const Describe::Piece& piece = D.piece[I];
+    if constexpr (piece.kind == Describe::LITERAL) {
+        std::memcpy(at, piece.text, piece.len);
+        return at + piece.len;
+    } else if constexpr (piece.kind == Describe::NUMBER) {
+        return PUTNUM<piece.width, piece.zeros>(at, args[piece.slot].value);
+    } else {
+        const Arg& a = args[piece.slot];
+        size_t n = std::min(static_cast<size_t>(a.value), most);
+        COPYSHORT(at, a.text, n);
+        if (a.spaced) BLANKS(at, n);
+        return at + n;
+    }
+}
+
+// The whole description at `at`; returns its end.
+template <const Describe& D>
+inline char* FILL(char* at, const Arg* args, size_t most) {
+    [&]<size_t... I>(std::index_sequence<I...>) { ((at = PIECE<D, I>(at, args, most)), ...); }
+    (std::make_index_sequence<D.n>{});
+    return at;
+}
+
+// Writes description D in square brackets, inline or on a line of its
+// own, while SHOWSEQS is set; the values fill its slots in order.  A
+// description that cannot be longer than 255 characters, where the output
+// buffer has room for it, is written there in place without a check of its
+// length; any other is made aside, cut to 255 characters (as SEQ would
+// hold it), and put through the buffer.
+template <const Describe& D, Shown HOW, class... Values>
+inline void SHOWDESC(const Values&... values) {
+    static_assert(sizeof...(Values) >= D.slots, "a description has more slots than its handler passes values");
+    if (!SHOWING()) return;
+    const Arg args[sizeof...(Values) + 1] = {Arg(values)..., Arg(0)};
+    constexpr size_t OPEN = HOW == INLINE ? 1 : 3;
+    constexpr const char* BEFORE = HOW == INLINE ? "[" : "\r\n[";
+    size_t bound = D.most;
+    if constexpr (D.texts) {
+        bound = D.fixed + Describe::MOSTNUMBER * D.numbers;
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            ((bound += D.piece[I].kind == Describe::TEXT ? static_cast<size_t>(args[D.piece[I].slot].value) : 0), ...);
+        }
+        (std::make_index_sequence<D.n>{});
+    }
+    if (bound <= MOSTDESC && static_cast<size_t>(OUTLIM - OUTPOS) >= OPEN + bound + OPEN + 16) {
+        char* at = OUTPOS;
+        std::memcpy(at, BEFORE, OPEN);
+        at = FILL<D>(at + OPEN, args, MOSTDESC);
+        std::memcpy(at, "]\r\n", OPEN);
+        OUTPOS = at + OPEN;
+        return;
+    }
+    // Each text cut to 255 characters leaves the first 255 as they were.
+    constexpr size_t ASIDE = D.fixed + Describe::MOSTNUMBER * D.numbers + MOSTDESC * (D.slots - D.numbers);
+    char aside[3 + ASIDE + 3 + 16];
+    std::memcpy(aside, BEFORE, OPEN);
+    size_t len = std::min(static_cast<size_t>(FILL<D>(aside + OPEN, args, MOSTDESC) - (aside + OPEN)), MOSTDESC);
+    std::memcpy(aside + OPEN + len, "]\r\n", OPEN);
+    PUT(aside, OPEN + len + OPEN);
+}
+
+// ---------------------------------------------------------------------------
+// The shapes
+
+// A short sequence with a fixed description: escape, code, escape.
+template <const auto& TABLE, int CODE>
+inline void SHORTSEQ() {
+    constexpr const Fixed& row = ROW(TABLE, CODE);
+    static constexpr Describe TEXT = row.text;
+    SETWHITE(row.wordclass);
+    GETESC(row.name);
+    if (row.hdrchk) HDRCHK(row.name);
+    SHOWDESC<TEXT, row.shown>();
+}
+
+// The reading step that every sequence of decimal fields shares: the word
+// class stored by the caller, the fields into I1 to I9, the count checked
+// against the least needed, the closing code and trailing escape found.
+// Returns the count converted; with COUNTINI3 it is kept in I3 as well.
+template <Format F, bool COUNTINI3 = false>
+inline int16_t NUMFIELDS(int code, const char* name, int need) {
+    Payload<F> got;
+    READSEQ<F, false>(got, code, name, need);
+    INTOI(got);
+    if constexpr (COUNTINI3) I3 = got.count;
+    return got.count;
+}
+
+// Shows a row's description with I1..I9.
+template <const auto& TABLE, int CODE>
+inline void DESCRIBE() {
+    constexpr const Numbers& row = ROW(TABLE, CODE);
+    static constexpr Describe TEXT = row.text;
+    SHOWDESC<TEXT, row.shown>(I1, I2, I3, I4, I5, I6, I7, I8, I9);
+}
+
+template <const auto& TABLE, int CODE>
+inline void NUMBERS() {
+    constexpr const Numbers& row = ROW(TABLE, CODE);
+    SETWHITE(row.wordclass);
+    NUMFIELDS<row.format>(row.code, row.name, row.need);
+    DESCRIBE<TABLE, CODE>();
+}
+
+// The reading step of string sequences: the word class stored, the fields
+// read (each kept as far as the row's buffer), the count checked, the
+// sequence closed.  The texts are kept only where they are shown.
+template <const auto& TABLE, int CODE>
+inline auto TEXTFIELDS() {
+    constexpr const Strings& row = ROW(TABLE, CODE);
+    constexpr size_t SIZE = row.size < sizeof(Text) ? row.size : sizeof(Text);  // never past a buffer
+    SETWHITE(row.wordclass);
+    Payload<row.format, SIZE> got;
+    READSEQ<row.format, !COUNTER>(got, row.code, row.name, row.need);
+    return got;
+}
+
+// A row's string field i as a text slot's value, its stored blanks shown
+// as blanks where the row says so.
+template <const auto& TABLE, int CODE, class P>
+inline Arg FIELD(const P& got, int i) {
+    return TEXTARG(got, i, (ROW(TABLE, CODE).spaced >> i) & 1);
+}
+
+template <const auto& TABLE, int CODE>
+inline void STRINGS() {
+    constexpr const Strings& row = ROW(TABLE, CODE);
+    static constexpr Describe TEXT = row.text;
+    static constexpr Shown HOW = row.shown;
+    auto got = TEXTFIELDS<TABLE, CODE>();
+    if (!SHOWING()) return;
+    [&]<size_t... I>(std::index_sequence<I...>) { SHOWDESC<TEXT, HOW>(FIELD<TABLE, CODE>(got, I)...); }
+    (std::make_index_sequence<ROW(TABLE, CODE).format.n>{});
+}

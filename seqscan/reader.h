@@ -1,0 +1,295 @@
+// The reading rules of a sequence's payload and closing, each written once
+// over a byte source.
+//
+// A byte source yields the payload's bytes in order.  There are two:
+//
+//   BlockSource   the bytes already in the buffer, [p, e).  The byte at e
+//                 is the block's stop byte (STOPBYTE, seqscan.h): neither
+//                 white space, nor a digit, nor a sign, so a field read
+//                 stops there by itself, and the rules ask past() where it
+//                 matters whether the byte they read was the block's own.
+//                 Past the block it cannot tell what follows: the rule
+//                 says NOTHERE, and whoever reads through the block then
+//                 leaves the sequence to the stream source, having moved
+//                 nothing.
+//   StreamSource  the document stream itself, refilled block by block; it
+//                 says ENDVALUE at the end of the data.
+//
+// Both hold the position in registers for the length of one read (through
+// the global INPOS every byte read would wait for the store of the one
+// before) and share the bulk searches: each holds its bytes as [p, e).
+//
+// The rules: white space before a field (SKIPWHITE), a number field
+// (NUMBER) and its stores (STORE), a string field (TEXT) and what of it is
+// kept (KEPT), the count of a read (COUNTED), the skip to a byte (SKIPTO)
+// and the closing (CLOSING).  GETFLDS, GETESC, GETEND and every row of the
+// catalogue read through these and nothing else.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#include "seqscan/seqscan.h"
+
+// The rules are small and run per byte; each is inlined into the read of
+// the format that uses it, whose conversions are known when it is compiled.
+#if defined(__GNUC__)
+#define SEQSCAN_INLINE [[gnu::always_inline]] inline
+#else
+#define SEQSCAN_INLINE inline
+#endif
+
+struct BlockSource {
+    static constexpr bool REFILLS = false;
+    const uint8_t* p;
+    const uint8_t* e;
+    int get() { return *p++; }
+    bool past() const { return p > e; }  // the last byte read was the stop byte
+    void unget() { --p; }
+    bool refill() { return false; }  // what follows the block is not known here
+};
+
+// The next block of the stream, taken where the position p has consumed
+// the last one.  Out of line and by value, so that the source's position
+// stays in registers around it.
+struct Bytes {
+    const uint8_t* p;
+    const uint8_t* e;  // p == e: the end of the data
+};
+Bytes REFILL(const uint8_t* p);
+
+struct StreamSource {
+    static constexpr bool REFILLS = true;
+    const uint8_t* p = INPOS;
+    const uint8_t* e = INEND;
+    bool refill() {
+        Bytes b = REFILL(p);
+        p = b.p;
+        e = b.e;
+        return p < e;
+    }
+    int get() {
+        if (p == e && !refill()) return ENDVALUE;
+        return *p++;
+    }
+    static constexpr bool past() { return false; }
+    void unget() { --p; }
+    void done() { INPOS = p; }  // the stream goes on where the read stopped
+};
+
+// ---------------------------------------------------------------------------
+// Fields
+
+// How one field read went.  A field that is stored counts; one stored or
+// failed at the end of the data ends the read.
+enum class Got : uint8_t { STORED, STORED_AT_END, FAILED, FAILED_AT_END, NOTHERE };
+
+constexpr bool ISDIGIT(int c) { return static_cast<unsigned>(c - '0') <= 9; }
+
+// Skips white space; yields the first other byte, or what the source says
+// at its edge.
+template <class Src>
+SEQSCAN_INLINE int SKIPWHITE(Src& in) {
+    int c;
+    do c = in.get();
+    while (ISSPACE(c));
+    return c;
+}
+
+// A number field of at most `width` digits (a sign before them is not
+// counted), its value held in 32 bits and wrapping around.  The byte that
+// ends it, the first non-digit or the digit after the last one taken, is
+// given back; a byte that makes it fail is given back too, a sign before
+// it stays consumed.
+template <class Src>
+SEQSCAN_INLINE Got NUMBER(Src& in, int width, uint32_t& value) {
+    int c = SKIPWHITE(in);
+    bool negative = false;
+    if (c == '-' || c == '+') {
+        negative = c == '-';
+        c = in.get();
+    }
+    if (!ISDIGIT(c)) {
+        if (in.past()) return Got::NOTHERE;
+        if (c == ENDVALUE) return Got::FAILED_AT_END;
+        in.unget();
+        return Got::FAILED;
+    }
+    uint32_t v = 0;
+    for (int taken = 0; ISDIGIT(c) && taken < width; ++taken) {
+        v = v * 10u + static_cast<uint32_t>(c - '0');
+        c = in.get();
+    }
+    if (in.past()) return Got::NOTHERE;
+    value = negative ? 0u - v : v;
+    if (c == ENDVALUE) return Got::STORED_AT_END;
+    in.unget();
+    return Got::STORED;
+}
+
+// A 16-bit destination takes the low 16 bits of the value, as a signed
+// number; a 32-bit destination takes all 32.
+inline void STORE(int16_t& to, uint32_t value) { to = static_cast<int16_t>(value); }
+inline void STORE(int32_t& to, uint32_t value) { to = static_cast<int32_t>(value); }
+
+// A zero byte or white space ends a string field, but for its first byte.
+constexpr bool ENDSTEXT(int b) { return static_cast<unsigned>(b) <= ' ' && ((SPACEMASK | 1) >> b & 1); }
+
+// The bytes of x in the other order (std::byteswap, before C++23).
+constexpr uint64_t SWAPPED(uint64_t x) {
+    x = (x & 0x00FF00FF00FF00FFu) << 8 | (x >> 8 & 0x00FF00FF00FF00FFu);
+    x = (x & 0x0000FFFF0000FFFFu) << 16 | (x >> 16 & 0x0000FFFF0000FFFFu);
+    return x << 32 | x >> 32;
+}
+static_assert(SWAPPED(0x0102030405060708u) == 0x0807060504030201u);
+
+// The first byte of [q, e) that ends a string field, or e.  Eight bytes
+// at a time: every byte that ends a field is below 0x21, and the lowest
+// byte that the word's test flags as below 0x21 is one (flags above it may
+// be borrows), so each flagged byte is checked and the search goes on
+// after it when it ends nothing (0x01, say, or 0x0B).
+inline const uint8_t* TEXTEND(const uint8_t* q, const uint8_t* e) {
+    constexpr uint64_t ONES = 0x0101010101010101, TOPS = 0x80 * ONES;
+    while (e - q >= 8) {
+        uint64_t x;
+        std::memcpy(&x, q, 8);
+        if constexpr (std::endian::native == std::endian::big) x = SWAPPED(x);  // q[0] in the low byte
+        uint64_t below = (x - 0x21 * ONES) & ~x & TOPS;
+        if (below == 0) {
+            q += 8;
+            continue;
+        }
+        q += std::countr_zero(below) / 8;
+        if (ENDSTEXT(*q)) return q;
+        ++q;
+    }
+    while (q < e && !ENDSTEXT(*q)) ++q;
+    return q;
+}
+
+// A string field: every byte from the first that is not white space up to
+// the first white space or zero byte after it (the first byte belongs to
+// the field whatever it is), or the end of the data.  keep(from, n) takes
+// the field's bytes where they lie, a piece at a time (one from the block;
+// from the stream, one for each block it spans).  White space that ends it
+// is given back; a zero byte that ends it stays consumed.
+template <class Src, class Keep>
+SEQSCAN_INLINE Got TEXT(Src& in, Keep&& keep) {
+    int c = SKIPWHITE(in);
+    if (in.past()) return Got::NOTHERE;
+    if (c == ENDVALUE) return Got::FAILED_AT_END;
+    const uint8_t* from = in.p - 1;
+    for (;;) {
+        const uint8_t* q = TEXTEND(in.p, in.e);
+        keep(from, static_cast<size_t>(q - from));
+        in.p = q;
+        c = in.get();  // what ended the piece, from the next block if need be
+        if (in.past()) return Got::NOTHERE;
+        if (c == ENDVALUE || ENDSTEXT(c)) break;
+        from = in.p - 1;
+    }
+    if (ISSPACE(c)) in.unget();
+    return Got::STORED;
+}
+
+// What a handler keeps of a string field of n bytes at `text`, as its
+// zero-terminated buffer of most+1 bytes holds it: at most `most` bytes,
+// and nothing when the first byte is a zero byte.
+inline size_t KEPT(const uint8_t* text, size_t n, size_t most) {
+    return n == 0 || text[0] == 0 ? 0 : std::min(n, most);
+}
+
+// The count after a field: a stored one counts; false when the read ends
+// with it: a failed field, or the end of the data.  A read whose first
+// field meets the end of the data counts -1.
+SEQSCAN_INLINE bool COUNTED(Got got, int16_t& count) {
+    switch (got) {
+        case Got::STORED: ++count; return true;
+        case Got::STORED_AT_END: ++count; return false;
+        case Got::FAILED: return false;
+        case Got::FAILED_AT_END:
+            if (count == 0) count = -1;
+            return false;
+        case Got::NOTHERE: return false;
+    }
+    return false;
+}
+
+// One conversion of a format read into `into`: into.number(i, value) for
+// a number, into.keep(i, from, n) for each piece of a string and
+// into.kept(i) after its last.
+template <class Src, class Into>
+SEQSCAN_INLINE Got CONVERT(Src& in, Format::Conversion conv, int i, Into& into) {
+    if (conv.text) {
+        Got got = TEXT(in, [&](const uint8_t* from, size_t n) { into.keep(i, from, n); });
+        if (got == Got::STORED) into.kept(i);
+        return got;
+    }
+    uint32_t value = 0;
+    Got got = NUMBER(in, conv.width, value);
+    if (got == Got::STORED || got == Got::STORED_AT_END) into.number(i, value);
+    return got;
+}
+
+// The fields of a format known when the program is compiled, in order,
+// each conversion with its own code; the count as COUNTED keeps it.
+// Returns how the last field read went (NOTHERE: the block could not tell).
+template <Format F, class Src, class Into>
+SEQSCAN_INLINE Got READFMT(Src& in, Into& into, int16_t& count) {
+    count = 0;
+    Got last = Got::STORED;
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        ((last = CONVERT(in, F.conv[I], static_cast<int>(I), into), COUNTED(last, count)) && ...);
+    }
+    (std::make_index_sequence<F.n>{});
+    return last;
+}
+
+// The fields of a format given when the program runs (GETFLDS's), the
+// same way, a conversion at a time.
+template <class Src, class Into>
+inline Got READFIELDS(Src& in, const Format& format, Into& into, int16_t& count) {
+    count = 0;
+    Got last = Got::STORED;
+    for (int i = 0; i < format.n; ++i)
+        if (!COUNTED(last = CONVERT(in, format.conv[i], i, into), count)) break;
+    return last;
+}
+
+// ---------------------------------------------------------------------------
+// Framing
+
+// Consumes the source up to and including the next byte equal to c; false
+// when the source has no such byte (the block ends, or the data).  The
+// byte is most often the very next one (a short sequence's trailing
+// escape, a closing code right after the last field), so that one is
+// looked at before the bytes are searched.
+template <class Src>
+inline bool SKIPTO(Src& in, int c) {
+    if (in.p < in.e && *in.p == c) {
+        ++in.p;
+        return true;
+    }
+    do {
+        if (const void* at = std::memchr(in.p, c, static_cast<size_t>(in.e - in.p))) {
+            in.p = static_cast<const uint8_t*>(at) + 1;
+            return true;
+        }
+        in.p = in.e;
+    } while (in.refill());
+    return false;
+}
+
+// The closing of a symmetrical sequence: everything up to and including
+// the closing code, then up to and including the trailing escape.
+enum class Closed : uint8_t { CLOSED, NOCODE, NOESCAPE, NOTHERE };
+
+template <class Src>
+inline Closed CLOSING(Src& in, int code) {
+    constexpr bool BLOCK = !Src::REFILLS;
+    if (!SKIPTO(in, code)) return BLOCK ? Closed::NOTHERE : Closed::NOCODE;
+    if (!SKIPTO(in, ESCAPE)) return BLOCK ? Closed::NOTHERE : Closed::NOESCAPE;
+    return Closed::CLOSED;
+}
