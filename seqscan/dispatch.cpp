@@ -62,9 +62,18 @@ void HDRCHK(const char* name) {
     if (INBODY) WARN(name, " sequence in document body");
 }
 
+// Most often no other environment is open: all sixteen flags are looked
+// at in four words before any is looked at one by one.
 int16_t ENVCHANG(int n) {
-    for (int j = 0; j < 16; ++j)
-        if (ENV[j] && j != n) WARN("Nested environments", "");
+    int16_t others[16];
+    uint64_t open[4];
+    static_assert(sizeof others == sizeof ENV && sizeof open == sizeof ENV);
+    std::memcpy(others, ENV, sizeof others);
+    others[n] = 0;
+    std::memcpy(open, others, sizeof open);
+    if (open[0] | open[1] | open[2] | open[3])
+        for (int j = 0; j < 16; ++j)
+            if (ENV[j] && j != n) WARN("Nested environments", "");
     ENV[n] = ENV[n] ? 0 : 1;
     return ENV[n];
 }
