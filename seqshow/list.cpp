@@ -33,7 +33,8 @@ void LISTDOC() {
     while (MORE()) {
         const uint8_t* p = INPOS;
         if (SHOWTEXT) p = kernels.copy(p, INEND, OUTPOS, OUTLIM);  // line feeds included
-        const uint8_t* q = kernels.find(p, INEND);
+        // The copy stops most often at the escape byte itself.
+        const uint8_t* q = p < INEND && (*p == ESCAPE || *p == '\b') ? p : kernels.find(p, INEND);
         if (SHOWTEXT) PUT(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
         INPOS = q;
         if (q == INEND) continue;
