@@ -48,45 +48,45 @@ static_assert(
 
 // Reads the five numbers, closes the sequence and flips the block's
 // environment.  Returns 1 when this copy opened the block, 0 when it closed it.
-template <int CODE>
+template <const auto& GROUP, int CODE>
 int16_t OPENCLOS() {
-    constexpr const Block& row = ROW(BLOCKS, CODE);
+    constexpr const Block& row = ROW(GROUP, CODE);
     SETWHITE(row.wordclass);
     NUMFIELDS<FIVE>(row.code, row.name, 5);
     return ENVCHANG(row.env);
 }
 
-template <int CODE>
+template <const auto& GROUP, int CODE>
 void BLOCK() {
-    static constexpr Describe TEXT = ROW(BLOCKS, CODE).text;
-    OPENCLOS<CODE>();
+    static constexpr Describe TEXT = ROW(GROUP, CODE).text;
+    OPENCLOS<GROUP, CODE>();
     if (!SHOWING()) return;
     SHOWDESC<TEXT, ALONE>(I1, I2, I3, I4, I5);
 }
 
 }  // namespace
 
-void HEADEVEN() { BLOCK<0x40>(); }
-void HEADODD() { BLOCK<0x41>(); }
-void HEADBOTH() { BLOCK<0x42>(); }
-void FOOTEVEN() { BLOCK<0x43>(); }
-void FOOTODD() { BLOCK<0x44>(); }
-void FOOTBOTH() { BLOCK<0x45>(); }
-void COMMENT() { BLOCK<0x46>(); }
-void LEVEL1() { BLOCK<0x6B>(); }
-void LEVEL2() { BLOCK<0x6C>(); }
-void LEVEL3() { BLOCK<0x6D>(); }
-void LEVEL4() { BLOCK<0x6E>(); }
-void APPENDIX() { BLOCK<0x6F>(); }
-void CONTENTS() { BLOCK<0x70>(); }
-void FIGURE() { BLOCK<0x71>(); }
-void TABLE() { BLOCK<0x72>(); }
+void HEADEVEN() { BLOCK<BLOCKS, 0x40>(); }
+void HEADODD() { BLOCK<BLOCKS, 0x41>(); }
+void HEADBOTH() { BLOCK<BLOCKS, 0x42>(); }
+void FOOTEVEN() { BLOCK<BLOCKS, 0x43>(); }
+void FOOTODD() { BLOCK<BLOCKS, 0x44>(); }
+void FOOTBOTH() { BLOCK<BLOCKS, 0x45>(); }
+void COMMENT() { BLOCK<BLOCKS, 0x46>(); }
+void LEVEL1() { BLOCK<BLOCKS, 0x6B>(); }
+void LEVEL2() { BLOCK<BLOCKS, 0x6C>(); }
+void LEVEL3() { BLOCK<BLOCKS, 0x6D>(); }
+void LEVEL4() { BLOCK<BLOCKS, 0x6E>(); }
+void APPENDIX() { BLOCK<BLOCKS, 0x6F>(); }
+void CONTENTS() { BLOCK<BLOCKS, 0x70>(); }
+void FIGURE() { BLOCK<BLOCKS, 0x71>(); }
+void TABLE() { BLOCK<BLOCKS, 0x72>(); }
 
 // Footnotes are numbered as they open; both copies of a footnote show the
 // number it opened with, which runs on from the program's start.
 void FOOTNOTE() {
     static constexpr Describe TEXT = ROW(BLOCKS, 0x1A).text;
-    if (OPENCLOS<0x1A>()) ++NOTE;
+    if (OPENCLOS<BLOCKS, 0x1A>()) ++NOTE;
     if (!SHOWING()) return;
     SHOWDESC<TEXT, ALONE>(NOTE, I1, I2, I3, I4, I5);
 }

@@ -38,9 +38,9 @@ constexpr Fixed BOUNDS[] = {
 // clang-format on
 static_assert(ROWSOK(BOUNDS, Describe::LITERAL), "a history mark's description does not fit what its shape passes");
 
-template <int CODE>
+template <const auto& GROUP, int CODE>
 void DATE() {
-    constexpr const Numbers& row = ROW(DATES, CODE);
+    constexpr const Numbers& row = ROW(GROUP, CODE);
     static constexpr Describe TEXT = row.text;
     SETWHITE(row.wordclass);
     NUMFIELDS<row.format>(row.code, row.name, row.need);
@@ -56,8 +56,8 @@ void OPERATOR() { STRINGS<HISTORY, 0x2F>(); }
 void DISTRIBU() { STRINGS<HISTORY, 0x30>(); }
 void KEYWORDS() { STRINGS<HISTORY, 0x31>(); }
 void HCOMMENT() { STRINGS<HISTORY, 0x32>(); }
-void CREATE() { DATE<0x2A>(); }
-void LAST_MOD() { DATE<0x2B>(); }
+void CREATE() { DATE<DATES, 0x2A>(); }
+void LAST_MOD() { DATE<DATES, 0x2B>(); }
 void HISTBOT() { SHORTSEQ<BOUNDS, 0x75>(); }
 
 // The header starts here: from this sequence on, seqcount counts nothing
@@ -106,7 +106,7 @@ void TOP() {
     constexpr const Fixed& row = ROW(BOUNDS, 0x76);
     static constexpr Describe TEXT = row.text;
     SETWHITE(row.wordclass);
-    GETESC(row.name);
+    CLOSESHORT(row.name);
     INBODY = 1;
     SHOWDESC<TEXT, row.shown>();
 }

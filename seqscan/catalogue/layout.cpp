@@ -58,9 +58,9 @@ static_assert(
     }(),
     "an offset row's descriptions do not fit its one value and its two");
 
-template <int CODE>
+template <const auto& GROUP, int CODE>
 void OFFSET() {
-    constexpr const Offset& row = ROW(OFFSETS, CODE);
+    constexpr const Offset& row = ROW(GROUP, CODE);
     static constexpr Describe ONE = row.one, TWO = row.two;
     SETWHITE(2);
     NUMFIELDS<row.format, true>(row.code, row.name, 1);
@@ -97,11 +97,11 @@ void HEIGHT() { NUMBERS<LAYOUT, 0x69>(); }
 void TRAY() { NUMBERS<LAYOUT, 0x6A>(); }
 void LEV1NUM() { NUMBERS<LAYOUT, 0x74>(); }
 
-void EVENPOFF() { OFFSET<0x5C>(); }
-void ODDPOFF() { OFFSET<0x5D>(); }
-void HEADOFF() { OFFSET<0x5E>(); }
-void FOOTOFF() { OFFSET<0x5F>(); }
-void LPERPAGE() { OFFSET<0x61>(); }
+void EVENPOFF() { OFFSET<OFFSETS, 0x5C>(); }
+void ODDPOFF() { OFFSET<OFFSETS, 0x5D>(); }
+void HEADOFF() { OFFSET<OFFSETS, 0x5E>(); }
+void FOOTOFF() { OFFSET<OFFSETS, 0x5F>(); }
+void LPERPAGE() { OFFSET<OFFSETS, 0x61>(); }
 
 void PGNMFORM() {
     constexpr const Numbers& row = ROW(LAYOUT, 0x57);

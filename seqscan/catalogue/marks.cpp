@@ -89,7 +89,7 @@ void SOFTLINE() {
     SETWHITE(row.wordclass);
     if constexpr (COUNTER)
         if (INBODY) ++LINES;
-    GETESC(row.name);
+    CLOSESHORT(row.name);
     SHOWDESC<TEXT, INLINE>();
     if (SHOWTEXT) PUT("\r\n", 2);
 }
@@ -100,7 +100,7 @@ void NONBREAK() {
     constexpr const Fixed& row = ROW(MARKS, 0x10);
     static constexpr Describe TEXT = row.text;
     SETWHITE(row.wordclass);
-    GETESC(row.name);
+    CLOSESHORT(row.name);
     if (SHOWING())
         SHOWDESC<TEXT, INLINE>();
     else if (SHOWTEXT)

@@ -64,16 +64,19 @@ struct InBlock {
 template <class P, size_t SIZE, bool KEEP>
 struct InStream {
     P& got;
+    size_t used[Format::MOST] = {};
     void number(int i, uint32_t v) { got.number[i] = v; }
     void keep(int i, const uint8_t* from, size_t n) {
         if constexpr (KEEP) {
-            size_t room = SIZE - 1 - got.len[i];
-            n = std::min(n, room);
-            std::memcpy(got.copy[i] + got.len[i], from, n);
-            got.len[i] += n;
+            n = std::min(n, SIZE - 1 - used[i]);
+            std::memcpy(got.copy[i] + used[i], from, n);
+            used[i] += n;
         }
     }
-    void kept(int i) { got.text[i] = reinterpret_cast<const uint8_t*>(got.copy[i]); }
+    void kept(int i) {
+        got.text[i] = reinterpret_cast<const uint8_t*>(got.copy[i]);
+        got.len[i] = used[i];
+    }
 };
 
 // What the buffers keep of the texts read.
@@ -88,41 +91,48 @@ SEQSCAN_INLINE void KEEPALL(Payload<F, SIZE>& got) {
 }
 
 // Reads a sequence of format F whole: at least `need` fields, the closing
-// `code` and the trailing escape.  From the block when all of it lies
-// there and nothing is wrong with it; otherwise from the stream, where too
-// few fields end the run with SYMERROR and a missing closing with SYMERROR
-// or ESCERROR.  With KEEP, the texts are kept at most SIZE-1 bytes each.
-template <Format F, bool KEEP, size_t SIZE>
-SEQSCAN_INLINE void READSEQ(Payload<F, SIZE>& got, int code, const char* name, int need) {
+// `code` and the trailing escape, the fields into `block` where all of it
+// lies in the block and nothing is wrong with it (INPOS then stands after
+// it), and otherwise into `stream` from the stream, where too few fields
+// end the run with SYMERROR and a missing closing with SYMERROR or
+// ESCERROR.  Returns the count converted.
+template <Format F, class Block, class Stream>
+SEQSCAN_INLINE int16_t READSEQ(Block& block, Stream& stream, int code, const char* name, int need) {
+    int16_t count;
     if (FASTSEQS) {
         BlockSource in{INPOS, INEND};
-        InBlock<Payload<F, SIZE>> into{got};
-        if (READFMT<F>(in, into, got.count) != Got::NOTHERE && got.count >= need &&
-            CLOSING(in, code) == Closed::CLOSED) {
+        if (READFMT<F>(in, block, count) != Got::NOTHERE && count >= need && CLOSING(in, code) == Closed::CLOSED) {
             INPOS = in.p;
-            KEEPALL(got);
-            return;
+            return count;
         }
     }
-    for (size_t& n : got.len) n = 0;
     StreamSource in;
-    InStream<Payload<F, SIZE>, SIZE, KEEP> into{got};
-    READFMT<F>(in, into, got.count);
+    READFMT<F>(in, stream, count);
     in.done();
-    if (got.count < need) SYMERROR(name);
+    if (count < need) SYMERROR(name);
     GETEND(code, name);
+    return count;
+}
+
+// The same into a payload; with KEEP, its texts are kept at most SIZE-1
+// bytes each.
+template <Format F, bool KEEP, size_t SIZE>
+SEQSCAN_INLINE void READSEQ(Payload<F, SIZE>& got, int code, const char* name, int need) {
+    InBlock<Payload<F, SIZE>> block{got};
+    InStream<Payload<F, SIZE>, SIZE, KEEP> stream{got};
+    got.count = READSEQ<F>(block, stream, code, name, need);
     KEEPALL(got);
 }
 
-// The numbers of a sequence into I1 to I9, as far as they were converted.
-template <Format F, size_t SIZE>
-inline void INTOI(const Payload<F, SIZE>& got) {
-    int16_t* const into[] = {&I1, &I2, &I3, &I4, &I5, &I6, &I7, &I8, &I9};
-    [&]<size_t... I>(std::index_sequence<I...>) {
-        ((static_cast<int>(I) < got.count ? STORE(*into[I], got.number[I]) : void()), ...);
+// Numbers straight into I1 to I9, as they are converted.
+struct IntoI {
+    void number(int i, uint32_t v) {
+        int16_t* const into[] = {&I1, &I2, &I3, &I4, &I5, &I6, &I7, &I8, &I9};
+        STORE(*into[i], v);
     }
-    (std::make_index_sequence<F.n>{});
-}
+    void keep(int, const uint8_t*, size_t) {}
+    void kept(int) {}
+};
 
 // ---------------------------------------------------------------------------
 // Writing a description
@@ -295,13 +305,23 @@ inline void SHOWDESC(const Values&... values) {
 // ---------------------------------------------------------------------------
 // The shapes
 
+// The closing of a short sequence: its trailing escape, most often the
+// very next byte, looked for in the block first, then by GETESC.
+SEQSCAN_INLINE void CLOSESHORT(const char* name) {
+    BlockSource in{INPOS, INEND};
+    if (SKIPTO(in, ESCAPE))
+        INPOS = in.p;
+    else
+        GETESC(name);
+}
+
 // A short sequence with a fixed description: escape, code, escape.
-template <const auto& TABLE, int CODE>
+template <const auto& GROUP, int CODE>
 inline void SHORTSEQ() {
-    constexpr const Fixed& row = ROW(TABLE, CODE);
+    constexpr const Fixed& row = ROW(GROUP, CODE);
     static constexpr Describe TEXT = row.text;
     SETWHITE(row.wordclass);
-    GETESC(row.name);
+    CLOSESHORT(row.name);
     if (row.hdrchk) HDRCHK(row.name);
     SHOWDESC<TEXT, row.shown>();
 }
@@ -312,35 +332,34 @@ inline void SHORTSEQ() {
 // Returns the count converted; with COUNTINI3 it is kept in I3 as well.
 template <Format F, bool COUNTINI3 = false>
 inline int16_t NUMFIELDS(int code, const char* name, int need) {
-    Payload<F> got;
-    READSEQ<F, false>(got, code, name, need);
-    INTOI(got);
-    if constexpr (COUNTINI3) I3 = got.count;
-    return got.count;
+    IntoI into;
+    int16_t count = READSEQ<F>(into, into, code, name, need);
+    if constexpr (COUNTINI3) I3 = count;
+    return count;
 }
 
 // Shows a row's description with I1..I9.
-template <const auto& TABLE, int CODE>
+template <const auto& GROUP, int CODE>
 inline void DESCRIBE() {
-    constexpr const Numbers& row = ROW(TABLE, CODE);
+    constexpr const Numbers& row = ROW(GROUP, CODE);
     static constexpr Describe TEXT = row.text;
     SHOWDESC<TEXT, row.shown>(I1, I2, I3, I4, I5, I6, I7, I8, I9);
 }
 
-template <const auto& TABLE, int CODE>
+template <const auto& GROUP, int CODE>
 inline void NUMBERS() {
-    constexpr const Numbers& row = ROW(TABLE, CODE);
+    constexpr const Numbers& row = ROW(GROUP, CODE);
     SETWHITE(row.wordclass);
     NUMFIELDS<row.format>(row.code, row.name, row.need);
-    DESCRIBE<TABLE, CODE>();
+    DESCRIBE<GROUP, CODE>();
 }
 
 // The reading step of string sequences: the word class stored, the fields
 // read (each kept as far as the row's buffer), the count checked, the
 // sequence closed.  The texts are kept only where they are shown.
-template <const auto& TABLE, int CODE>
+template <const auto& GROUP, int CODE>
 inline auto TEXTFIELDS() {
-    constexpr const Strings& row = ROW(TABLE, CODE);
+    constexpr const Strings& row = ROW(GROUP, CODE);
     constexpr size_t SIZE = row.size < sizeof(Text) ? row.size : sizeof(Text);  // never past a buffer
     SETWHITE(row.wordclass);
     Payload<row.format, SIZE> got;
@@ -350,18 +369,18 @@ inline auto TEXTFIELDS() {
 
 // A row's string field i as a text slot's value, its stored blanks shown
 // as blanks where the row says so.
-template <const auto& TABLE, int CODE, class P>
+template <const auto& GROUP, int CODE, class P>
 inline Arg FIELD(const P& got, int i) {
-    return TEXTARG(got, i, (ROW(TABLE, CODE).spaced >> i) & 1);
+    return TEXTARG(got, i, (ROW(GROUP, CODE).spaced >> i) & 1);
 }
 
-template <const auto& TABLE, int CODE>
+template <const auto& GROUP, int CODE>
 inline void STRINGS() {
-    constexpr const Strings& row = ROW(TABLE, CODE);
+    constexpr const Strings& row = ROW(GROUP, CODE);
     static constexpr Describe TEXT = row.text;
     static constexpr Shown HOW = row.shown;
-    auto got = TEXTFIELDS<TABLE, CODE>();
+    auto got = TEXTFIELDS<GROUP, CODE>();
     if (!SHOWING()) return;
-    [&]<size_t... I>(std::index_sequence<I...>) { SHOWDESC<TEXT, HOW>(FIELD<TABLE, CODE>(got, I)...); }
-    (std::make_index_sequence<ROW(TABLE, CODE).format.n>{});
+    [&]<size_t... I>(std::index_sequence<I...>) { SHOWDESC<TEXT, HOW>(FIELD<GROUP, CODE>(got, I)...); }
+    (std::make_index_sequence<ROW(GROUP, CODE).format.n>{});
 }

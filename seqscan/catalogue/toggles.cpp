@@ -52,20 +52,20 @@ static_assert(ROWSOK(FORMFEED, Describe::LITERAL),
 const char* ONOFF(int state) { return state ? "ON" : "OFF"; }
 
 // Reads and closes a toggle with states; returns the count converted.
-template <int CODE>
+template <const auto& GROUP, int CODE>
 int16_t STATES() {
-    constexpr const Toggle& row = ROW(TOGGLES, CODE);
+    constexpr const Toggle& row = ROW(GROUP, CODE);
     SETWHITE(2);
     int16_t count = NUMFIELDS<row.format, row.countinI3>(row.code, row.name, row.need);
     if (row.hdrchk) HDRCHK(row.name);
     return count;
 }
 
-template <int CODE>
+template <const auto& GROUP, int CODE>
 void TOGGLE() {
-    constexpr const Toggle& row = ROW(TOGGLES, CODE);
+    constexpr const Toggle& row = ROW(GROUP, CODE);
     static constexpr Describe TWO = row.two, ONE = row.one;
-    int16_t count = STATES<CODE>();
+    int16_t count = STATES<GROUP, CODE>();
     if (!SHOWING()) return;
     if (count == 2 && row.two.given)
         SHOWDESC<TWO, ALONE>(ONOFF(I1), ONOFF(I2));
@@ -75,16 +75,16 @@ void TOGGLE() {
 
 }  // namespace
 
-void TJUSTIFY() { TOGGLE<0x62>(); }
-void TSPELL() { TOGGLE<0x63>(); }
-void THYPHEN() { TOGGLE<0x65>(); }
-void TUNDGAPS() { TOGGLE<0x66>(); }
-void TPAGEBRE() { TOGGLE<0x67>(); }
+void TJUSTIFY() { TOGGLE<TOGGLES, 0x62>(); }
+void TSPELL() { TOGGLE<TOGGLES, 0x63>(); }
+void THYPHEN() { TOGGLE<TOGGLES, 0x65>(); }
+void TUNDGAPS() { TOGGLE<TOGGLES, 0x66>(); }
+void TPAGEBRE() { TOGGLE<TOGGLES, 0x67>(); }
 void TFORMFEE() { SHORTSEQ<FORMFEED, 0x18>(); }
 
 // Footnote placement looks only at the second state.
 void TNOTES() {
-    STATES<0x68>();
+    STATES<TOGGLES, 0x68>();
     if (!SHOWING()) return;
     static constexpr Describe ATEND = "FOOTNOTES AT END OF DOCUMENT", ATPAGE = "FOOTNOTES AT END OF PAGE";
     if (I2)
