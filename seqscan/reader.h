@@ -236,15 +236,16 @@ SEQSCAN_INLINE Got CONVERT(Src& in, Format::Conversion conv, int i, Into& into) 
 // The fields of a format known when the program is compiled, in order,
 // each conversion with its own code; the count as COUNTED keeps it.
 // Returns how the last field read went (NOTHERE: the block could not tell).
-template <Format F, class Src, class Into>
-SEQSCAN_INLINE Got READFMT(Src& in, Into& into, int16_t& count) {
+template <Format F, class Src, class Into, size_t... I>
+SEQSCAN_INLINE Got READFMT(Src& in, Into& into, int16_t& count, std::index_sequence<I...>) {
     count = 0;
     Got last = Got::STORED;
-    [&]<size_t... I>(std::index_sequence<I...>) {
-        ((last = CONVERT(in, F.conv[I], static_cast<int>(I), into), COUNTED(last, count)) && ...);
-    }
-    (std::make_index_sequence<F.n>{});
+    ((last = CONVERT(in, F.conv[I], static_cast<int>(I), into), COUNTED(last, count)) && ...);
     return last;
+}
+template <Format F, class Src, class Into>
+SEQSCAN_INLINE Got READFMT(Src& in, Into& into, int16_t& count) {
+    return READFMT<F>(in, into, count, std::make_index_sequence<F.n>{});
 }
 
 // The fields of a format given when the program runs (GETFLDS's), the

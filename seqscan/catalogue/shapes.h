@@ -80,14 +80,15 @@ struct InStream {
 };
 
 // What the buffers keep of the texts read.
+template <Format F, size_t SIZE, size_t... I>
+SEQSCAN_INLINE void KEEPALL(Payload<F, SIZE>& got, std::index_sequence<I...>) {
+    ((F.conv[I].text && static_cast<int>(I) < got.count ? void(got.len[I] = KEPT(got.text[I], got.len[I], SIZE - 1))
+                                                        : void()),
+     ...);
+}
 template <Format F, size_t SIZE>
 SEQSCAN_INLINE void KEEPALL(Payload<F, SIZE>& got) {
-    [&]<size_t... I>(std::index_sequence<I...>) {
-        ((F.conv[I].text && static_cast<int>(I) < got.count ? void(got.len[I] = KEPT(got.text[I], got.len[I], SIZE - 1))
-                                                            : void()),
-         ...);
-    }
-    (std::make_index_sequence<F.n>{});
+    KEEPALL(got, std::make_index_sequence<F.n>{});
 }
 
 // Reads a sequence of format F whole: at least `need` fields, the closing
@@ -240,7 +241,7 @@ inline void COPYSHORT(char* to, const char* from, size_t n) {
 // Piece I of description D at `at`, which has room for it and 16 bytes
 // more; a text longer than `most` is cut there.
 template <const Describe& D, size_t I>
-inline char* PIECE(char* at, const Arg* args, size_t most) {
+SEQSCAN_INLINE char* PIECE(char* at, const Arg* args, size_t most) {
     constexpr const Describe::Piece& piece = D.piece[I];
     if constexpr (piece.kind == Describe::LITERAL) {
         std::memcpy(at, piece.text, piece.len);
@@ -257,11 +258,22 @@ inline char* PIECE(char* at, const Arg* args, size_t most) {
 }
 
 // The whole description at `at`; returns its end.
-template <const Describe& D>
-inline char* FILL(char* at, const Arg* args, size_t most) {
-    [&]<size_t... I>(std::index_sequence<I...>) { ((at = PIECE<D, I>(at, args, most)), ...); }
-    (std::make_index_sequence<D.n>{});
+template <const Describe& D, size_t... I>
+SEQSCAN_INLINE char* FILL(char* at, [[maybe_unused]] const Arg* args, [[maybe_unused]] size_t most,
+                          std::index_sequence<I...>) {
+    ((at = PIECE<D, I>(at, args, most)), ...);
     return at;
+}
+template <const Describe& D>
+SEQSCAN_INLINE char* FILL(char* at, const Arg* args, size_t most) {
+    return FILL<D>(at, args, most, std::make_index_sequence<D.n>{});
+}
+
+// The most characters that the text slots of D take with these values.
+template <const Describe& D, size_t... I>
+SEQSCAN_INLINE size_t TEXTLENS([[maybe_unused]] const Arg* args, std::index_sequence<I...>) {
+    return (size_t{0} + ... +
+            (D.piece[I].kind == Describe::TEXT ? static_cast<size_t>(args[D.piece[I].slot].value) : 0));
 }
 
 // Writes description D in square brackets, inline or on a line of its
@@ -271,7 +283,7 @@ inline char* FILL(char* at, const Arg* args, size_t most) {
 // length; any other is made aside, cut to 255 characters (as SEQ would
 // hold it), and put through the buffer.
 template <const Describe& D, Shown HOW, class... Values>
-inline void SHOWDESC(const Values&... values) {
+SEQSCAN_INLINE void SHOWDESC(const Values&... values) {
     static_assert(sizeof...(Values) >= D.slots, "a description has more slots than its handler passes values");
     if (!SHOWING()) return;
     const Arg args[sizeof...(Values) + 1] = {Arg(values)..., Arg(0)};
@@ -279,11 +291,7 @@ inline void SHOWDESC(const Values&... values) {
     constexpr const char* BEFORE = HOW == INLINE ? "[" : "\r\n[";
     size_t bound = D.most;
     if constexpr (D.texts) {
-        bound = D.fixed + Describe::MOSTNUMBER * D.numbers;
-        [&]<size_t... I>(std::index_sequence<I...>) {
-            ((bound += D.piece[I].kind == Describe::TEXT ? static_cast<size_t>(args[D.piece[I].slot].value) : 0), ...);
-        }
-        (std::make_index_sequence<D.n>{});
+        bound = D.fixed + Describe::MOSTNUMBER * D.numbers + TEXTLENS<D>(args, std::make_index_sequence<D.n>{});
     }
     if (bound <= MOSTDESC && static_cast<size_t>(OUTLIM - OUTPOS) >= OPEN + bound + OPEN + 16) {
         char* at = OUTPOS;
