@@ -1,6 +1,9 @@
 // Micro-benchmarks: the text-run kernels on prose cut into runs of several
-// lengths, the scanning kernels on prose with escape bytes at several
-// distances, and the field reader on the payloads of common sequences.
+// lengths; every scanning and step kernel of the counter and every search
+// and copy kernel of the lister that runs here, on prose with escape bytes
+// at several distances; the field reader on the payloads of common
+// sequences; and whole sequences through their handlers, read from the
+// block and from the stream.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,6 +15,7 @@
 
 #include "seqcount/textrun.h"
 #include "seqscan/seqscan.h"
+#include "seqshow/textcopy.h"
 
 namespace {
 
@@ -88,13 +92,66 @@ void textscan(benchmark::State& state, TextScanFn kernel) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
-// BM_TextScan_NAME for each kernel of SCANKERNELS that runs here, so that
-// a new kernel is measured as soon as it has its row.
-void addtextscans() {
+// The same with the step kernel, which keeps the masks of 64 bytes for
+// the runs that end within them.
+void textstep(benchmark::State& state, StepScanFn kernel) {
+    std::string text = prose();
+    size_t every = static_cast<size_t>(state.range(0));
+    for (size_t at = every; at < text.size(); at += every) text[at] = '\x7F';
+    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+    for (auto _ : state) {
+        bool inword = false;
+        RunCounts total{0, 0};
+        StepCache step;
+        for (size_t i = 0; i < text.size();) {
+            RunCounts r;
+            i += kernel(p + i, text.size() - i, inword, r, step) + 1;
+            total.lines += r.lines;
+            total.words += r.words;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+// The lister's search and copy on the same text with an escape byte every
+// state.range(0) bytes, as its loop meets them: the copy, then the search
+// for what stopped it, into an output buffer emptied when it fills.
+void textcopy(benchmark::State& state, CopyKernels k) {
+    std::string text = prose();
+    size_t every = static_cast<size_t>(state.range(0));
+    for (size_t at = every; at < text.size(); at += every) text[at] = '\x7F';
+    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+    const uint8_t* e = p + text.size();
+    static char out[1 << 20];
+    for (auto _ : state) {
+        char* o = out;
+        for (const uint8_t* q = p; q < e;) {
+            if (out + sizeof out - o < static_cast<ptrdiff_t>(2 * text.size() / 8)) o = out;
+            q = k.copy(q, e, o, out + sizeof out);
+            q = k.find(q, e);
+            if (q < e) ++q;
+        }
+        benchmark::DoNotOptimize(o);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+// BM_TextScan_NAME and BM_TextStep_NAME for each kernel of SCANKERNELS
+// that runs here, BM_TextCopy_NAME for each of COPYKERNELS, so that a new
+// kernel is measured as soon as it has its row.
+void addkernels() {
     for (const ScanKernel& k : SCANKERNELS()) {
         if (!k.runs()) continue;
         std::string name = std::string("BM_TextScan_") + k.name;
         benchmark::RegisterBenchmark(name.c_str(), textscan, k.scan)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
+        name = std::string("BM_TextStep_") + k.name;
+        benchmark::RegisterBenchmark(name.c_str(), textstep, k.step)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
+    }
+    for (const CopyKernel& k : COPYKERNELS()) {
+        if (!k.runs()) continue;
+        std::string name = std::string("BM_TextCopy_") + k.name;
+        benchmark::RegisterBenchmark(name.c_str(), textcopy, k.kernels)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
     }
 }
 
@@ -151,6 +208,50 @@ void BM_GetfldsIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_GetfldsIndex);
 
+// Whole sequences, many copies of one, each handed to its handler as the
+// driver hands it (escape and code byte read first): from the block, as
+// nearly every sequence of a document is read, and from the stream
+// (FASTSEQS off), as one that crosses a block edge is.  seqcount's build:
+// the fields are read and checked, nothing is described.
+void sequence(benchmark::State& state, const std::string& seq, bool fromblock) {
+    Payloads in(seq);
+    FASTSEQS = fromblock;
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        if (!MORE()) in.rewind();
+        GETBYTE();
+        DISPATCH(GETBYTE());
+        bytes += static_cast<int64_t>(seq.size());
+    }
+    FASTSEQS = true;
+    state.SetBytesProcessed(bytes);
+    state.SetItemsProcessed(state.iterations());
+}
+
+struct Sequence {
+    const char* name;
+    std::string bytes;
+};
+// clang-format off
+const Sequence SEQUENCES[] = {
+    {"Bold",     "\x7F\x05\x7F"},
+    {"Font",     "\x7F\x1C 5 12\x1C\x7F"},
+    {"Table",    "\x7F\x72 3 0 11 339 924\x72\x7F"},
+    {"Columns",  "\x7F\x5A 2 1 2926 794 4101 6093 455 1 0\x5A\x7F"},
+    {"Index",    std::string("\x7F\x12 reservoir storage\xFF" "capacity \x01 \x12\x7F")},
+    {"MarkPage", "\x7F\x0B program \x0B\x7F"},
+};
+// clang-format on
+
+void addsequences() {
+    for (const Sequence& s : SEQUENCES) {
+        benchmark::RegisterBenchmark((std::string("BM_Sequence_") + s.name + "/block").c_str(), sequence, s.bytes,
+                                     true);
+        benchmark::RegisterBenchmark((std::string("BM_Sequence_") + s.name + "/stream").c_str(), sequence, s.bytes,
+                                     false);
+    }
+}
+
 const char* picked() { return PICKKERNEL().name; }
 
 }  // namespace
@@ -162,7 +263,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     benchmark::AddCustomContext("textrun kernel", picked());
-    addtextscans();
+    addkernels();
+    addsequences();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
