@@ -169,6 +169,28 @@ inline const uint8_t* TEXTEND(const uint8_t* q, const uint8_t* e) {
     return q;
 }
 
+// 0x80 in every byte of x that is zero.
+constexpr uint64_t ZEROBYTES(uint64_t x) {
+    constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7F;
+    return ~(((x & LOW7) + LOW7) | x | LOW7);
+}
+
+// The stored blanks 0xFF of the n bytes at p written back as blanks, eight
+// bytes a step: in each byte that is 0xFF, 0xFF ^ 0xDF is the blank.
+inline void BLANKS(char* p, size_t n) {
+    constexpr uint64_t FLIP = 0xFF ^ ' ';
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t x;
+        std::memcpy(&x, p, 8);
+        uint64_t stored = ZEROBYTES(~x) >> 7;  // 0x01 in each byte that is 0xFF, in any byte order
+        if (stored == 0) continue;
+        x ^= stored * FLIP;
+        std::memcpy(p, &x, 8);
+    }
+    for (; n > 0; ++p, --n)
+        if (static_cast<uint8_t>(*p) == 0xFF) *p = ' ';
+}
+
 // A string field: every byte from the first that is not white space up to
 // the first white space or zero byte after it (the first byte belongs to
 // the field whatever it is), or the end of the data.  keep(from, n) takes

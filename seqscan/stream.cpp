@@ -84,10 +84,7 @@ void GETEND(int code, const char* name) {
     if (closed == Closed::NOESCAPE) ESCERROR(name);
 }
 
-void SPACE(char* text) {
-    for (; *text; ++text)
-        if (static_cast<uint8_t>(*text) == 0xFF) *text = ' ';
-}
+void SPACE(char* text) { BLANKS(text, std::strlen(text)); }
 
 void ERROR(const char* first, const char* second) {
     std::snprintf(fatalmsg, sizeof fatalmsg, "\a\r\n\r\n%s%s\r\n", first, second);

@@ -55,20 +55,14 @@ consteval Places PLACES() {
 }
 constexpr Places PLACE = PLACES();
 
-// 0x80 in every byte of x that is zero.
-constexpr uint64_t ZEROS(uint64_t x) {
-    constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7F;
-    return ~(((x & LOW7) + LOW7) | x | LOW7);
-}
-
 bool RECORDOK(const uint8_t* rec) {
     constexpr uint64_t ONES = 0x0101010101010101, TOPS = 0x80 * ONES;
     for (int w = 0; w < RECBYTES / 8; ++w) {
         uint64_t x;
         std::memcpy(&x, rec + 8 * w, 8);
         if constexpr (std::endian::native == std::endian::big) x = SWAPPED(x);  // rec[0] in the low byte
-        uint64_t ok =
-            PLACE.any[w] | (PLACE.type[w] & (ZEROS(x ^ ONES) | ZEROS(x ^ 2 * ONES))) | (PLACE.ff[w] & ZEROS(~x));
+        uint64_t ok = PLACE.any[w] | (PLACE.type[w] & (ZEROBYTES(x ^ ONES) | ZEROBYTES(x ^ 2 * ONES))) |
+                      (PLACE.ff[w] & ZEROBYTES(~x));
         if (ok != TOPS) return false;
     }
     return true;

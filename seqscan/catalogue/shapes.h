@@ -212,12 +212,6 @@ SEQSCAN_INLINE char* PUTNUM(char* to, long v) {
     return at + digits;
 }
 
-// The stored blanks 0xFF of n bytes written as blanks, as SPACE does.
-inline void BLANKS(char* p, size_t n) {
-    for (size_t k = 0; k < n; ++k)
-        if (static_cast<uint8_t>(p[k]) == 0xFF) p[k] = ' ';
-}
-
 // Copies n bytes where the destination has 16 bytes to spare after them:
 // a few overlapping moves of fixed size, no call, and nothing read past
 // the source.
@@ -252,7 +246,7 @@ SEQSCAN_INLINE char* PIECE(char* at, const Arg* args, size_t most) {
         const Arg& a = args[piece.slot];
         size_t n = std::min(static_cast<size_t>(a.value), most);
         COPYSHORT(at, a.text, n);
-        if (a.spaced) BLANKS(at, n);
+        if (a.spaced) BLANKS(at, n);  // (the 16 bytes to spare are not looked at)
         return at + n;
     }
 }
