@@ -35,10 +35,14 @@
 
 // The rules are small and run per byte; each is inlined into the read of
 // the format that uses it, whose conversions are known when it is compiled.
+// The rare ways (a sequence across a block edge, a description too long
+// for the buffer) are kept out of line, off the path that runs.
 #if defined(__GNUC__)
 #define SEQSCAN_INLINE [[gnu::always_inline]] inline
+#define SEQSCAN_OUTOFLINE [[gnu::noinline]]
 #else
 #define SEQSCAN_INLINE inline
+#define SEQSCAN_OUTOFLINE
 #endif
 
 struct BlockSource {

@@ -44,8 +44,9 @@ extern const uint8_t* INEND;
 
 // The byte that stands right after the last byte of every block the stream
 // holds, at INEND: neither white space, nor a digit, nor a sign, so that a
-// field read from the block stops at the block's end by itself.
-inline constexpr uint8_t STOPBYTE = ESCAPE;
+// field read from the block stops at the block's end by itself.  A zero
+// byte, so that the buffer needs no other start value.
+inline constexpr uint8_t STOPBYTE = 0;
 
 // The most bytes one read of the document asks for: a whole block, INBLOCK.
 // Tests make it small, so that sequences cross the edges of blocks.

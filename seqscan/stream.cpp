@@ -8,7 +8,7 @@
 
 namespace {
 
-uint8_t inbuf[INBLOCK + 1] = {STOPBYTE};  // and the stop byte after the block
+uint8_t inbuf[INBLOCK + 1];  // and the stop byte after the block (zero, as the buffer starts)
 int infd = 0;
 bool ended = false;
 const char* docname = "standard input";

@@ -24,8 +24,6 @@
 // ---------------------------------------------------------------------------
 // Reading a sequence
 
-inline constexpr int MAXTEXTS = 5;  // string fields of a format, at most
-
 // A sequence's fields as read: numbers as their 32-bit values, texts where
 // they lie (the block, or the copy that the stream path keeps) with the
 // length a handler's buffer of SIZE bytes keeps of them (KEPT).
@@ -94,19 +92,26 @@ SEQSCAN_INLINE void KEEPALL(Payload<F, SIZE>& got) {
 // Reads a sequence of format F whole: at least `need` fields, the closing
 // `code` and the trailing escape, the fields into `block` where all of it
 // lies in the block and nothing is wrong with it (INPOS then stands after
-// it), and otherwise into `stream` from the stream, where too few fields
-// end the run with SYMERROR and a missing closing with SYMERROR or
-// ESCERROR.  Returns the count converted.
-template <Format F, class Block, class Stream>
-SEQSCAN_INLINE int16_t READSEQ(Block& block, Stream& stream, int code, const char* name, int need) {
-    int16_t count;
+// it); otherwise slow() reads it from the stream (READSLOW).  Returns the
+// count converted.
+template <Format F, class Block, class Slow>
+SEQSCAN_INLINE int16_t READSEQ(Block& block, int code, int need, Slow&& slow) {
     if (FASTSEQS) {
+        int16_t count;
         BlockSource in{INPOS, INEND};
         if (READFMT<F>(in, block, count) != Got::NOTHERE && count >= need && CLOSING(in, code) == Closed::CLOSED) {
             INPOS = in.p;
             return count;
         }
     }
+    return slow();
+}
+
+// The same from the stream, into `stream`: too few fields end the run
+// with SYMERROR, a missing closing with SYMERROR or ESCERROR.
+template <Format F, class Stream>
+SEQSCAN_OUTOFLINE int16_t READSLOW(Stream& stream, int code, const char* name, int need) {
+    int16_t count;
     StreamSource in;
     READFMT<F>(in, stream, count);
     in.done();
@@ -120,8 +125,14 @@ SEQSCAN_INLINE int16_t READSEQ(Block& block, Stream& stream, int code, const cha
 template <Format F, bool KEEP, size_t SIZE>
 SEQSCAN_INLINE void READSEQ(Payload<F, SIZE>& got, int code, const char* name, int need) {
     InBlock<Payload<F, SIZE>> block{got};
-    InStream<Payload<F, SIZE>, SIZE, KEEP> stream{got};
-    got.count = READSEQ<F>(block, stream, code, name, need);
+    got.count = READSEQ<F>(block, code, need, [&] {
+        // Into a payload of its own, whose place only this way takes.
+        static Payload<F, SIZE> slow;
+        InStream<Payload<F, SIZE>, SIZE, KEEP> stream{slow};
+        slow.count = READSLOW<F>(stream, code, name, need);
+        got = slow;
+        return slow.count;
+    });
     KEEPALL(got);
 }
 
@@ -187,9 +198,8 @@ inline void DIGITS(char* end, unsigned long u) {
 // A number's characters at `to`: the padding its slot asks for (blanks
 // before the sign, or zeros after it), the sign, the digits.  Returns the
 // position after them.  `to` has room for MOSTNUMBER and the width.
-template <int WIDTH, bool ZEROS>
-SEQSCAN_INLINE char* PUTNUM(char* to, long v) {
-    if (WIDTH == 0 && v >= 0 && v < 100) {  // most numbers of a document
+SEQSCAN_INLINE char* PUTNUM(char* to, long v, int width, bool zeros) {
+    if (width == 0 && v >= 0 && v < 100) {  // most numbers of a document
         if (v < 10) {
             *to = static_cast<char>('0' + v);
             return to + 1;
@@ -201,12 +211,12 @@ SEQSCAN_INLINE char* PUTNUM(char* to, long v) {
     size_t digits = u < 10 ? 1 : u < 100 ? 2 : u < 1000 ? 3 : 4;
     for (unsigned long t = u / 10000; t > 0; t /= 10) ++digits;
     size_t n = digits + (v < 0);
-    size_t pad = n < WIDTH ? WIDTH - n : 0;
+    size_t pad = n < static_cast<size_t>(width) ? static_cast<size_t>(width) - n : 0;
     char* at = to;
-    if (!ZEROS)
+    if (!zeros)
         for (size_t k = 0; k < pad; ++k) *at++ = ' ';
     if (v < 0) *at++ = '-';
-    if (ZEROS)
+    if (zeros)
         for (size_t k = 0; k < pad; ++k) *at++ = '0';
     DIGITS(at + digits, u);
     return at + digits;
@@ -232,30 +242,28 @@ inline void COPYSHORT(char* to, const char* from, size_t n) {
     }
 }
 
-// Piece I of description D at `at`, which has room for it and 16 bytes
-// more; a text longer than `most` is cut there.
-template <const Describe& D, size_t I>
-SEQSCAN_INLINE char* PIECE(char* at, const Arg* args, size_t most) {
-    constexpr const Describe::Piece& piece = D.piece[I];
-    if constexpr (piece.kind == Describe::LITERAL) {
+// One piece of a description at `at`, which has room for it and 16 bytes
+// more: a literal, or a slot with its value; a text longer than `most` is
+// cut there.  Inlined with a piece known when the program is compiled, it
+// is a move of known length or the writing of one value.
+SEQSCAN_INLINE char* PUTPIECE(char* at, const Describe::Piece& piece, const Arg* args, size_t most) {
+    if (piece.kind == Describe::LITERAL) {
         std::memcpy(at, piece.text, piece.len);
         return at + piece.len;
-    } else if constexpr (piece.kind == Describe::NUMBER) {
-        return PUTNUM<piece.width, piece.zeros>(at, args[piece.slot].value);
-    } else {
-        const Arg& a = args[piece.slot];
-        size_t n = std::min(static_cast<size_t>(a.value), most);
-        COPYSHORT(at, a.text, n);
-        if (a.spaced) BLANKS(at, n);  // (the 16 bytes to spare are not looked at)
-        return at + n;
     }
+    const Arg& a = args[piece.slot];
+    if (piece.kind == Describe::NUMBER) return PUTNUM(at, a.value, piece.width, piece.zeros);
+    size_t n = std::min(static_cast<size_t>(a.value), most);
+    COPYSHORT(at, a.text, n);
+    if (a.spaced) BLANKS(at, n);  // (the 16 bytes to spare are not looked at)
+    return at + n;
 }
 
 // The whole description at `at`; returns its end.
 template <const Describe& D, size_t... I>
 SEQSCAN_INLINE char* FILL(char* at, [[maybe_unused]] const Arg* args, [[maybe_unused]] size_t most,
                           std::index_sequence<I...>) {
-    ((at = PIECE<D, I>(at, args, most)), ...);
+    ((at = PUTPIECE(at, D.piece[I], args, most)), ...);
     return at;
 }
 template <const Describe& D>
@@ -268,6 +276,21 @@ template <const Describe& D, size_t... I>
 SEQSCAN_INLINE size_t TEXTLENS([[maybe_unused]] const Arg* args, std::index_sequence<I...>) {
     return (size_t{0} + ... +
             (D.piece[I].kind == Describe::TEXT ? static_cast<size_t>(args[D.piece[I].slot].value) : 0));
+}
+
+// A description made aside, cut to 255 characters, and put through the
+// output buffer: the rare one that may be longer, or that meets the end
+// of the buffer.  Each text cut to 255 characters leaves the first 255 as
+// they were.
+SEQSCAN_OUTOFLINE inline void SHOWASIDE(const Describe& d, Shown how, const Arg* args) {
+    size_t open = how == INLINE ? 1 : 3;
+    char aside[3 + Describe::MOST * (MOSTDESC + Describe::MOSTNUMBER) + 3 + 16];
+    std::memcpy(aside, how == INLINE ? "[" : "\r\n[", open);
+    char* at = aside + open;
+    for (int i = 0; i < d.n; ++i) at = PUTPIECE(at, d.piece[i], args, MOSTDESC);
+    size_t len = std::min(static_cast<size_t>(at - (aside + open)), MOSTDESC);
+    std::memcpy(aside + open + len, "]\r\n", open);
+    PUT(aside, open + len + open);
 }
 
 // Writes description D in square brackets, inline or on a line of its
@@ -295,13 +318,7 @@ SEQSCAN_INLINE void SHOWDESC(const Values&... values) {
         OUTPOS = at + OPEN;
         return;
     }
-    // Each text cut to 255 characters leaves the first 255 as they were.
-    constexpr size_t ASIDE = D.fixed + Describe::MOSTNUMBER * D.numbers + MOSTDESC * (D.slots - D.numbers);
-    char aside[3 + ASIDE + 3 + 16];
-    std::memcpy(aside, BEFORE, OPEN);
-    size_t len = std::min(static_cast<size_t>(FILL<D>(aside + OPEN, args, MOSTDESC) - (aside + OPEN)), MOSTDESC);
-    std::memcpy(aside + OPEN + len, "]\r\n", OPEN);
-    PUT(aside, OPEN + len + OPEN);
+    SHOWASIDE(D, HOW, args);
 }
 
 // ---------------------------------------------------------------------------
@@ -335,7 +352,7 @@ inline void SHORTSEQ() {
 template <Format F, bool COUNTINI3 = false>
 inline int16_t NUMFIELDS(int code, const char* name, int need) {
     IntoI into;
-    int16_t count = READSEQ<F>(into, into, code, name, need);
+    int16_t count = READSEQ<F>(into, code, need, [&] { return READSLOW<F>(into, code, name, need); });
     if constexpr (COUNTINI3) I3 = count;
     return count;
 }
