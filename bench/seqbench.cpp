@@ -71,33 +71,19 @@ void BM_TextRunPlain(benchmark::State& state) { textrun(state, TEXTRUN_PLAIN); }
 BENCHMARK(BM_TextRunPlain)->Arg(3)->Arg(8)->Arg(20)->Arg(64)->Arg(150)->Arg(300)->Arg(600)->Arg(1500)->Arg(4096)->Arg(256 * 1024);
 // clang-format on
 
-// The same text with an escape byte every state.range(0) bytes, found and
-// counted run by run by a scanning kernel, as the word counter meets it.
-void textscan(benchmark::State& state, TextScanFn kernel) {
+// The text with an escape byte every state.range(0) bytes.
+std::string escaped(const benchmark::State& state) {
     std::string text = prose();
     size_t every = static_cast<size_t>(state.range(0));
     for (size_t at = every; at < text.size(); at += every) text[at] = '\x7F';
-    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
-    for (auto _ : state) {
-        bool inword = false;
-        RunCounts total{0, 0};
-        for (size_t i = 0; i < text.size();) {
-            RunCounts r;
-            i += kernel(p + i, text.size() - i, inword, r) + 1;
-            total.lines += r.lines;
-            total.words += r.words;
-        }
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    return text;
 }
 
-// The same with the step kernel, which keeps the masks of 64 bytes for
-// the runs that end within them.
-void textstep(benchmark::State& state, StepScanFn kernel) {
-    std::string text = prose();
-    size_t every = static_cast<size_t>(state.range(0));
-    for (size_t at = every; at < text.size(); at += every) text[at] = '\x7F';
+// That text found and counted run by run by `scan`, as the word counter
+// meets it; a step kernel keeps its step from run to run.
+template <class Scan>
+void countruns(benchmark::State& state, Scan scan) {
+    std::string text = escaped(state);
     const auto* p = reinterpret_cast<const uint8_t*>(text.data());
     for (auto _ : state) {
         bool inword = false;
@@ -105,7 +91,7 @@ void textstep(benchmark::State& state, StepScanFn kernel) {
         StepCache step;
         for (size_t i = 0; i < text.size();) {
             RunCounts r;
-            i += kernel(p + i, text.size() - i, inword, r, step) + 1;
+            i += scan(p + i, text.size() - i, inword, r, step) + 1;
             total.lines += r.lines;
             total.words += r.words;
         }
@@ -114,13 +100,18 @@ void textstep(benchmark::State& state, StepScanFn kernel) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
+void textscan(benchmark::State& state, TextScanFn kernel) {
+    countruns(state, [kernel](const uint8_t* p, size_t n, bool& inword, RunCounts& r, StepCache&) {
+        return kernel(p, n, inword, r);
+    });
+}
+void textstep(benchmark::State& state, StepScanFn kernel) { countruns(state, kernel); }
+
 // The lister's search and copy on the same text with an escape byte every
 // state.range(0) bytes, as its loop meets them: the copy, then the search
 // for what stopped it, into an output buffer emptied when it fills.
 void textcopy(benchmark::State& state, CopyKernels k) {
-    std::string text = prose();
-    size_t every = static_cast<size_t>(state.range(0));
-    for (size_t at = every; at < text.size(); at += every) text[at] = '\x7F';
+    std::string text = escaped(state);
     const auto* p = reinterpret_cast<const uint8_t*>(text.data());
     const uint8_t* e = p + text.size();
     static char out[1 << 20];
