@@ -3,7 +3,7 @@
 // Each group source holds its sequences as a table of rows, one row per
 // code, in the columns the format is described in (code, name, word class,
 // format, least count, description, display form).  Handlers that share a
-// shape hand their row to one shape routine below; the few with steps of
+// shape hand their table and code to it (shapes.h); the few with steps of
 // their own are written out in their group's source.  Every handler keeps
 // its own name.
 #pragma once

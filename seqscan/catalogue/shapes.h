@@ -126,7 +126,8 @@ template <Format F, bool KEEP, size_t SIZE>
 SEQSCAN_INLINE void READSEQ(Payload<F, SIZE>& got, int code, const char* name, int need) {
     InBlock<Payload<F, SIZE>> block{got};
     got.count = READSEQ<F>(block, code, need, [&] {
-        // Into a payload of its own, whose place only this way takes.
+        // Into a fixed payload of this way's own, so that the block way's
+        // never has its address taken and stays in registers.
         static Payload<F, SIZE> slow;
         InStream<Payload<F, SIZE>, SIZE, KEEP> stream{slow};
         slow.count = READSLOW<F>(stream, code, name, need);
