@@ -1,5 +1,6 @@
 // Standard output through one fixed buffer; warnings and the fatal end on
 // standard error.  The stream only reads; everything written goes through here.
+#include <algorithm>
 #include <cerrno>
 
 #include "seqscan/platform.h"
@@ -70,7 +71,9 @@ void WARN(const char* first, const char* second) {
     char msg[512];
     size_t n = 0;
     auto add = [&](const char* s) {
-        for (; *s && n < sizeof msg; ++s) msg[n++] = *s;
+        size_t k = std::min(std::strlen(s), sizeof msg - n);
+        std::memcpy(msg + n, s, k);
+        n += k;
     };
     add("\a\r\n");
     add(first);
