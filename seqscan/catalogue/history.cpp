@@ -68,7 +68,7 @@ void FILEID() {
     if constexpr (COUNTER) FORMATTE = 1;
     SETWHITE(2);
     Payload<"%s %s %6D"> got;
-    READSEQ<"%s %s %6D", !COUNTER>(got, 0x20, "FILE_ID", 3);
+    READPAY<!COUNTER>(got, 0x20, "FILE_ID", 3);
     HDRCHK("FILE_ID");
     int32_t number = 0;
     STORE(number, got.number[2]);
@@ -81,7 +81,7 @@ void FILEID() {
 void RELEASE() {
     SETWHITE(2);
     Payload<"%s ", sizeof SEQ> got;
-    READSEQ<"%s ", !COUNTER>(got, 0x21, "RELEASE", 1);
+    READPAY<!COUNTER>(got, 0x21, "RELEASE", 1);
     HDRCHK("RELEASE");
     if (!SHOWING()) return;
     std::memcpy(SEQ, got.text[0], got.len[0]);
@@ -93,7 +93,7 @@ void KEYSTROK() {
     static constexpr Describe TEXT = "KEYSTROKES: total: %ld, last session: %ld";
     SETWHITE(2);
     Payload<"%8ld %8ld"> got;
-    READSEQ<"%8ld %8ld", false>(got, 0x2C, "KEYSTROKES", 2);
+    READPAY<false>(got, 0x2C, "KEYSTROKES", 2);
     int32_t total = 0, last = 0;
     STORE(total, got.number[0]);
     STORE(last, got.number[1]);

@@ -60,20 +60,30 @@ void BUNDENT() { NUMBERS<INDENTS, 0x17>(); }
 
 // The dot count is 14 bits in two raw payload bytes, bit 0 of each unused:
 // the third byte gives bits 13..7, the second bits 6..0.  The four bytes
-// are taken by position, so a 0x02 or 0x7F among them is payload.
+// are taken by position, so a 0x02 or 0x7F among them is payload; from
+// the block only where it holds all four.
+namespace {
+
+template <class Src>
+void DOTBYTES(Src& in, int& low, int& high) {
+    in.get();
+    low = in.get();
+    high = in.get();
+    in.get();
+}
+
+}  // namespace
+
 void SOFTSPAC() {
     SETWHITE(1);
     int low, high;
-    BlockSource in{INPOS, INEND};
-    if (FASTSEQS && in.e - in.p >= 4 && (in.p += 4, CLOSING(in, 0x02) == Closed::CLOSED)) {
-        low = INPOS[1];
-        high = INPOS[2];
-        INPOS = in.p;
+    BlockSource block{INPOS, INEND};
+    if (FASTSEQS && block.e - block.p >= 4 && (DOTBYTES(block, low, high), CLOSING(block, 0x02) == Closed::CLOSED)) {
+        INPOS = block.p;
     } else {
-        GETBYTE();
-        low = GETBYTE();
-        high = GETBYTE();
-        GETBYTE();
+        StreamSource stream;
+        DOTBYTES(stream, low, high);
+        stream.done();
         GETEND(0x02, "SOFTSPACE");  // a payload cut short ends the run here
     }
     if (!SHOWING()) return;

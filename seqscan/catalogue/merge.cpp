@@ -79,7 +79,7 @@ void ASKV() {
     static constexpr Describe TEXT = "ASK FOR %s WITH PROMPT %s MAXIMUM LENGTH %d";
     SETWHITE(2);
     Payload<"%s %s %d"> got;
-    READSEQ<"%s %s %d", !COUNTER>(got, 0x4F, "ASKV", 3);
+    READPAY<!COUNTER>(got, 0x4F, "ASKV", 3);
     int16_t length = 0;
     STORE(length, got.number[2]);
     if (!SHOWING()) return;

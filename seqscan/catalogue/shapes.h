@@ -120,10 +120,10 @@ SEQSCAN_OUTOFLINE int16_t READSLOW(Stream& stream, int code, const char* name, i
     return count;
 }
 
-// The same into a payload; with KEEP, its texts are kept at most SIZE-1
-// bytes each.
-template <Format F, bool KEEP, size_t SIZE>
-SEQSCAN_INLINE void READSEQ(Payload<F, SIZE>& got, int code, const char* name, int need) {
+// The same into a payload, its format and sizes its own; with KEEP, its
+// texts are kept at most SIZE-1 bytes each.
+template <bool KEEP, Format F, size_t SIZE>
+SEQSCAN_INLINE void READPAY(Payload<F, SIZE>& got, int code, const char* name, int need) {
     InBlock<Payload<F, SIZE>> block{got};
     got.count = READSEQ<F>(block, code, need, [&] {
         // Into a fixed payload of this way's own, so that the block way's
@@ -279,18 +279,24 @@ SEQSCAN_INLINE size_t TEXTLENS([[maybe_unused]] const Arg* args, std::index_sequ
             (D.piece[I].kind == Describe::TEXT ? static_cast<size_t>(args[D.piece[I].slot].value) : 0));
 }
 
+// What stands before a description and after it: square brackets, and
+// a line end on either side of one shown on a line of its own.
+constexpr size_t FRAME(Shown how) { return how == INLINE ? 1 : 3; }
+constexpr const char* BEFORE(Shown how) { return how == INLINE ? "[" : "\r\n["; }
+inline constexpr char AFTER[] = "]\r\n";
+
 // A description made aside, cut to 255 characters, and put through the
 // output buffer: the rare one that may be longer, or that meets the end
 // of the buffer.  Each text cut to 255 characters leaves the first 255 as
 // they were.
 SEQSCAN_OUTOFLINE inline void SHOWASIDE(const Describe& d, Shown how, const Arg* args) {
-    size_t open = how == INLINE ? 1 : 3;
+    size_t open = FRAME(how);
     char aside[3 + Describe::MOST * (MOSTDESC + Describe::MOSTNUMBER) + 3 + 16];
-    std::memcpy(aside, how == INLINE ? "[" : "\r\n[", open);
+    std::memcpy(aside, BEFORE(how), open);
     char* at = aside + open;
     for (int i = 0; i < d.n; ++i) at = PUTPIECE(at, d.piece[i], args, MOSTDESC);
     size_t len = std::min(static_cast<size_t>(at - (aside + open)), MOSTDESC);
-    std::memcpy(aside + open + len, "]\r\n", open);
+    std::memcpy(aside + open + len, AFTER, open);
     PUT(aside, open + len + open);
 }
 
@@ -305,17 +311,16 @@ SEQSCAN_INLINE void SHOWDESC(const Values&... values) {
     static_assert(sizeof...(Values) >= D.slots, "a description has more slots than its handler passes values");
     if (!SHOWING()) return;
     const Arg args[sizeof...(Values) + 1] = {Arg(values)..., Arg(0)};
-    constexpr size_t OPEN = HOW == INLINE ? 1 : 3;
-    constexpr const char* BEFORE = HOW == INLINE ? "[" : "\r\n[";
+    constexpr size_t OPEN = FRAME(HOW);
     size_t bound = D.most;
     if constexpr (D.texts) {
         bound = D.fixed + Describe::MOSTNUMBER * D.numbers + TEXTLENS<D>(args, std::make_index_sequence<D.n>{});
     }
     if (bound <= MOSTDESC && static_cast<size_t>(OUTLIM - OUTPOS) >= OPEN + bound + OPEN + 16) {
         char* at = OUTPOS;
-        std::memcpy(at, BEFORE, OPEN);
+        std::memcpy(at, BEFORE(HOW), OPEN);
         at = FILL<D>(at + OPEN, args, MOSTDESC);
-        std::memcpy(at, "]\r\n", OPEN);
+        std::memcpy(at, AFTER, OPEN);
         OUTPOS = at + OPEN;
         return;
     }
@@ -383,7 +388,7 @@ inline auto TEXTFIELDS() {
     constexpr size_t SIZE = row.size < sizeof(Text) ? row.size : sizeof(Text);  // never past a buffer
     SETWHITE(row.wordclass);
     Payload<row.format, SIZE> got;
-    READSEQ<row.format, !COUNTER>(got, row.code, row.name, row.need);
+    READPAY<!COUNTER>(got, row.code, row.name, row.need);
     return got;
 }
 
