@@ -19,6 +19,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "seqscan/format.h"
+
 #ifndef SEQSCAN_COUNTER
 #error "build seqscan with SEQSCAN_COUNTER=1 (seqcount) or SEQSCAN_COUNTER=0 (seqshow)"
 #endif
@@ -36,7 +38,6 @@ inline constexpr bool COUNTER = SEQSCAN_COUNTER != 0;
 // drivers scan them in bulk and move INPOS past what they have handled.
 
 inline constexpr int ENDVALUE = -1;
-inline constexpr int ESCAPE = 0x7F;
 inline constexpr size_t INBLOCK = 256 * 1024;
 
 extern const uint8_t* INPOS;
@@ -240,13 +241,3 @@ inline int16_t GETFLDS(const char* format, std::initializer_list<Field> into) {
 // rules.  FASTSEQS is set in both programs; tests and fuzzers clear it to
 // hold the two ways to each other.
 extern bool FASTSEQS;
-
-// The five bytes that separate fields: tab, line feed, form feed, carriage
-// return and blank, as bits of one mask (a look-up with no branches; the
-// end value and every byte above the blank fall outside it).
-inline constexpr uint64_t SPACEMASK =
-    uint64_t{1} << '\t' | uint64_t{1} << '\n' | uint64_t{1} << '\f' | uint64_t{1} << '\r' | uint64_t{1} << ' ';
-// The same five bytes end a word of the text (the line feed as a line end
-// too): every other way the programs find them is checked against this one
-// when it is compiled.
-constexpr bool ISSPACE(int c) { return static_cast<unsigned>(c) <= ' ' && (SPACEMASK >> c & 1); }
