@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "seqcount/textrun.h"
-#include "seqscan/seqscan.h"
+#include "seqscan/fatal.h"
+#include "seqscan/output.h"
+#include "seqscan/state.h"
+#include "seqscan/stream.h"
 #include "seqshow/textcopy.h"
 
 namespace {

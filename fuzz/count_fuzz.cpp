@@ -19,7 +19,11 @@
 
 #include "harness.h"
 #include "seqcount/count.h"
-#include "seqscan/seqscan.h"
+#include "seqscan/fatal.h"
+#include "seqscan/format.h"
+#include "seqscan/output.h"
+#include "seqscan/state.h"
+#include "seqscan/stream.h"
 #include "tests/support/kernels.h"
 #include "tests/support/reference.h"
 

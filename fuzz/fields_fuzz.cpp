@@ -13,7 +13,12 @@
 #include <vector>
 
 #include "harness.h"
-#include "seqscan/seqscan.h"
+#include "seqscan/fatal.h"
+#include "seqscan/fields.h"
+#include "seqscan/format.h"
+#include "seqscan/output.h"
+#include "seqscan/state.h"
+#include "seqscan/stream.h"
 
 namespace {
 

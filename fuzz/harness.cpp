@@ -11,7 +11,11 @@
 #include <cstring>
 #include <memory>
 
-#include "seqscan/seqscan.h"
+#include "seqscan/fatal.h"
+#include "seqscan/fields.h"
+#include "seqscan/output.h"
+#include "seqscan/state.h"
+#include "seqscan/stream.h"
 
 extern "C" ssize_t __real_read(int fd, void* buf, size_t n);
 

@@ -16,7 +16,12 @@
 #include <string>
 
 #include "harness.h"
-#include "seqscan/seqscan.h"
+#include "seqscan/fatal.h"
+#include "seqscan/fields.h"
+#include "seqscan/format.h"
+#include "seqscan/output.h"
+#include "seqscan/state.h"
+#include "seqscan/stream.h"
 #if SEQSCAN_COUNTER
 #include "seqcount/count.h"
 #else

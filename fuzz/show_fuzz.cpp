@@ -18,7 +18,11 @@
 #include <vector>
 
 #include "harness.h"
-#include "seqscan/seqscan.h"
+#include "seqscan/fatal.h"
+#include "seqscan/format.h"
+#include "seqscan/output.h"
+#include "seqscan/state.h"
+#include "seqscan/stream.h"
 #include "seqshow/list.h"
 
 namespace {

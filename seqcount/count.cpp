@@ -2,7 +2,9 @@
 // handed to its handler, and its word class decides whether it ends a word.
 #include "count.h"
 
-#include "seqscan/seqscan.h"
+#include "seqscan/dispatch.h"
+#include "seqscan/state.h"
+#include "seqscan/stream.h"
 
 bool INWORD = false;
 TextScanFn TEXTSCAN = TEXTSCAN_PLAIN;

@@ -4,8 +4,11 @@
 #include <cstdio>
 
 #include "count.h"
+#include "seqscan/fatal.h"
+#include "seqscan/output.h"
 #include "seqscan/platform.h"
-#include "seqscan/seqscan.h"
+#include "seqscan/state.h"
+#include "seqscan/stream.h"
 
 static const char SIGNON[] = "Vellumet word count program\r\n\r\n";
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <span>
 
-#include "seqscan/seqscan.h"
+#include "seqscan/format.h"
 
 struct RunCounts {
     uint64_t lines;

@@ -1,9 +1,11 @@
 // GETFLDS: decimal and string fields of a sequence's payload, read from
 // the document stream with the rules of reader.h.
+#include "seqscan/fields.h"
+
 #include <cassert>
+#include <cstring>
 
 #include "seqscan/reader.h"
-#include "seqscan/seqscan.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
 // Standard output through one fixed buffer; warnings and the fatal end on
 // standard error.  The stream only reads; everything written goes through here.
+#include "seqscan/output.h"
+
 #include <algorithm>
 #include <cerrno>
 
+#include "seqscan/fatal.h"
 #include "seqscan/platform.h"
-#include "seqscan/seqscan.h"
 
 namespace {
 

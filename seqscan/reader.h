@@ -4,7 +4,7 @@
 // A byte source yields the payload's bytes in order.  There are two:
 //
 //   BlockSource   the bytes already in the buffer, [p, e).  The byte at e
-//                 is the block's stop byte (STOPBYTE, seqscan.h): neither
+//                 is the block's stop byte (STOPBYTE, stream.h): neither
 //                 white space, nor a digit, nor a sign, so a field read
 //                 stops there by itself, and the rules ask past() where it
 //                 matters whether the byte they read was the block's own.
@@ -31,7 +31,10 @@
 #include <cstring>
 #include <utility>
 
-#include "seqscan/seqscan.h"
+#include "seqscan/fatal.h"
+#include "seqscan/fields.h"
+#include "seqscan/format.h"
+#include "seqscan/stream.h"
 
 // The rules are small and run per byte; each is inlined into the read of
 // the format that uses it, whose conversions are known when it is compiled.
@@ -243,9 +246,17 @@ SEQSCAN_INLINE bool COUNTED(Got got, int16_t& count) {
     return false;
 }
 
-// One conversion of a format read into `into`: into.number(i, value) for
-// a number, into.keep(i, from, n) for each piece of a string and
-// into.kept(i) after its last.
+// Where the fields of a read go: number(i, value) for a number,
+// keep(i, from, n) for each piece of a string and kept(i) after its last.
+// This one drops them all; a destination takes what it needs from it and
+// writes the rest of its own.
+struct Drop {
+    void number(int, uint32_t) {}
+    void keep(int, const uint8_t*, size_t) {}
+    void kept(int) {}
+};
+
+// One conversion of a format read into `into`, a destination as Drop is.
 template <class Src, class Into>
 SEQSCAN_INLINE Got CONVERT(Src& in, Format::Conversion conv, int i, Into& into) {
     if (conv.text) {

@@ -1,10 +1,13 @@
-// The document stream, the framing of sequences and the fatal errors.
-#include <cerrno>
-#include <cstdio>
+// The document stream and the framing of sequences.
+#include "seqscan/stream.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "seqscan/fatal.h"
+#include "seqscan/format.h"
 #include "seqscan/platform.h"
 #include "seqscan/reader.h"
-#include "seqscan/seqscan.h"
 
 namespace {
 
@@ -12,10 +15,6 @@ uint8_t inbuf[INBLOCK + 1];  // and the stop byte after the block (zero, as the 
 int infd = 0;
 bool ended = false;
 const char* docname = "standard input";
-
-// Room for the longest command-line word (128 KiB on the usual systems),
-// so that a file name in a message is never cut.
-char fatalmsg[FATALMAX];
 
 }  // namespace
 
@@ -85,14 +84,3 @@ void GETEND(int code, const char* name) {
 }
 
 void SPACE(char* text) { BLANKS(text, std::strlen(text)); }
-
-void ERROR(const char* first, const char* second) {
-    std::snprintf(fatalmsg, sizeof fatalmsg, "\a\r\n\r\n%s%s\r\n", first, second);
-    throw Fatal{};
-}
-
-void SYMERROR(const char* name) { ERROR("Symmetrical Sequence Error : ", name); }
-
-void ESCERROR(const char* name) { ERROR("Missing Trailing Escape : ", name); }
-
-const char* FATALMSG() { return fatalmsg; }

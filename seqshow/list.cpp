@@ -3,7 +3,11 @@
 // byte need a step of their own.
 #include "list.h"
 
-#include "seqscan/seqscan.h"
+#include "seqscan/dispatch.h"
+#include "seqscan/format.h"
+#include "seqscan/output.h"
+#include "seqscan/state.h"
+#include "seqscan/stream.h"
 #include "textcopy.h"
 
 namespace {

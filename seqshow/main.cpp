@@ -7,8 +7,11 @@
 #include <cstring>
 
 #include "list.h"
+#include "seqscan/fatal.h"
+#include "seqscan/output.h"
 #include "seqscan/platform.h"
-#include "seqscan/seqscan.h"
+#include "seqscan/state.h"
+#include "seqscan/stream.h"
 
 // Only the first two arguments are looked at, each compared with both
 // options; anything else is ignored.

@@ -2,6 +2,8 @@
 // footer, footnote, comment, section level, appendix, contents, figure,
 // table).  Each carries five numbers and flips its own environment; blocks
 // of different kinds may nest or overlap, which is warned about.
+#include "blocks.h"
+
 #include "shapes.h"
 
 namespace {

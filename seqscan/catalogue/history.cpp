@@ -2,6 +2,8 @@
 // then TOP, after which the body begins.  FILE_ID marks the document as
 // one with a header (FORMATTE), TOP marks the body (INBODY); the word
 // counter counts neither the header's sequences nor its text.
+#include "history.h"
+
 #include "shapes.h"
 
 namespace {

@@ -2,6 +2,8 @@
 // page and column marks, keep-together, page numbers, column settings,
 // offsets and lines per page.  Decimal fields only; nothing is laid out and
 // no value is tested for range.
+#include "layout.h"
+
 #include "shapes.h"
 
 namespace {

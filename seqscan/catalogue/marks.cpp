@@ -2,6 +2,8 @@
 // centering and indents.  All are shown inline.  Class 1 ends a word
 // (SOFTSPACE, SOFTLINE, NONBREAK, CENTER); class 2 is transparent, so a
 // word with an attribute change or a soft hyphen in it stays one word.
+#include "marks.h"
+
 #include "shapes.h"
 
 namespace {

@@ -3,6 +3,8 @@
 // and page marks, page references and index entries.  Neither program
 // carries them out; each is read and described.  Strings hold their blanks
 // as 0xFF; only the strings marked "spaced" get them back.
+#include "merge.h"
+
 #include "shapes.h"
 
 namespace {

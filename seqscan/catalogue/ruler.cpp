@@ -1,6 +1,8 @@
 // The ruler line: two 64-byte raw records, each a left margin, a right
 // margin, thirty tab slots and the end marker 0xFF 0xFF, read by count and
 // drawn as a ruler image in SEQ (character k stands for column k).
+#include "ruler.h"
+
 #include <algorithm>
 #include <cstring>
 

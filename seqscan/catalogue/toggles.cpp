@@ -3,6 +3,8 @@
 // break display, footnote placement, form feeds).  A state is on when it is
 // not 0.  All are transparent to word counting and shown on a line of
 // their own.
+#include "toggles.h"
+
 #include "shapes.h"
 
 namespace {

@@ -17,7 +17,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "seqscan/seqscan.h"
+#include "seqscan/dispatch.h"
+#include "seqscan/fatal.h"
+#include "seqscan/fields.h"
+#include "seqscan/format.h"
+#include "seqscan/output.h"
+#include "seqscan/state.h"
+#include "seqscan/stream.h"
 
 namespace feedtest {
 

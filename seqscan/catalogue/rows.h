@@ -1,0 +1,92 @@
+// The rows of the catalogue's tables: a row type per shape, the search
+// for a row when the program is compiled, and the checks of a table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+#include "describe.h"
+#include "seqscan/fields.h"
+
+// The row of a group's table that holds `code`; a missing row does not compile.
+template <class Row, size_t N>
+consteval const Row& ROW(const Row (&table)[N], int code) {
+    for (const Row& row : table)
+        if (row.code == code) return row;
+    throw "no row for this code";
+}
+
+// The slots of a description when all are of `kind`, or -1 when one is
+// not; a description a row does not give has none.
+constexpr int SLOTS(const Describe& d, Describe::Kind kind) {
+    int slots = 0;
+    for (int i = 0; i < d.n; ++i) {
+        if (d.piece[i].kind == Describe::LITERAL) continue;
+        if (d.piece[i].kind != kind) return -1;
+        ++slots;
+    }
+    return slots;
+}
+
+// A row's description holds what its shape passes to it: no slot at all
+// (a short sequence), numbers only, or texts only, and no more slots than
+// its format reads fields.  A group says so of each table with
+// static_assert(ROWSOK(TABLE, kind)); a row whose handler passes other
+// values, written out in its group's source, is named among `except`.
+template <class Row, size_t N>
+consteval bool ROWSOK(const Row (&table)[N], Describe::Kind kind, std::initializer_list<int> except = {}) {
+    for (const Row& row : table) {
+        bool skip = false;
+        for (int code : except) skip = skip || row.code == code;
+        if (skip) continue;
+        int slots = SLOTS(row.text, kind);
+        if (slots < 0) return false;
+        if constexpr (requires { row.format; }) {
+            if (slots > row.format.n) return false;
+        } else if (slots > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A short sequence with a fixed description: escape, code, escape.
+struct Fixed {
+    uint8_t code;
+    const char* name;
+    int8_t wordclass;
+    Describe text;
+    Shown shown;
+    bool hdrchk;  // warn when met in the document body
+};
+
+// A symmetrical sequence of decimal fields read into I1, I2, ... and
+// described with the same fields in the order read.
+struct Numbers {
+    uint8_t code;
+    const char* name;
+    int8_t wordclass;
+    Format format;
+    int8_t need;
+    Describe text;
+    Shown shown;
+};
+
+// A symmetrical sequence of string fields, described with the strings in
+// the order read.  `spaced` has bit i set when string i gets SPACE: SPNONE
+// keeps every stored blank 0xFF, SPUPTO(n) restores those of the first n.
+struct Strings {
+    uint8_t code;
+    const char* name;
+    int8_t wordclass;
+    Format format;
+    int8_t need;
+    uint8_t size;  // buffer of each string, terminator included
+    uint8_t spaced;
+    Describe text;
+    Shown shown;
+};
+inline constexpr uint8_t SPNONE = 0;
+constexpr uint8_t SPUPTO(int n) { return static_cast<uint8_t>((1u << n) - 1); }
+using Text = char[128];

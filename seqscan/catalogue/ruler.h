@@ -1,0 +1,4 @@
+// Ruler line: the handlers of ruler.cpp.
+#pragma once
+
+void RULER();

@@ -1,0 +1,23 @@
+// Dispatch: a handler for every code byte, and the display services that
+// handlers share.
+#pragma once
+
+#include <array>
+
+#include "seqscan/stream.h"
+
+using SequenceHandler = void (*)();
+extern const std::array<SequenceHandler, 256> HANDLERS;
+
+void INVALID();
+void RESERVED();
+
+// The driver has read an escape byte and then `code`.  An escape that is the
+// last byte of the document has no code byte; it is taken for an unassigned
+// code, whose GETESC then meets the end of the stream.
+inline void DISPATCH(int code) { (code == ENDVALUE ? INVALID : HANDLERS[code])(); }
+
+void HDRCHK(const char* name);
+int16_t ENVCHANG(int n);
+void PUTALONE(const char* text);  // "\r\n[%s]\r\n" while SHOWSEQS
+void PUTSEQ(const char* text);    // "[%s]" while SHOWSEQS

@@ -1,0 +1,75 @@
+// The field reader: the decimal and string fields of a sequence's
+// payload, read from the stream by GETFLDS, or whole sequences from the
+// block by the catalogue's shapes (reader.h holds the rules of both).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+// One destination of GETFLDS: a 16-bit or 32-bit integer, or a text buffer.
+// A text keeps at most size-1 bytes and its terminator; the rest of an
+// over-long field is still consumed, so the framing is unchanged.
+struct Field {
+    enum Kind : uint8_t { I16, I32, TEXT };
+    Kind kind;
+    void* at;
+    size_t size;
+    Field(int16_t& v) : kind(I16), at(&v), size(sizeof v) {}
+    Field(int32_t& v) : kind(I32), at(&v), size(sizeof v) {}
+    Field(char* text, size_t n) : kind(TEXT), at(text), size(n) {}
+    template <size_t N>
+    Field(char (&text)[N]) : kind(TEXT), at(text), size(N) {}
+};
+
+// A format read once into its conversions: each a string, or a number
+// with the most digits it takes ("%1d" to "%5d" their width, "%6D" 6,
+// "%8ld" 8, "%d" 11).  Blanks only separate conversions and are dropped.
+// A handler's row holds its format as one of these, made from the literal
+// when the program is compiled, so that reading a sequence's fields does
+// not read the format's text again.
+struct Format {
+    static constexpr int MOST = 9;  // conversions in a format, at most
+    struct Conversion {
+        bool text;
+        uint8_t width;
+    };
+    Conversion conv[MOST] = {};
+    uint8_t n = 0;
+
+    constexpr Format() = default;
+    consteval Format(const char* text) : Format(PARSE(text)) {}
+
+    // The conversions of `text`; a format with more than MOST of them
+    // keeps the first MOST.
+    static constexpr Format PARSE(const char* f) {
+        Format fmt;
+        while (*f) {
+            if (*f++ != '%') continue;  // a blank of the format reads nothing
+            int width = 0;
+            while (*f >= '0' && *f <= '9') width = width * 10 + (*f++ - '0');
+            if (*f == 'l') ++f;
+            bool text = *f++ == 's';
+            if (fmt.n < MOST) fmt.conv[fmt.n++] = {text, static_cast<uint8_t>(text ? 0 : width ? width : 11)};
+        }
+        return fmt;
+    }
+};
+
+// Reads the fields that `format` names, in order, into `into` (one
+// destination per conversion; extra destinations are left alone).  Returns
+// the count converted, or -1 when the stream ends before the first field.
+int16_t GETFLDS(const Format& format, std::initializer_list<Field> into);
+inline int16_t GETFLDS(const char* format, std::initializer_list<Field> into) {
+    return GETFLDS(Format::PARSE(format), into);
+}
+
+// Whole sequences read from the block
+//
+// A sequence whose fields, closing code and trailing escape all lie in the
+// buffered bytes is read there at once (the catalogue's shapes, with the
+// block source of reader.h); at a block edge, or wherever anything is
+// malformed, the handler reads it from the stream instead, with the same
+// rules.  FASTSEQS is set in both programs; tests and fuzzers clear it to
+// hold the two ways to each other.
+extern bool FASTSEQS;
