@@ -36,7 +36,11 @@ void LISTDOC() {
     for (auto& e : ENV) e = 0;
     while (MORE()) {
         const uint8_t* p = INPOS;
-        if (SHOWTEXT) p = kernels.copy(p, INEND, OUTPOS, OUTLIM);  // line feeds included
+        if (SHOWTEXT) {  // line feeds included
+            char* out = OUTROOM(COPYROOM);
+            p = kernels.copy(p, INEND, out, OUTLIM);
+            OUTDONE(out);
+        }
         // The copy stops most often at the escape byte itself.
         const uint8_t* q = p < INEND && (*p == ESCAPE || *p == '\b') ? p : kernels.find(p, INEND);
         if (SHOWTEXT) PUT(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));

@@ -213,8 +213,7 @@ constexpr const char* BEFORE(Shown how) { return how == INLINE ? "[" : "\r\n["; 
 inline constexpr char AFTER[] = "]\r\n";
 
 // A description made aside, cut to 255 characters, and put through the
-// output buffer: the rare one that may be longer, or that meets the end
-// of the buffer.  Each text cut to 255 characters leaves the first 255 as
+// output buffer: the rare one that may be longer.  Each text cut to 255 characters leaves the first 255 as
 // they were.
 SEQSCAN_OUTOFLINE inline void SHOWASIDE(const Describe& d, Shown how, const Arg* args) {
     size_t open = FRAME(how);
@@ -229,9 +228,9 @@ SEQSCAN_OUTOFLINE inline void SHOWASIDE(const Describe& d, Shown how, const Arg*
 
 // Writes description D in square brackets, inline or on a line of its
 // own, while SHOWSEQS is set; the values fill its slots in order.  A
-// description that cannot be longer than 255 characters, where the output
-// buffer has room for it, is written there in place without a check of its
-// length; any other is made aside, cut to 255 characters (as SEQ would
+// description that cannot be longer than 255 characters is written in
+// place, in the room the output buffer makes for its longest, without a
+// check of its length; any other is made aside, cut to 255 characters (as SEQ would
 // hold it), and put through the buffer.
 template <const Describe& D, Shown HOW, class... Values>
 SEQSCAN_INLINE void SHOWDESC(const Values&... values) {
@@ -243,12 +242,12 @@ SEQSCAN_INLINE void SHOWDESC(const Values&... values) {
     if constexpr (D.texts) {
         bound = D.fixed + Describe::MOSTNUMBER * D.numbers + TEXTLENS<D>(args, std::make_index_sequence<D.n>{});
     }
-    if (bound <= MOSTDESC && static_cast<size_t>(OUTLIM - OUTPOS) >= OPEN + bound + OPEN + 16) {
-        char* at = OUTPOS;
+    if (bound <= MOSTDESC) {
+        char* at = OUTROOM(OPEN + bound + OPEN + 16);
         std::memcpy(at, BEFORE(HOW), OPEN);
         at = FILL<D>(at + OPEN, args, MOSTDESC);
         std::memcpy(at, AFTER, OPEN);
-        OUTPOS = at + OPEN;
+        OUTDONE(at + OPEN);
         return;
     }
     SHOWASIDE(D, HOW, args);
