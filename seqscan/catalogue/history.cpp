@@ -40,6 +40,16 @@ constexpr Fixed BOUNDS[] = {
 // clang-format on
 static_assert(ROWSOK(BOUNDS, Describe::LITERAL), "a history mark's description does not fit what its shape passes");
 
+// clang-format off
+constexpr Mixed HEADER[] = {
+    // code  name          class  format          need  description                                    shown
+    {0x20, "FILE_ID",      2,     "%s %s %6D",    3,    "FILE ID %s  PDF: %s %ld",                     INLINE},
+    {0x21, "RELEASE",      2,     "%s ",          1,    "%s",                                          ALONE},
+    {0x2C, "KEYSTROKES",   2,     "%8ld %8ld",    2,    "KEYSTROKES: total: %ld, last session: %ld",   ALONE},
+};
+// clang-format on
+static_assert(MIXEDOK(HEADER), "a header row's description has more slots than its format reads fields");
+
 template <const auto& GROUP, int CODE>
 void DATE() {
     constexpr const Numbers& row = ROW(GROUP, CODE);
@@ -66,41 +76,45 @@ void HISTBOT() { SHORTSEQ<BOUNDS, 0x75>(); }
 // until TOP.  Its closing code 0x20 is a blank; the fields are read before
 // the closing is looked for, so the blanks between them are not taken for it.
 void FILEID() {
-    static constexpr Describe TEXT = "FILE ID %s  PDF: %s %ld";
+    constexpr const Mixed& row = ROW(HEADER, 0x20);
+    static constexpr Describe TEXT = row.text;
     if constexpr (COUNTER) FORMATTE = 1;
-    SETWHITE(2);
-    Payload<"%s %s %6D"> got;
-    READPAY<!COUNTER>(got, 0x20, "FILE_ID", 3);
-    HDRCHK("FILE_ID");
+    SETWHITE(row.wordclass);
+    Payload<row.format> got;
+    READPAY<!COUNTER>(got, row.code, row.name, row.need);
+    HDRCHK(row.name);
     int32_t number = 0;
     STORE(number, got.number[2]);
     if (!SHOWING()) return;
-    SHOWDESC<TEXT, INLINE>(TEXTARG(got, 0, true), TEXTARG(got, 1, true), static_cast<long>(number));
+    SHOWDESC<TEXT, row.shown>(TEXTARG(got, 0, true), TEXTARG(got, 1, true), static_cast<long>(number));
 }
 
 // The release string is kept in SEQ and shown as read, its stored blanks
 // 0xFF included.
 void RELEASE() {
-    SETWHITE(2);
-    Payload<"%s ", sizeof SEQ> got;
-    READPAY<!COUNTER>(got, 0x21, "RELEASE", 1);
-    HDRCHK("RELEASE");
+    constexpr const Mixed& row = ROW(HEADER, 0x21);
+    static constexpr Describe TEXT = row.text;
+    SETWHITE(row.wordclass);
+    Payload<row.format, sizeof SEQ> got;
+    READPAY<!COUNTER>(got, row.code, row.name, row.need);
+    HDRCHK(row.name);
     if (!SHOWING()) return;
     std::memcpy(SEQ, got.text[0], got.len[0]);
     SEQ[got.len[0]] = 0;
-    PUTALONE(SEQ);
+    SHOWDESC<TEXT, row.shown>(Arg(SEQ, got.len[0], false));
 }
 
 void KEYSTROK() {
-    static constexpr Describe TEXT = "KEYSTROKES: total: %ld, last session: %ld";
-    SETWHITE(2);
-    Payload<"%8ld %8ld"> got;
-    READPAY<false>(got, 0x2C, "KEYSTROKES", 2);
+    constexpr const Mixed& row = ROW(HEADER, 0x2C);
+    static constexpr Describe TEXT = row.text;
+    SETWHITE(row.wordclass);
+    Payload<row.format> got;
+    READPAY<false>(got, row.code, row.name, row.need);
     int32_t total = 0, last = 0;
     STORE(total, got.number[0]);
     STORE(last, got.number[1]);
     if (!SHOWING()) return;
-    SHOWDESC<TEXT, ALONE>(static_cast<long>(total), static_cast<long>(last));
+    SHOWDESC<TEXT, row.shown>(static_cast<long>(total), static_cast<long>(last));
 }
 
 // The body begins after TOP's closing.

@@ -37,6 +37,14 @@ constexpr Fixed CONTROLS[] = {
 // clang-format on
 static_assert(ROWSOK(CONTROLS, Describe::LITERAL), "a merge control's description does not fit what its shape passes");
 
+// clang-format off
+constexpr Mixed ASKING[] = {
+    // code  name     class  format      need  description                                     shown
+    {0x4F, "ASKV",    2,     "%s %s %d", 3,    "ASK FOR %s WITH PROMPT %s MAXIMUM LENGTH %d",  ALONE},
+};
+// clang-format on
+static_assert(MIXEDOK(ASKING), "a prompt row's description has more slots than its format reads fields");
+
 }  // namespace
 
 void MARKPAGE() { STRINGS<MERGE, 0x0B>(); }
@@ -78,12 +86,13 @@ void REPEAT() {
 
 // Two strings and a number; only the prompt gets its blanks back.
 void ASKV() {
-    static constexpr Describe TEXT = "ASK FOR %s WITH PROMPT %s MAXIMUM LENGTH %d";
-    SETWHITE(2);
-    Payload<"%s %s %d"> got;
-    READPAY<!COUNTER>(got, 0x4F, "ASKV", 3);
+    constexpr const Mixed& row = ROW(ASKING, 0x4F);
+    static constexpr Describe TEXT = row.text;
+    SETWHITE(row.wordclass);
+    Payload<row.format> got;
+    READPAY<!COUNTER>(got, row.code, row.name, row.need);
     int16_t length = 0;
     STORE(length, got.number[2]);
     if (!SHOWING()) return;
-    SHOWDESC<TEXT, ALONE>(TEXTARG(got, 0, false), TEXTARG(got, 1, true), length);
+    SHOWDESC<TEXT, row.shown>(TEXTARG(got, 0, false), TEXTARG(got, 1, true), length);
 }

@@ -90,3 +90,25 @@ struct Strings {
 inline constexpr uint8_t SPNONE = 0;
 constexpr uint8_t SPUPTO(int n) { return static_cast<uint8_t>((1u << n) - 1); }
 using Text = char[128];
+
+// A symmetrical sequence whose fields mix strings and numbers, or whose
+// steps are its own: its handler is written out in its group's source,
+// and its row holds the columns that every other row holds.
+struct Mixed {
+    uint8_t code;
+    const char* name;
+    int8_t wordclass;
+    Format format;
+    int8_t need;
+    Describe text;
+    Shown shown;
+};
+
+// A table of such rows is checked for what the handlers cannot check
+// themselves: no description has more slots than its format reads fields.
+template <size_t N>
+consteval bool MIXEDOK(const Mixed (&table)[N]) {
+    for (const Mixed& row : table)
+        if (row.text.slots > row.format.n) return false;
+    return true;
+}
