@@ -163,7 +163,7 @@ public:
     ~Payloads() { close(fd_); }
     void rewind() {
         lseek(fd_, 0, SEEK_SET);
-        OPENDOC(fd_, "payloads");
+        open_doc(fd_, "payloads");
     }
 
 private:
@@ -175,7 +175,7 @@ void fields(benchmark::State& state, const std::string& payload, int code, const
     char s1[128], s2[128], s3[128];
     int64_t bytes = 0;
     for (auto _ : state) {
-        if (!MORE()) in.rewind();
+        if (!more_bytes()) in.rewind();
         int16_t got = text ? GETFLDS(format, {s1, s2, s3}) : GETFLDS(format, {I1, I2, I3, I4, I5, I6, I7, I8, I9});
         benchmark::DoNotOptimize(got);
         GETEND(code, "BENCH");
@@ -205,19 +205,19 @@ BENCHMARK(BM_GetfldsIndex);
 // Whole sequences, many copies of one, each handed to its handler as the
 // driver hands it (escape and code byte read first): from the block, as
 // nearly every sequence of a document is read, and from the stream
-// (FASTSEQS off), as one that crosses a block edge is.  seqcount's build:
+// (fast_seqs off), as one that crosses a block edge is.  seqcount's build:
 // the fields are read and checked, nothing is described.
 void sequence(benchmark::State& state, const std::string& seq, bool fromblock) {
     Payloads in(seq);
-    FASTSEQS = fromblock;
+    fast_seqs = fromblock;
     int64_t bytes = 0;
     for (auto _ : state) {
-        if (!MORE()) in.rewind();
-        GETBYTE();
-        DISPATCH(GETBYTE());
+        if (!more_bytes()) in.rewind();
+        get_byte();
+        dispatch(get_byte());
         bytes += static_cast<int64_t>(seq.size());
     }
-    FASTSEQS = true;
+    fast_seqs = true;
     state.SetBytesProcessed(bytes);
     state.SetItemsProcessed(state.iterations());
 }

@@ -39,14 +39,14 @@ struct Outcome {
 
 template <class Feed>
 Outcome count(TextScanFn kernel, Feed feed, StepScanFn stepper = nullptr) {
-    SCANRESET();
-    OUTRESET();
+    scan_reset();
+    out_reset();
     INWORD = false;
     TEXTSCAN = kernel;
     STEPSCAN = stepper;
     feed();
     Outcome o;
-    harness::Ending end = harness::scantoend(COUNTDOC);
+    harness::Ending end = harness::scantoend(count_doc);
     o.fatal = end.fatal;
     o.message = end.message;
     STEPSCAN = nullptr;
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     harness::check(s == b, "the counts depend on the step scanner");
     harness::check(a.chars >= 0 && static_cast<uint64_t>(a.chars) <= size, "more characters than bytes");
 
-    if (!std::memchr(data, ESCAPE, size)) {
+    if (!std::memchr(data, escape_byte, size)) {
         bool inword = false;
         RunCounts plain = reference::count(data, size, inword);
         harness::check(!a.fatal && a.chars == static_cast<int64_t>(size) &&
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The scanning kernels on the input as it stands: the run up to the
     // first escape byte, its end and its counts.
-    const void* esc = std::memchr(data, ESCAPE, size);
+    const void* esc = std::memchr(data, escape_byte, size);
     size_t runlen = esc ? static_cast<size_t>(static_cast<const uint8_t*>(esc) - data) : size;
     for (const ScanKernel& k : kernels) {
         TextScanFn scan = k.scan;

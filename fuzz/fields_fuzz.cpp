@@ -85,7 +85,7 @@ bool white(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c 
 struct Model {
     const uint8_t* p;
     size_t n, pos = 0;
-    int get() { return pos < n ? p[pos++] : ENDVALUE; }
+    int get() { return pos < n ? p[pos++] : doc_end; }
     int skipwhite() {
         int c;
         do c = get();
@@ -99,13 +99,13 @@ struct Model {
             const Conv& conv = f.convs[i];
             int c = skipwhite();
             if (conv.kind == TEXT) {
-                if (c == ENDVALUE) return count == 0 ? -1 : count;
+                if (c == doc_end) return count == 0 ? -1 : count;
                 std::vector<char>& t = s.texts[i];
                 size_t kept = 0;
                 do {
                     if (kept + 1 < t.size()) t[kept++] = static_cast<char>(c);
                     c = get();
-                } while (c != ENDVALUE && c != 0 && !white(c));
+                } while (c != doc_end && c != 0 && !white(c));
                 t[kept] = 0;
                 if (white(c)) --pos;
                 ++count;
@@ -114,7 +114,7 @@ struct Model {
             bool negative = c == '-';
             if (c == '-' || c == '+') c = get();
             if (c < '0' || c > '9') {
-                if (c == ENDVALUE) return count == 0 ? -1 : count;
+                if (c == doc_end) return count == 0 ? -1 : count;
                 --pos;
                 return count;
             }
@@ -129,7 +129,7 @@ struct Model {
             else
                 s.n32[i] = static_cast<int32_t>(v);
             ++count;
-            if (c == ENDVALUE) return count;
+            if (c == doc_end) return count;
             --pos;
         }
         return count;
@@ -139,12 +139,12 @@ struct Model {
     std::string close(int code) {
         for (;;) {
             int c = get();
-            if (c == ENDVALUE) return "Symmetrical Sequence Error : ";
+            if (c == doc_end) return "Symmetrical Sequence Error : ";
             if (c != code) continue;
             for (;;) {
                 c = get();
-                if (c == ESCAPE) return "";
-                if (c == ENDVALUE) return "Missing Trailing Escape : ";
+                if (c == escape_byte) return "";
+                if (c == doc_end) return "Missing Trailing Escape : ";
             }
         }
     }
@@ -186,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string cause = model.close(code);
 
     // In place, then closed as a handler closes its sequence.
-    SCANRESET();
+    scan_reset();
     harness::feedwhole(payload, n);
     Slots got(textsize);
     harness::check(readfields(f, got) == count, "the count differs from the rules");
@@ -196,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         GETEND(code, "FIELDS");
     } catch (const Fatal&) {
-        fatal = FATALMSG();
+        fatal = fatal_message();
     }
     if (cause.empty())
         harness::check(fatal.empty() && harness::consumed(n) == model.pos,
@@ -205,12 +205,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         harness::check(fatal == "\a\r\n\r\n" + cause + "FIELDS\r\n", "the closing fails otherwise than the rules say");
 
     // In pieces: the same fields, and the rest of the stream as it was left.
-    SCANRESET();
+    scan_reset();
     harness::feedpieces(payload, n, harness::hash(data, size));
     Slots again(textsize);
     harness::check(readfields(f, again) == count && again == expected, "reading in pieces changes the fields");
     std::string rest;
-    for (int c = GETBYTE(); c != ENDVALUE; c = GETBYTE()) rest += static_cast<char>(c);
+    for (int c = get_byte(); c != doc_end; c = get_byte()) rest += static_cast<char>(c);
     harness::check(rest == std::string(reinterpret_cast<const char*>(payload) + after, n - after),
                    "reading in pieces leaves the stream elsewhere");
     return 0;

@@ -72,12 +72,12 @@ void feedwhole(const uint8_t* data, size_t size) {
     inpieces = false;
     src = nullptr;
     left = 0;
-    OPENDOC(feedfd, "standard input");
+    open_doc(feedfd, "standard input");
     wholeblock.reset(new uint8_t[size + 1]);
     if (size > 0) std::memcpy(wholeblock.get(), data, size);
-    wholeblock[size] = STOPBYTE;
-    INPOS = wholeblock.get();
-    INEND = INPOS + size;
+    wholeblock[size] = stop_byte;
+    in_pos = wholeblock.get();
+    in_end = in_pos + size;
 }
 
 void feedpieces(const uint8_t* data, size_t size, uint64_t seed) {
@@ -85,19 +85,19 @@ void feedpieces(const uint8_t* data, size_t size, uint64_t seed) {
     pieces = Rng{seed};
     src = data;
     left = size;
-    OPENDOC(feedfd, "standard input");
+    open_doc(feedfd, "standard input");
 }
 
 size_t consumed(size_t size) {
-    auto at = reinterpret_cast<uintptr_t>(INPOS);
+    auto at = reinterpret_cast<uintptr_t>(in_pos);
     auto lo = reinterpret_cast<uintptr_t>(wholeblock.get());
     // Once the data is used up the stream stands in its own buffer.
     return at >= lo && at <= lo + size ? static_cast<size_t>(at - lo) : size;
 }
 
 void prefill(size_t n) {
-    static const std::string filler(OUTBLOCK, FILLER);
-    PUT(filler.data(), std::min(n, OUTBLOCK - 1));
+    static const std::string filler(out_block, FILLER);
+    put(filler.data(), std::min(n, out_block - 1));
 }
 
 // The memory file is not emptied but written over from its start, so that
@@ -121,12 +121,12 @@ Ending scantoend(void (*scan)()) {
     Ending e;
     try {
         scan();
-        OUTFLUSH();
+        out_flush();
     } catch (const Fatal&) {
         e.fatal = true;
-        check(FATALEND() == 1, "a fatal end that is no failure");
-        e.message = FATALMSG();
-        check(isframing(FATALMSG()), "a fatal message of an unknown shape");
+        check(fatal_end() == 1, "a fatal end that is no failure");
+        e.message = fatal_message();
+        check(isframing(fatal_message()), "a fatal message of an unknown shape");
     }
     return e;
 }

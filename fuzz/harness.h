@@ -30,7 +30,7 @@ void feedpieces(const uint8_t* data, size_t size, uint64_t seed);
 // Where the stream stands after feedwhole of `size` bytes: the bytes consumed.
 size_t consumed(size_t size);
 
-// Puts n bytes of FILLER into the output buffer (n < OUTBLOCK), so that
+// Puts n bytes of FILLER into the output buffer (n < out_block), so that
 // the output that follows reaches the buffer's end after a few bytes and
 // is flushed, or written past the buffer, in the middle of the run.
 constexpr char FILLER = '=';
@@ -50,7 +50,7 @@ struct Ending {
     std::string message;
 };
 
-// Runs `scan` (COUNTDOC or LISTDOC) to the end of the document and flushes
+// Runs `scan` (count_doc or list_doc) to the end of the document and flushes
 // the output; a fatal end must give the exit status 1 and a framing message.
 Ending scantoend(void (*scan)());
 

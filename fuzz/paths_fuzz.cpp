@@ -1,5 +1,5 @@
 // The two ways of reading a sequence held to each other: read whole from
-// the block (FASTSEQS) and byte by byte through GETFLDS and GETEND, the
+// the block (fast_seqs) and byte by byte through GETFLDS and GETEND, the
 // reference.  Built twice, as paths_count_fuzz against seqcount's build
 // of the library and as paths_show_fuzz against seqshow's.
 //
@@ -52,10 +52,10 @@ std::string takewarnings() {
 
 template <class Feed>
 Outcome scan(bool fast, bool seqs, bool text, Feed feed) {
-    SCANRESET();
-    OUTRESET();
-    FASTSEQS = fast;
-    if constexpr (!COUNTER) {
+    scan_reset();
+    out_reset();
+    fast_seqs = fast;
+    if constexpr (!counter_build) {
         SHOWSEQS = seqs;
         SHOWTEXT = text;
     }
@@ -64,18 +64,18 @@ Outcome scan(bool fast, bool seqs, bool text, Feed feed) {
     try {
 #if SEQSCAN_COUNTER
         INWORD = false;
-        COUNTDOC();
+        count_doc();
         std::string counts = std::to_string(LINES) + " " + std::to_string(WORDS) + " " + std::to_string(CHARS);
-        PUT(counts.data(), counts.size());
+        put(counts.data(), counts.size());
 #else
-        LISTDOC();
+        list_doc();
 #endif
-        OUTFLUSH();
+        out_flush();
     } catch (const Fatal&) {
-        o.status = FATALEND();
-        o.message = FATALMSG();
+        o.status = fatal_end();
+        o.message = fatal_message();
     }
-    FASTSEQS = true;
+    fast_seqs = true;
     o.out = harness::takeoutput();
     o.warned = takewarnings();
     return o;
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 #endif
     warnings = memfd_create("warnings", MFD_CLOEXEC);
     if (warnings < 0) harness::fail("no memory file for the warnings");
-    WARNFD = warnings;
+    warn_fd = warnings;
     return 0;
 }
 

@@ -42,14 +42,14 @@ struct Options {
 
 template <class Feed>
 Outcome list(Options opts, Feed feed, size_t filled = 0) {
-    SCANRESET();
-    OUTRESET();
+    scan_reset();
+    out_reset();
     SHOWSEQS = opts.seqs;
     SHOWTEXT = opts.text;
     harness::prefill(filled);
     feed();
     Outcome o;
-    harness::Ending end = harness::scantoend(LISTDOC);
+    harness::Ending end = harness::scantoend(list_doc);
     o.fatal = end.fatal;
     o.message = end.message;
     o.out = harness::takeoutput(filled);
@@ -91,14 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint64_t h = harness::hash(data, size);
     Options opts{(h & 1) == 0, (h & 2) == 0};
     Outcome a = list(opts, [&] { harness::feedwhole(data, size); });
-    size_t filled = (h & 4) ? OUTBLOCK - 1 - (h >> 40) % 2048 : 0;
+    size_t filled = (h & 4) ? out_block - 1 - (h >> 40) % 2048 : 0;
     Outcome b = list(
         opts, [&] { harness::feedpieces(data, size, h); }, filled);
     harness::check(a == b, "the listing depends on how the input was read");
     if (!opts.seqs && !opts.text) harness::check(a.out.empty(), "\"-s -t\" wrote to standard output");
     if (!a.fatal && opts.seqs) harness::check(endsinendline(a.out), "a listing read to its end has no end line");
 
-    if (!std::memchr(data, ESCAPE, size))
+    if (!std::memchr(data, escape_byte, size))
         harness::check(!a.fatal && a.out == plainlisting(data, size, opts),
                        "a text without sequences is not listed as plain text");
 

@@ -24,14 +24,14 @@ static bool counting() { return INBODY || !FORMATTE; }
 // escape byte stands next.  Where nothing counts, the counts are dropped,
 // but INWORD still follows the words.
 static bool countrun() {
-    const uint8_t* p = INPOS;
-    size_t n = static_cast<size_t>(INEND - p);
+    const uint8_t* p = in_pos;
+    size_t n = static_cast<size_t>(in_end - p);
     RunCounts run{0, 0};
     size_t len;
     if (STEPSCAN) {
-        if (stepblock != BLOCKNO) {
+        if (stepblock != block_no) {
             step.at = nullptr;
-            stepblock = BLOCKNO;
+            stepblock = block_no;
         }
         len = STEPSCAN(p, n, INWORD, run, step);
     } else {
@@ -42,13 +42,13 @@ static bool countrun() {
         LINES += static_cast<int64_t>(run.lines);
         WORDS += static_cast<int64_t>(run.words);
     }
-    INPOS = p + len;
+    in_pos = p + len;
     return len < n;
 }
 
 static void sequence() {
-    ++INPOS;  // the escape byte
-    DISPATCH(GETBYTE());
+    ++in_pos;  // the escape byte
+    dispatch(get_byte());
     switch (ISWHITE) {
         case 1: INWORD = false; break;
         case 0:
@@ -58,7 +58,7 @@ static void sequence() {
     }
 }
 
-void COUNTDOC() {
-    while (MORE())
+void count_doc() {
+    while (more_bytes())
         if (countrun()) sequence();
 }

@@ -9,4 +9,4 @@ extern StepScanFn STEPSCAN;  // when set, runs go through it and share their ste
 
 // Counts the document standing in the stream up to its end, into CHARS,
 // WORDS and LINES.  A malformed sequence throws Fatal.
-void COUNTDOC();
+void count_doc();

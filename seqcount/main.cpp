@@ -24,8 +24,8 @@ static void startdoc() {
 // The name line takes the file name whole, however long it is.
 static void report(const char* name) {
     if (name) {
-        PUTTEXT(name);
-        PUT(":\r\n", 3);
+        put_text(name);
+        put(":\r\n", 3);
     }
     char counts[128];
     // clang-format off
@@ -35,14 +35,14 @@ static void report(const char* name) {
                   "  Characters:  %6" PRId64 "\r\n",
                   LINES, WORDS, CHARS);
     // clang-format on
-    PUTTEXT(counts);
+    put_text(counts);
     CHARS = WORDS = LINES = 0;
 }
 
 // A directory cannot be read as a document: it is refused as a file that
 // cannot be opened.
 static int opendoc(const char* name) {
-    int fd = OPENREAD(name);
+    int fd = open_read(name);
     if (fd < 0) ERROR(name, ": can't open\r\n");
     return fd;
 }
@@ -54,43 +54,43 @@ static int opendoc(const char* name) {
 // says "can't open" when its turn comes.
 static void refuseoutput(int argc, char** argv) {
     if (argc < 2) {
-        if (ISOUTPUT(0)) ERROR("standard input", INISOUT);
+        if (is_output(0)) ERROR("standard input", in_is_out);
         return;
     }
     for (int i = 1; i < argc; ++i)
-        if (ISOUTPUT(argv[i])) ERROR(argv[i], INISOUT);
+        if (is_output(argv[i])) ERROR(argv[i], in_is_out);
 }
 
 static void MAIN(int argc, char** argv) {
     refuseoutput(argc, argv);
     INWORD = false;
-    PUTTEXT(SIGNON);
+    put_text(SIGNON);
     if (argc < 2) {
-        OPENDOC(0, "standard input");
+        open_doc(0, "standard input");
         startdoc();
-        COUNTDOC();
+        count_doc();
         report(nullptr);
         return;
     }
     for (int i = 1; i < argc; ++i) {
         int fd = opendoc(argv[i]);
-        OPENDOC(fd, argv[i]);
+        open_doc(fd, argv[i]);
         startdoc();
-        COUNTDOC();
-        CLOSEFD(fd);
+        count_doc();
+        close_fd(fd);
         report(argv[i]);
     }
 }
 
 int main(int argc, char** argv) {
-    STARTIO();
+    start_io();
     TEXTSCAN = PICKSCAN();
     STEPSCAN = PICKSTEP();
     try {
         MAIN(argc, argv);
-        OUTFLUSH();
+        out_flush();
     } catch (const Fatal&) {
-        return FATALEND();
+        return fatal_end();
     }
     return 0;
 }

@@ -32,7 +32,7 @@ constexpr bool ISWORD(uint8_t b) { return !ISSEP(b); }
 // The separators of the text are the field reader's white space, byte for byte.
 consteval bool SEPSAME() {
     for (int b = 0; b < 256; ++b)
-        if ((ISSEP(static_cast<uint8_t>(b)) != 0) != ISSPACE(b)) return false;
+        if ((ISSEP(static_cast<uint8_t>(b)) != 0) != is_space(b)) return false;
     return true;
 }
 static_assert(SEPSAME(), "ISSEP and ISSPACE disagree");

@@ -35,12 +35,12 @@ constexpr char ESCBYTE = 0x7F;  // opens a sequence: TEXTSCAN stops before it
 // 0x80 up look up 0, which none of them equals.
 #define SEPTABLE 0x20, -128, -128, -128, -128, -128, -128, -128, -128, 0x09, 0x0A, -128, 0x0C, 0x0D, -128, -128
 
-// The table finds exactly the separators of ISSPACE, for every byte.
+// The table finds exactly the separators of is_space, for every byte.
 consteval bool SEPTABLEOK() {
     constexpr signed char table[16] = {SEPTABLE};
     for (int b = 0; b < 256; ++b) {
         bool found = b < 0x80 && table[b & 15] == b;
-        if (found != ISSPACE(b)) return false;
+        if (found != is_space(b)) return false;
     }
     return true;
 }

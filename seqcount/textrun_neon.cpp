@@ -38,10 +38,10 @@ constexpr uint8_t ESCBYTE = 0x7F;  // opens a sequence: TEXTSCAN stops before it
 constexpr uint8_t SEPTABLE[16] = {0x20, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
                                   0x80, 0x09, 0x0A, 0x80, 0x0C, 0x0D, 0x80, 0x80};
 
-// The table finds exactly the separators of ISSPACE, for every byte.
+// The table finds exactly the separators of is_space, for every byte.
 consteval bool SEPTABLEOK() {
     for (int b = 0; b < 256; ++b)
-        if ((SEPTABLE[b & 15] == b) != ISSPACE(b)) return false;
+        if ((SEPTABLE[b & 15] == b) != is_space(b)) return false;
     return true;
 }
 static_assert(SEPTABLEOK(), "SEPTABLE and ISSPACE disagree");

@@ -14,26 +14,26 @@ static constexpr std::array<SequenceHandler, 256> buildtable() {
     for (auto& h : table) h = INVALID;
     table[0x00] = RESERVED;
     table[0x01] = RESERVED;
-    for (const Assigned& a : ASSIGNED) table[a.code] = a.handler;
+    for (const Assigned& a : assigned_codes) table[a.code] = a.handler;
     return table;
 }
 
 extern constexpr std::array<SequenceHandler, 256> HANDLERS = buildtable();
 
 void INVALID() {
-    SETWHITE(2);
+    set_white(2);
     GETESC("INVALID");
     PUTALONE("Invalid Sequence");
 }
 
 void RESERVED() {
-    SETWHITE(2);
+    set_white(2);
     GETESC("RESERVED");
     PUTALONE("Reserved Sequence");
 }
 
 void HDRCHK(const char* name) {
-    if (INBODY) WARN(name, " sequence in document body");
+    if (INBODY) warn(name, " sequence in document body");
 }
 
 // Most often no other environment is open: all sixteen flags are looked
@@ -47,21 +47,21 @@ int16_t ENVCHANG(int n) {
     std::memcpy(open, others, sizeof open);
     if (open[0] | open[1] | open[2] | open[3])
         for (int j = 0; j < 16; ++j)
-            if (ENV[j] && j != n) WARN("Nested environments", "");
+            if (ENV[j] && j != n) warn("Nested environments", "");
     ENV[n] = ENV[n] ? 0 : 1;
     return ENV[n];
 }
 
 void PUTALONE(const char* text) {
-    if (!SHOWING()) return;
-    PUT("\r\n[", 3);
-    PUTTEXT(text);
-    PUT("]\r\n", 3);
+    if (!showing()) return;
+    put("\r\n[", 3);
+    put_text(text);
+    put("]\r\n", 3);
 }
 
 void PUTSEQ(const char* text) {
-    if (!SHOWING()) return;
-    PUTBYTE('[');
-    PUTTEXT(text);
-    PUTBYTE(']');
+    if (!showing()) return;
+    put_byte('[');
+    put_text(text);
+    put_byte(']');
 }

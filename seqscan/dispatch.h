@@ -15,7 +15,7 @@ void RESERVED();
 // The driver has read an escape byte and then `code`.  An escape that is the
 // last byte of the document has no code byte; it is taken for an unassigned
 // code, whose GETESC then meets the end of the stream.
-inline void DISPATCH(int code) { (code == ENDVALUE ? INVALID : HANDLERS[code])(); }
+inline void dispatch(int code) { (code == doc_end ? INVALID : HANDLERS[code])(); }
 
 void HDRCHK(const char* name);
 int16_t ENVCHANG(int n);

@@ -7,7 +7,7 @@ namespace {
 
 // Room for the longest command-line word (128 KiB on the usual systems),
 // so that a file name in a message is never cut.
-char fatalmsg[FATALMAX];
+char fatalmsg[fatal_max];
 
 }  // namespace
 
@@ -20,4 +20,4 @@ void SYMERROR(const char* name) { ERROR("Symmetrical Sequence Error : ", name); 
 
 void ESCERROR(const char* name) { ERROR("Missing Trailing Escape : ", name); }
 
-const char* FATALMSG() { return fatalmsg; }
+const char* fatal_message() { return fatalmsg; }

@@ -14,12 +14,12 @@ namespace {
 // over-long field still consumed.
 struct Into {
     const Field* dest;
-    size_t used[Format::MOST] = {};
+    size_t used[Format::most_conv] = {};
     void number(int i, uint32_t value) {
-        if (dest[i].kind == Field::I16)
-            STORE(*static_cast<int16_t*>(dest[i].at), value);
+        if (dest[i].kind == Field::Int16)
+            store(*static_cast<int16_t*>(dest[i].at), value);
         else
-            STORE(*static_cast<int32_t*>(dest[i].at), value);
+            store(*static_cast<int32_t*>(dest[i].at), value);
     }
     void keep(int i, const uint8_t* from, size_t n) {
         size_t room = dest[i].size - 1 - used[i];
@@ -32,15 +32,15 @@ struct Into {
 
 }  // namespace
 
-bool FASTSEQS = true;
+bool fast_seqs = true;
 
 int16_t GETFLDS(const Format& format, std::initializer_list<Field> into) {
     assert(format.n <= into.size());
-    for (int i = 0; i < format.n; ++i) assert(format.conv[i].text == (into.begin()[i].kind == Field::TEXT));
+    for (int i = 0; i < format.n; ++i) assert(format.conv[i].text == (into.begin()[i].kind == Field::Text));
     StreamSource in;
     Into to{into.begin()};
     int16_t count;
-    READFIELDS(in, format, to, count);
+    read_fields(in, format, to, count);
     in.done();
     return count;
 }

@@ -11,15 +11,15 @@
 // A text keeps at most size-1 bytes and its terminator; the rest of an
 // over-long field is still consumed, so the framing is unchanged.
 struct Field {
-    enum Kind : uint8_t { I16, I32, TEXT };
+    enum Kind : uint8_t { Int16, Int32, Text };
     Kind kind;
     void* at;
     size_t size;
-    Field(int16_t& v) : kind(I16), at(&v), size(sizeof v) {}
-    Field(int32_t& v) : kind(I32), at(&v), size(sizeof v) {}
-    Field(char* text, size_t n) : kind(TEXT), at(text), size(n) {}
+    Field(int16_t& v) : kind(Int16), at(&v), size(sizeof v) {}
+    Field(int32_t& v) : kind(Int32), at(&v), size(sizeof v) {}
+    Field(char* text, size_t n) : kind(Text), at(text), size(n) {}
     template <size_t N>
-    Field(char (&text)[N]) : kind(TEXT), at(text), size(N) {}
+    Field(char (&text)[N]) : kind(Text), at(text), size(N) {}
 };
 
 // A format read once into its conversions: each a string, or a number
@@ -29,20 +29,20 @@ struct Field {
 // when the program is compiled, so that reading a sequence's fields does
 // not read the format's text again.
 struct Format {
-    static constexpr int MOST = 9;  // conversions in a format, at most
+    static constexpr int most_conv = 9;  // conversions in a format, at most
     struct Conversion {
         bool text;
         uint8_t width;
     };
-    Conversion conv[MOST] = {};
+    Conversion conv[most_conv] = {};
     uint8_t n = 0;
 
     constexpr Format() = default;
-    consteval Format(const char* text) : Format(PARSE(text)) {}
+    consteval Format(const char* text) : Format(parse(text)) {}
 
     // The conversions of `text`; a format with more than MOST of them
     // keeps the first MOST.
-    static constexpr Format PARSE(const char* f) {
+    static constexpr Format parse(const char* f) {
         Format fmt;
         while (*f) {
             if (*f++ != '%') continue;  // a blank of the format reads nothing
@@ -50,7 +50,7 @@ struct Format {
             while (*f >= '0' && *f <= '9') width = width * 10 + (*f++ - '0');
             if (*f == 'l') ++f;
             bool text = *f++ == 's';
-            if (fmt.n < MOST) fmt.conv[fmt.n++] = {text, static_cast<uint8_t>(text ? 0 : width ? width : 11)};
+            if (fmt.n < most_conv) fmt.conv[fmt.n++] = {text, static_cast<uint8_t>(text ? 0 : width ? width : 11)};
         }
         return fmt;
     }
@@ -61,7 +61,7 @@ struct Format {
 // the count converted, or -1 when the stream ends before the first field.
 int16_t GETFLDS(const Format& format, std::initializer_list<Field> into);
 inline int16_t GETFLDS(const char* format, std::initializer_list<Field> into) {
-    return GETFLDS(Format::PARSE(format), into);
+    return GETFLDS(Format::parse(format), into);
 }
 
 // Whole sequences read from the block
@@ -70,6 +70,6 @@ inline int16_t GETFLDS(const char* format, std::initializer_list<Field> into) {
 // buffered bytes is read there at once (the catalogue's shapes, with the
 // block source of reader.h); at a block edge, or wherever anything is
 // malformed, the handler reads it from the stream instead, with the same
-// rules.  FASTSEQS is set in both programs; tests and fuzzers clear it to
+// rules.  fast_seqs is set in both programs; tests and fuzzers clear it to
 // hold the two ways to each other.
-extern bool FASTSEQS;
+extern bool fast_seqs;

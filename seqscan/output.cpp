@@ -10,19 +10,19 @@
 
 namespace {
 
-char outbuf[OUTBLOCK];
+char outbuf[out_block];
 bool outfailed = false;
 
 }  // namespace
 
 // A short write is continued, and a descriptor left non-blocking that is
 // full is waited on, not failed.
-bool WRITEALL(int fd, const char* p, size_t n) {
+bool write_all(int fd, const char* p, size_t n) {
     while (n > 0) {
-        ptrdiff_t w = WRITEFD(fd, p, n);
+        ptrdiff_t w = write_fd(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
         if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            WAITOUT(fd);
+            wait_out(fd);
             continue;
         }
         if (w <= 0) return false;
@@ -32,15 +32,15 @@ bool WRITEALL(int fd, const char* p, size_t n) {
     return true;
 }
 
-int WARNFD = 2;
-char* OUTPOS = outbuf;
-char* const OUTLIM = outbuf + OUTBLOCK;
+int warn_fd = 2;
+char* out_pos = outbuf;
+char* const out_lim = outbuf + out_block;
 
-void OUTFLUSH() {
-    size_t n = static_cast<size_t>(OUTPOS - outbuf);
-    OUTPOS = outbuf;
+void out_flush() {
+    size_t n = static_cast<size_t>(out_pos - outbuf);
+    out_pos = outbuf;
     if (outfailed || n == 0) return;
-    if (!WRITEALL(1, outbuf, n)) {
+    if (!write_all(1, outbuf, n)) {
         outfailed = true;
         ERROR("Write Error : ", "standard output");
     }
@@ -48,28 +48,28 @@ void OUTFLUSH() {
 
 // A block larger than what the buffer has left: fill the buffer, flush,
 // and write whole blocks straight through.
-void OUTSLOW(const char* text, size_t n) {
-    size_t room = static_cast<size_t>(OUTLIM - OUTPOS);
-    std::memcpy(OUTPOS, text, room);
-    OUTPOS += room;
+void out_slow(const char* text, size_t n) {
+    size_t room = static_cast<size_t>(out_lim - out_pos);
+    std::memcpy(out_pos, text, room);
+    out_pos += room;
     text += room;
     n -= room;
-    OUTFLUSH();
-    if (n >= OUTBLOCK) {
-        if (!outfailed && !WRITEALL(1, text, n)) {
+    out_flush();
+    if (n >= out_block) {
+        if (!outfailed && !write_all(1, text, n)) {
             outfailed = true;
             ERROR("Write Error : ", "standard output");
         }
         return;
     }
-    std::memcpy(OUTPOS, text, n);
-    OUTPOS += n;
+    std::memcpy(out_pos, text, n);
+    out_pos += n;
 }
 
-void PUTTEXT(const char* text) { PUT(text, std::strlen(text)); }
+void put_text(const char* text) { put(text, std::strlen(text)); }
 
-void WARN(const char* first, const char* second) {
-    OUTFLUSH();
+void warn(const char* first, const char* second) {
+    out_flush();
     char msg[512];
     size_t n = 0;
     auto add = [&](const char* s) {
@@ -81,33 +81,33 @@ void WARN(const char* first, const char* second) {
     add(first);
     add(second);
     add("\r\n");
-    WRITEALL(WARNFD, msg, n);
+    write_all(warn_fd, msg, n);
 }
 
-void OUTRESET() {
-    OUTPOS = outbuf;
+void out_reset() {
+    out_pos = outbuf;
     outfailed = false;
 }
 
 namespace {
 
-void tostderr(const char* p) { WRITEALL(2, p, std::strlen(p)); }
+void tostderr(const char* p) { write_all(2, p, std::strlen(p)); }
 
 }  // namespace
 
 // What was written stays written: standard output is flushed before the
 // message goes to standard error.  Should that flush fail, the message of
 // the error that ended the run is still written, and the write error after it.
-int FATALEND() {
-    static char cause[FATALMAX];
-    std::memcpy(cause, FATALMSG(), std::strlen(FATALMSG()) + 1);
+int fatal_end() {
+    static char cause[fatal_max];
+    std::memcpy(cause, fatal_message(), std::strlen(fatal_message()) + 1);
     bool lost = false;
     try {
-        OUTFLUSH();
+        out_flush();
     } catch (const Fatal&) {
         lost = true;  // the message is now the write error's
     }
     tostderr(cause);
-    if (lost) tostderr(FATALMSG());
+    if (lost) tostderr(fatal_message());
     return 1;
 }

@@ -6,48 +6,48 @@
 // WARN flushes standard output first, so that a warning stands where it
 // arose when both streams go to one place.
 //
-// Every writer takes its room the same way: OUTROOM(n) makes sure that n
+// Every writer takes its room the same way: out_room(n) makes sure that n
 // bytes can be written at the place it returns, flushing the buffer when
-// fewer are left; the writer writes there, as far as OUTLIM at most, and
-// hands OUTDONE the end of what it wrote.
+// fewer are left; the writer writes there, as far as out_lim at most, and
+// hands out_done the end of what it wrote.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 
-inline constexpr size_t OUTBLOCK = 256 * 1024;
-extern char* OUTPOS;
-extern char* const OUTLIM;
+inline constexpr size_t out_block = 256 * 1024;
+extern char* out_pos;
+extern char* const out_lim;
 
-void OUTFLUSH();
-bool WRITEALL(int fd, const char* p, size_t n);  // all n bytes, or false
-void OUTSLOW(const char* text, size_t n);
+void out_flush();
+bool write_all(int fd, const char* p, size_t n);  // all n bytes, or false
+void out_slow(const char* text, size_t n);
 
-inline size_t OUTFREE() { return static_cast<size_t>(OUTLIM - OUTPOS); }
-inline char* OUTROOM(size_t n) {  // n at most OUTBLOCK
-    if (n > OUTFREE()) OUTFLUSH();
-    return OUTPOS;
+inline size_t out_free() { return static_cast<size_t>(out_lim - out_pos); }
+inline char* out_room(size_t n) {  // n at most out_block
+    if (n > out_free()) out_flush();
+    return out_pos;
 }
-inline void OUTDONE(char* end) { OUTPOS = end; }
+inline void out_done(char* end) { out_pos = end; }
 
 // A text of any length: written into the buffer where it has room, else
-// through OUTSLOW, which writes a long one straight through.
-inline void PUT(const char* text, size_t n) {
-    if (n > OUTFREE()) return OUTSLOW(text, n);
-    char* at = OUTPOS;
+// through out_slow, which writes a long one straight through.
+inline void put(const char* text, size_t n) {
+    if (n > out_free()) return out_slow(text, n);
+    char* at = out_pos;
     std::memcpy(at, text, n);
-    OUTDONE(at + n);
+    out_done(at + n);
 }
-void PUTTEXT(const char* text);  // a zero-terminated text
-inline void PUTBYTE(char c) {
-    char* at = OUTROOM(1);
+void put_text(const char* text);  // a zero-terminated text
+inline void put_byte(char c) {
+    char* at = out_room(1);
     *at = c;
-    OUTDONE(at + 1);
+    out_done(at + 1);
 }
-void WARN(const char* first, const char* second);  // "\a\r\n%s%s\r\n" on stderr
-extern int WARNFD;                                 // where warnings go: standard error (fuzzers catch them elsewhere)
-void OUTRESET();                                   // empty buffer, failure forgotten (tests and fuzzers)
+void warn(const char* first, const char* second);  // "\a\r\n%s%s\r\n" on stderr
+extern int warn_fd;                                // where warnings go: standard error (fuzzers catch them elsewhere)
+void out_reset();                                  // empty buffer, failure forgotten (tests and fuzzers)
 
 // The end of a run that met a fatal error: what was written is flushed,
 // then the message goes to standard error; yields the exit status 1.
-int FATALEND();
+int fatal_end();

@@ -10,9 +10,9 @@
 
 // Descriptors carry raw bytes already, and a call on one that is not open
 // fails with EBADF.
-void STARTIO() {}
+void start_io() {}
 
-int OPENREAD(const char* name) {
+int open_read(const char* name) {
     int fd = open(name, O_RDONLY | O_CLOEXEC);
     struct stat st;
     if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -22,11 +22,11 @@ int OPENREAD(const char* name) {
     return fd;
 }
 
-void CLOSEFD(int fd) { close(fd); }
+void close_fd(int fd) { close(fd); }
 
-ptrdiff_t READFD(int fd, void* p, size_t n) { return read(fd, p, n); }
+ptrdiff_t read_fd(int fd, void* p, size_t n) { return read(fd, p, n); }
 
-ptrdiff_t WRITEFD(int fd, const void* p, size_t n) { return write(fd, p, n); }
+ptrdiff_t write_fd(int fd, const void* p, size_t n) { return write(fd, p, n); }
 
 namespace {
 
@@ -49,16 +49,16 @@ bool isoutput(const struct stat& input, off_t at) {
 
 }  // namespace
 
-void WAITIN(int fd) { waitfor(fd, POLLIN); }
+void wait_in(int fd) { waitfor(fd, POLLIN); }
 
-void WAITOUT(int fd) { waitfor(fd, POLLOUT); }
+void wait_out(int fd) { waitfor(fd, POLLOUT); }
 
-bool ISOUTPUT(int fd) {
+bool is_output(int fd) {
     struct stat st;
     return fstat(fd, &st) == 0 && isoutput(st, lseek(fd, 0, SEEK_CUR));
 }
 
-bool ISOUTPUT(const char* name) {
+bool is_output(const char* name) {
     struct stat st;
     return stat(name, &st) == 0 && isoutput(st, 0);
 }

@@ -4,7 +4,7 @@
 // A byte source yields the payload's bytes in order.  There are two:
 //
 //   BlockSource   the bytes already in the buffer, [p, e).  The byte at e
-//                 is the block's stop byte (STOPBYTE, stream.h): neither
+//                 is the block's stop byte (stop_byte, stream.h): neither
 //                 white space, nor a digit, nor a sign, so a field read
 //                 stops there by itself, and the rules ask past() where it
 //                 matters whether the byte they read was the block's own.
@@ -13,16 +13,16 @@
 //                 leaves the sequence to the stream source, having moved
 //                 nothing.
 //   StreamSource  the document stream itself, refilled block by block; it
-//                 says ENDVALUE at the end of the data.
+//                 says doc_end at the end of the data.
 //
 // Both hold the position in registers for the length of one read (through
-// the global INPOS every byte read would wait for the store of the one
+// the global in_pos every byte read would wait for the store of the one
 // before) and share the bulk searches: each holds its bytes as [p, e).
 //
-// The rules: white space before a field (SKIPWHITE), a number field
+// The rules: white space before a field (skip_white), a number field
 // (NUMBER) and its stores (STORE), a string field (TEXT) and what of it is
-// kept (KEPT), the count of a read (COUNTED), the skip to a byte (SKIPTO)
-// and the closing (CLOSING).  GETFLDS, GETESC, GETEND and every row of the
+// kept (kept_len), the count of a read (counted), the skip to a byte (skip_to)
+// and the closing (closing).  GETFLDS, GETESC, GETEND and every row of the
 // catalogue read through these and nothing else.
 #pragma once
 
@@ -49,7 +49,7 @@
 #endif
 
 struct BlockSource {
-    static constexpr bool REFILLS = false;
+    static constexpr bool refills = false;
     const uint8_t* p;
     const uint8_t* e;
     int get() { return *p++; }
@@ -65,25 +65,25 @@ struct Bytes {
     const uint8_t* p;
     const uint8_t* e;  // p == e: the end of the data
 };
-Bytes REFILL(const uint8_t* p);
+Bytes next_bytes(const uint8_t* p);
 
 struct StreamSource {
-    static constexpr bool REFILLS = true;
-    const uint8_t* p = INPOS;
-    const uint8_t* e = INEND;
+    static constexpr bool refills = true;
+    const uint8_t* p = in_pos;
+    const uint8_t* e = in_end;
     bool refill() {
-        Bytes b = REFILL(p);
+        Bytes b = next_bytes(p);
         p = b.p;
         e = b.e;
         return p < e;
     }
     int get() {
-        if (p == e && !refill()) return ENDVALUE;
+        if (p == e && !refill()) return doc_end;
         return *p++;
     }
     static constexpr bool past() { return false; }
     void unget() { --p; }
-    void done() { INPOS = p; }  // the stream goes on where the read stopped
+    void done() { in_pos = p; }  // the stream goes on where the read stopped
 };
 
 // ---------------------------------------------------------------------------
@@ -91,17 +91,17 @@ struct StreamSource {
 
 // How one field read went.  A field that is stored counts; one stored or
 // failed at the end of the data ends the read.
-enum class Got : uint8_t { STORED, STORED_AT_END, FAILED, FAILED_AT_END, NOTHERE };
+enum class Got : uint8_t { Stored, StoredAtEnd, Failed, FailedAtEnd, NotHere };
 
-constexpr bool ISDIGIT(int c) { return static_cast<unsigned>(c - '0') <= 9; }
+constexpr bool is_digit(int c) { return static_cast<unsigned>(c - '0') <= 9; }
 
 // Skips white space; yields the first other byte, or what the source says
 // at its edge.
 template <class Src>
-SEQSCAN_INLINE int SKIPWHITE(Src& in) {
+SEQSCAN_INLINE int skip_white(Src& in) {
     int c;
     do c = in.get();
-    while (ISSPACE(c));
+    while (is_space(c));
     return c;
 }
 
@@ -111,87 +111,87 @@ SEQSCAN_INLINE int SKIPWHITE(Src& in) {
 // given back; a byte that makes it fail is given back too, a sign before
 // it stays consumed.
 template <class Src>
-SEQSCAN_INLINE Got NUMBER(Src& in, int width, uint32_t& value) {
-    int c = SKIPWHITE(in);
+SEQSCAN_INLINE Got read_number(Src& in, int width, uint32_t& value) {
+    int c = skip_white(in);
     bool negative = false;
     if (c == '-' || c == '+') {
         negative = c == '-';
         c = in.get();
     }
-    if (!ISDIGIT(c)) {
-        if (in.past()) return Got::NOTHERE;
-        if (c == ENDVALUE) return Got::FAILED_AT_END;
+    if (!is_digit(c)) {
+        if (in.past()) return Got::NotHere;
+        if (c == doc_end) return Got::FailedAtEnd;
         in.unget();
-        return Got::FAILED;
+        return Got::Failed;
     }
     uint32_t v = 0;
-    for (int taken = 0; ISDIGIT(c) && taken < width; ++taken) {
+    for (int taken = 0; is_digit(c) && taken < width; ++taken) {
         v = v * 10u + static_cast<uint32_t>(c - '0');
         c = in.get();
     }
-    if (in.past()) return Got::NOTHERE;
+    if (in.past()) return Got::NotHere;
     value = negative ? 0u - v : v;
-    if (c == ENDVALUE) return Got::STORED_AT_END;
+    if (c == doc_end) return Got::StoredAtEnd;
     in.unget();
-    return Got::STORED;
+    return Got::Stored;
 }
 
 // A 16-bit destination takes the low 16 bits of the value, as a signed
 // number; a 32-bit destination takes all 32.
-inline void STORE(int16_t& to, uint32_t value) { to = static_cast<int16_t>(value); }
-inline void STORE(int32_t& to, uint32_t value) { to = static_cast<int32_t>(value); }
+inline void store(int16_t& to, uint32_t value) { to = static_cast<int16_t>(value); }
+inline void store(int32_t& to, uint32_t value) { to = static_cast<int32_t>(value); }
 
 // A zero byte or white space ends a string field, but for its first byte.
-constexpr bool ENDSTEXT(int b) { return static_cast<unsigned>(b) <= ' ' && ((SPACEMASK | 1) >> b & 1); }
+constexpr bool ends_text(int b) { return static_cast<unsigned>(b) <= ' ' && ((space_mask | 1) >> b & 1); }
 
 // The bytes of x in the other order (std::byteswap, before C++23).
-constexpr uint64_t SWAPPED(uint64_t x) {
+constexpr uint64_t swapped(uint64_t x) {
     x = (x & 0x00FF00FF00FF00FFu) << 8 | (x >> 8 & 0x00FF00FF00FF00FFu);
     x = (x & 0x0000FFFF0000FFFFu) << 16 | (x >> 16 & 0x0000FFFF0000FFFFu);
     return x << 32 | x >> 32;
 }
-static_assert(SWAPPED(0x0102030405060708u) == 0x0807060504030201u);
+static_assert(swapped(0x0102030405060708u) == 0x0807060504030201u);
 
 // The first byte of [q, e) that ends a string field, or e.  Eight bytes
 // at a time: every byte that ends a field is below 0x21, and the lowest
 // byte that the word's test flags as below 0x21 is one (flags above it may
 // be borrows), so each flagged byte is checked and the search goes on
 // after it when it ends nothing (0x01, say, or 0x0B).
-inline const uint8_t* TEXTEND(const uint8_t* q, const uint8_t* e) {
-    constexpr uint64_t ONES = 0x0101010101010101, TOPS = 0x80 * ONES;
+inline const uint8_t* text_end(const uint8_t* q, const uint8_t* e) {
+    constexpr uint64_t ones = 0x0101010101010101, tops = 0x80 * ones;
     while (e - q >= 8) {
         uint64_t x;
         std::memcpy(&x, q, 8);
-        if constexpr (std::endian::native == std::endian::big) x = SWAPPED(x);  // q[0] in the low byte
-        uint64_t below = (x - 0x21 * ONES) & ~x & TOPS;
+        if constexpr (std::endian::native == std::endian::big) x = swapped(x);  // q[0] in the low byte
+        uint64_t below = (x - 0x21 * ones) & ~x & tops;
         if (below == 0) {
             q += 8;
             continue;
         }
         q += std::countr_zero(below) / 8;
-        if (ENDSTEXT(*q)) return q;
+        if (ends_text(*q)) return q;
         ++q;
     }
-    while (q < e && !ENDSTEXT(*q)) ++q;
+    while (q < e && !ends_text(*q)) ++q;
     return q;
 }
 
 // 0x80 in every byte of x that is zero.
-constexpr uint64_t ZEROBYTES(uint64_t x) {
-    constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7F;
-    return ~(((x & LOW7) + LOW7) | x | LOW7);
+constexpr uint64_t zero_bytes(uint64_t x) {
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7F;
+    return ~(((x & low7) + low7) | x | low7);
 }
 
 // The stored blanks 0xFF of the n bytes at p written back as blanks, eight
 // bytes a step: in each byte that is 0xFF, 0xFF ^ 0xDF is the blank.
-inline void BLANKS(char* p, size_t n) {
-    constexpr uint64_t FLIP = 0xFF ^ ' ';
+inline void blanks(char* p, size_t n) {
+    constexpr uint64_t flip = 0xFF ^ ' ';
     for (; n >= 8; p += 8, n -= 8) {
         uint64_t x;
         std::memcpy(&x, p, 8);
-        uint64_t stored = ZEROBYTES(~x) >> 7;  // 0x01 in each byte that is 0xFF, in any byte order
+        uint64_t stored = zero_bytes(~x) >> 7;  // 0x01 in each byte that is 0xFF, in any byte order
         if (stored == 0) continue;
-        x ^= stored * FLIP;
+        x ^= stored * flip;
         std::memcpy(p, &x, 8);
     }
     for (; n > 0; ++p, --n)
@@ -205,43 +205,43 @@ inline void BLANKS(char* p, size_t n) {
 // from the stream, one for each block it spans).  White space that ends it
 // is given back; a zero byte that ends it stays consumed.
 template <class Src, class Keep>
-SEQSCAN_INLINE Got TEXT(Src& in, Keep&& keep) {
-    int c = SKIPWHITE(in);
-    if (in.past()) return Got::NOTHERE;
-    if (c == ENDVALUE) return Got::FAILED_AT_END;
+SEQSCAN_INLINE Got read_text(Src& in, Keep&& keep) {
+    int c = skip_white(in);
+    if (in.past()) return Got::NotHere;
+    if (c == doc_end) return Got::FailedAtEnd;
     const uint8_t* from = in.p - 1;
     for (;;) {
-        const uint8_t* q = TEXTEND(in.p, in.e);
+        const uint8_t* q = text_end(in.p, in.e);
         keep(from, static_cast<size_t>(q - from));
         in.p = q;
         c = in.get();  // what ended the piece, from the next block if need be
-        if (in.past()) return Got::NOTHERE;
-        if (c == ENDVALUE || ENDSTEXT(c)) break;
+        if (in.past()) return Got::NotHere;
+        if (c == doc_end || ends_text(c)) break;
         from = in.p - 1;
     }
-    if (ISSPACE(c)) in.unget();
-    return Got::STORED;
+    if (is_space(c)) in.unget();
+    return Got::Stored;
 }
 
 // What a handler keeps of a string field of n bytes at `text`, as its
 // zero-terminated buffer of most+1 bytes holds it: at most `most` bytes,
 // and nothing when the first byte is a zero byte.
-inline size_t KEPT(const uint8_t* text, size_t n, size_t most) {
+inline size_t kept_len(const uint8_t* text, size_t n, size_t most) {
     return n == 0 || text[0] == 0 ? 0 : std::min(n, most);
 }
 
 // The count after a field: a stored one counts; false when the read ends
 // with it: a failed field, or the end of the data.  A read whose first
 // field meets the end of the data counts -1.
-SEQSCAN_INLINE bool COUNTED(Got got, int16_t& count) {
+SEQSCAN_INLINE bool counted(Got got, int16_t& count) {
     switch (got) {
-        case Got::STORED: ++count; return true;
-        case Got::STORED_AT_END: ++count; return false;
-        case Got::FAILED: return false;
-        case Got::FAILED_AT_END:
+        case Got::Stored: ++count; return true;
+        case Got::StoredAtEnd: ++count; return false;
+        case Got::Failed: return false;
+        case Got::FailedAtEnd:
             if (count == 0) count = -1;
             return false;
-        case Got::NOTHERE: return false;
+        case Got::NotHere: return false;
     }
     return false;
 }
@@ -258,41 +258,41 @@ struct Drop {
 
 // One conversion of a format read into `into`, a destination as Drop is.
 template <class Src, class Into>
-SEQSCAN_INLINE Got CONVERT(Src& in, Format::Conversion conv, int i, Into& into) {
+SEQSCAN_INLINE Got convert(Src& in, Format::Conversion conv, int i, Into& into) {
     if (conv.text) {
-        Got got = TEXT(in, [&](const uint8_t* from, size_t n) { into.keep(i, from, n); });
-        if (got == Got::STORED) into.kept(i);
+        Got got = read_text(in, [&](const uint8_t* from, size_t n) { into.keep(i, from, n); });
+        if (got == Got::Stored) into.kept(i);
         return got;
     }
     uint32_t value = 0;
-    Got got = NUMBER(in, conv.width, value);
-    if (got == Got::STORED || got == Got::STORED_AT_END) into.number(i, value);
+    Got got = read_number(in, conv.width, value);
+    if (got == Got::Stored || got == Got::StoredAtEnd) into.number(i, value);
     return got;
 }
 
 // The fields of a format known when the program is compiled, in order,
-// each conversion with its own code; the count as COUNTED keeps it.
+// each conversion with its own code; the count as counted keeps it.
 // Returns how the last field read went (NOTHERE: the block could not tell).
 template <Format F, class Src, class Into, size_t... I>
-SEQSCAN_INLINE Got READFMT(Src& in, Into& into, int16_t& count, std::index_sequence<I...>) {
+SEQSCAN_INLINE Got read_format(Src& in, Into& into, int16_t& count, std::index_sequence<I...>) {
     count = 0;
-    Got last = Got::STORED;
-    ((last = CONVERT(in, F.conv[I], static_cast<int>(I), into), COUNTED(last, count)) && ...);
+    Got last = Got::Stored;
+    ((last = convert(in, F.conv[I], static_cast<int>(I), into), counted(last, count)) && ...);
     return last;
 }
 template <Format F, class Src, class Into>
-SEQSCAN_INLINE Got READFMT(Src& in, Into& into, int16_t& count) {
-    return READFMT<F>(in, into, count, std::make_index_sequence<F.n>{});
+SEQSCAN_INLINE Got read_format(Src& in, Into& into, int16_t& count) {
+    return read_format<F>(in, into, count, std::make_index_sequence<F.n>{});
 }
 
 // The fields of a format given when the program runs (GETFLDS's), the
 // same way, a conversion at a time.
 template <class Src, class Into>
-inline Got READFIELDS(Src& in, const Format& format, Into& into, int16_t& count) {
+inline Got read_fields(Src& in, const Format& format, Into& into, int16_t& count) {
     count = 0;
-    Got last = Got::STORED;
+    Got last = Got::Stored;
     for (int i = 0; i < format.n; ++i)
-        if (!COUNTED(last = CONVERT(in, format.conv[i], i, into), count)) break;
+        if (!counted(last = convert(in, format.conv[i], i, into), count)) break;
     return last;
 }
 
@@ -305,7 +305,7 @@ inline Got READFIELDS(Src& in, const Format& format, Into& into, int16_t& count)
 // escape, a closing code right after the last field), so that one is
 // looked at before the bytes are searched.
 template <class Src>
-inline bool SKIPTO(Src& in, int c) {
+inline bool skip_to(Src& in, int c) {
     if (in.p < in.e && *in.p == c) {
         ++in.p;
         return true;
@@ -322,12 +322,12 @@ inline bool SKIPTO(Src& in, int c) {
 
 // The closing of a symmetrical sequence: everything up to and including
 // the closing code, then up to and including the trailing escape.
-enum class Closed : uint8_t { CLOSED, NOCODE, NOESCAPE, NOTHERE };
+enum class Closed : uint8_t { Whole, NoCode, NoEscape, NotHere };
 
 template <class Src>
-inline Closed CLOSING(Src& in, int code) {
-    constexpr bool BLOCK = !Src::REFILLS;
-    if (!SKIPTO(in, code)) return BLOCK ? Closed::NOTHERE : Closed::NOCODE;
-    if (!SKIPTO(in, ESCAPE)) return BLOCK ? Closed::NOTHERE : Closed::NOESCAPE;
-    return Closed::CLOSED;
+inline Closed closing(Src& in, int code) {
+    constexpr bool from_block = !Src::refills;
+    if (!skip_to(in, code)) return from_block ? Closed::NotHere : Closed::NoCode;
+    if (!skip_to(in, escape_byte)) return from_block ? Closed::NotHere : Closed::NoEscape;
+    return Closed::Whole;
 }

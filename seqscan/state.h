@@ -11,7 +11,7 @@
 #error "build seqscan with SEQSCAN_COUNTER=1 (seqcount) or SEQSCAN_COUNTER=0 (seqshow)"
 #endif
 
-inline constexpr bool COUNTER = SEQSCAN_COUNTER != 0;
+inline constexpr bool counter_build = SEQSCAN_COUNTER != 0;
 
 extern int16_t INBODY;                              // a TOP sequence has been met
 extern int16_t NOTE;                                // footnotes opened so far
@@ -24,7 +24,7 @@ extern int16_t SHOWTEXT;                            // write the document's text
 // Descriptions are written only while SHOWSEQS is set.  seqcount's build
 // never sets it, so there the answer is known when the program is
 // compiled, and every description is left out with the work of making it.
-inline bool SHOWING() { return !COUNTER && SHOWSEQS; }
+inline bool showing() { return !counter_build && SHOWSEQS; }
 
 // seqcount's build only: defined there, and named elsewhere only inside
 // `if constexpr (COUNTER)`, so seqshow's build neither has nor pays for them.
@@ -35,9 +35,9 @@ extern int64_t WORDS;     // words of the current document
 extern int64_t LINES;     // lines of the current document
 
 // A handler stores its word class first thing (seqcount only).
-inline void SETWHITE(int16_t wordclass) {
-    if constexpr (COUNTER) ISWHITE = wordclass;
+inline void set_white(int16_t wordclass) {
+    if constexpr (counter_build) ISWHITE = wordclass;
 }
 
 // Put every item of the scan state back to its start value (tests, fuzzers).
-void SCANRESET();
+void scan_reset();

@@ -11,25 +11,25 @@
 
 namespace {
 
-uint8_t inbuf[INBLOCK + 1];  // and the stop byte after the block (zero, as the buffer starts)
+uint8_t inbuf[in_block + 1];  // and the stop byte after the block (zero, as the buffer starts)
 int infd = 0;
 bool ended = false;
 const char* docname = "standard input";
 
 }  // namespace
 
-const uint8_t* INPOS = inbuf;
-const uint8_t* INEND = inbuf;
-size_t READMOST = INBLOCK;
-uint32_t BLOCKNO = 0;
+const uint8_t* in_pos = inbuf;
+const uint8_t* in_end = inbuf;
+size_t read_most = in_block;
+uint32_t block_no = 0;
 
-void OPENDOC(int fd, const char* name) {
+void open_doc(int fd, const char* name) {
     infd = fd;
     docname = name;
     ended = false;
-    INPOS = INEND = inbuf;
-    inbuf[0] = STOPBYTE;
-    ++BLOCKNO;
+    in_pos = in_end = inbuf;
+    inbuf[0] = stop_byte;
+    ++block_no;
 }
 
 // Reads the next block.  The end of the data is final: once read() has
@@ -38,49 +38,49 @@ void OPENDOC(int fd, const char* name) {
 // given as input is never counted as a short document.  A descriptor that
 // a parent left non-blocking has nothing wrong with it: when it has no
 // data yet, the stream waits for some.
-bool NEXTBLK() {
+bool next_block() {
     if (ended) return false;
     for (;;) {
-        ptrdiff_t n = READFD(infd, inbuf, READMOST < INBLOCK ? READMOST : INBLOCK);
+        ptrdiff_t n = read_fd(infd, inbuf, read_most < in_block ? read_most : in_block);
         if (n > 0) {
-            INPOS = inbuf;
-            INEND = inbuf + n;
-            inbuf[n] = STOPBYTE;
-            ++BLOCKNO;
+            in_pos = inbuf;
+            in_end = inbuf + n;
+            inbuf[n] = stop_byte;
+            ++block_no;
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            WAITIN(infd);
+            wait_in(infd);
             continue;
         }
         ended = true;
-        INPOS = INEND = inbuf;
-        inbuf[0] = STOPBYTE;
+        in_pos = in_end = inbuf;
+        inbuf[0] = stop_byte;
         if (n < 0) ERROR(docname, ": can't read\r\n");
         return false;
     }
 }
 
-Bytes REFILL(const uint8_t* p) {
-    INPOS = p;
-    NEXTBLK();
-    return {INPOS, INEND};
+Bytes next_bytes(const uint8_t* p) {
+    in_pos = p;
+    next_block();
+    return {in_pos, in_end};
 }
 
 void GETESC(const char* name) {
     StreamSource in;
-    bool found = SKIPTO(in, ESCAPE);
+    bool found = skip_to(in, escape_byte);
     in.done();
     if (!found) ESCERROR(name);
 }
 
 void GETEND(int code, const char* name) {
     StreamSource in;
-    Closed closed = CLOSING(in, code);
+    Closed closed = closing(in, code);
     in.done();
-    if (closed == Closed::NOCODE) SYMERROR(name);
-    if (closed == Closed::NOESCAPE) ESCERROR(name);
+    if (closed == Closed::NoCode) SYMERROR(name);
+    if (closed == Closed::NoEscape) ESCERROR(name);
 }
 
-void SPACE(char* text) { BLANKS(text, std::strlen(text)); }
+void SPACE(char* text) { blanks(text, std::strlen(text)); }

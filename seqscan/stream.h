@@ -1,46 +1,46 @@
 // The document stream and the framing of sequences.
 //
-// Raw bytes from one file descriptor, read in large blocks.  GETBYTE yields
-// 0..255, or ENDVALUE once the data is exhausted, and ENDVALUE again on every
-// later read.  UNGETB gives back the byte that the last GETBYTE yielded; the
-// field reader is its only user and never gives back ENDVALUE.
-// INPOS..INEND are the bytes read from the file and not yet consumed; the
-// drivers scan them in bulk and move INPOS past what they have handled.
+// Raw bytes from one file descriptor, read in large blocks.  get_byte yields
+// 0..255, or doc_end once the data is exhausted, and doc_end again on every
+// later read.  unget_byte gives back the byte that the last get_byte yielded; the
+// field reader is its only user and never gives back doc_end.
+// in_pos..in_end are the bytes read from the file and not yet consumed; the
+// drivers scan them in bulk and move in_pos past what they have handled.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr int ENDVALUE = -1;
-inline constexpr size_t INBLOCK = 256 * 1024;
+inline constexpr int doc_end = -1;
+inline constexpr size_t in_block = 256 * 1024;
 
-extern const uint8_t* INPOS;
-extern const uint8_t* INEND;
+extern const uint8_t* in_pos;
+extern const uint8_t* in_end;
 
 // The byte that stands right after the last byte of every block the stream
-// holds, at INEND: neither white space, nor a digit, nor a sign, so that a
+// holds, at in_end: neither white space, nor a digit, nor a sign, so that a
 // field read from the block stops at the block's end by itself.  A zero
 // byte, so that the buffer needs no other start value.
-inline constexpr uint8_t STOPBYTE = 0;
+inline constexpr uint8_t stop_byte = 0;
 
-// The most bytes one read of the document asks for: a whole block, INBLOCK.
+// The most bytes one read of the document asks for: a whole block, in_block.
 // Tests make it small, so that sequences cross the edges of blocks.
-extern size_t READMOST;
+extern size_t read_most;
 
 // Blocks taken so far, a new document's first included: bytes kept from
 // a block (the counter's step masks) are stale once it changes.
-extern uint32_t BLOCKNO;
+extern uint32_t block_no;
 
-void OPENDOC(int fd, const char* name);  // read the next document from fd
-bool NEXTBLK();                          // refill; false at the end of data
+void open_doc(int fd, const char* name);  // read the next document from fd
+bool next_block();                        // refill; false at the end of data
 
-// The message of an input that is standard output's own file (ISOUTPUT,
+// The message of an input that is standard output's own file (is_output,
 // platform.h), after its name.
-inline constexpr char INISOUT[] = ": input is output\r\n";
+inline constexpr char in_is_out[] = ": input is output\r\n";
 
-inline bool MORE() { return INPOS < INEND || NEXTBLK(); }
-inline int GETBYTE() { return MORE() ? *INPOS++ : ENDVALUE; }
-inline void UNGETB() { --INPOS; }
+inline bool more_bytes() { return in_pos < in_end || next_block(); }
+inline int get_byte() { return more_bytes() ? *in_pos++ : doc_end; }
+inline void unget_byte() { --in_pos; }
 
 // The framing of a sequence, read from the stream.
 void GETESC(const char* name);            // skip through the next 0x7F

@@ -22,9 +22,9 @@ void goon(const wchar_t*, const wchar_t*, const wchar_t*, unsigned, uintptr_t) {
 
 // One call of the runtime moves at most this many bytes: its count is an
 // unsigned int.  The callers go on with the rest.
-constexpr size_t MOSTBYTES = size_t{1} << 30;
+constexpr size_t most_bytes = size_t{1} << 30;
 
-unsigned bounded(size_t n) { return static_cast<unsigned>(n < MOSTBYTES ? n : MOSTBYTES); }
+unsigned bounded(size_t n) { return static_cast<unsigned>(n < most_bytes ? n : most_bytes); }
 
 // The file of `in`, to be read from offset `at`, is standard output's own
 // file with bytes left to read.  A file is known by its volume's serial
@@ -45,7 +45,7 @@ bool sameasout(HANDLE in, long long at) {
 
 // The runtime's standard descriptors start as text, which would turn CR LF
 // into LF and take 0x1A as the end of the data.
-void STARTIO() {
+void start_io() {
     _set_invalid_parameter_handler(goon);
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
@@ -54,7 +54,7 @@ void STARTIO() {
 
 // A directory does not open as a file here, but should it, it is refused
 // as on POSIX systems.
-int OPENREAD(const char* name) {
+int open_read(const char* name) {
     int fd = _open(name, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     struct _stat64 st;
     if (fd >= 0 && _fstat64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFDIR) {
@@ -64,21 +64,21 @@ int OPENREAD(const char* name) {
     return fd;
 }
 
-void CLOSEFD(int fd) { _close(fd); }
+void close_fd(int fd) { _close(fd); }
 
-ptrdiff_t READFD(int fd, void* p, size_t n) { return _read(fd, p, bounded(n)); }
+ptrdiff_t read_fd(int fd, void* p, size_t n) { return _read(fd, p, bounded(n)); }
 
-ptrdiff_t WRITEFD(int fd, const void* p, size_t n) { return _write(fd, p, bounded(n)); }
+ptrdiff_t write_fd(int fd, const void* p, size_t n) { return _write(fd, p, bounded(n)); }
 
 // The runtime's descriptors are never non-blocking: a read or a write
 // waits by itself and never fails with EAGAIN, so there is nothing to wait
 // for (and Windows has no poll() on them).
-void WAITIN(int) {}
-void WAITOUT(int) {}
+void wait_in(int) {}
+void wait_out(int) {}
 
-bool ISOUTPUT(int fd) { return sameasout(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), _lseeki64(fd, 0, SEEK_CUR)); }
+bool is_output(int fd) { return sameasout(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), _lseeki64(fd, 0, SEEK_CUR)); }
 
-bool ISOUTPUT(const char* name) {
+bool is_output(const char* name) {
     HANDLE in = CreateFileA(name, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (in == INVALID_HANDLE_VALUE) return false;

@@ -15,38 +15,38 @@ namespace {
 void step(uint8_t b) {
     switch (b) {
         case '\n':
-            if (SHOWSEQS || SHOWTEXT) PUT("\r\n", 2);
+            if (SHOWSEQS || SHOWTEXT) put("\r\n", 2);
             break;
         case '\b':
             if (SHOWSEQS)
                 PUTSEQ("O");
             else if (SHOWTEXT)
-                PUTBYTE('\b');
+                put_byte('\b');
             break;
         default:  // the escape byte
-            DISPATCH(GETBYTE());
+            dispatch(get_byte());
             break;
     }
 }
 
 }  // namespace
 
-void LISTDOC() {
+void list_doc() {
     static const CopyKernels kernels = PICKCOPY();
     for (auto& e : ENV) e = 0;
-    while (MORE()) {
-        const uint8_t* p = INPOS;
+    while (more_bytes()) {
+        const uint8_t* p = in_pos;
         if (SHOWTEXT) {  // line feeds included
-            char* out = OUTROOM(COPYROOM);
-            p = kernels.copy(p, INEND, out, OUTLIM);
-            OUTDONE(out);
+            char* out = out_room(COPYROOM);
+            p = kernels.copy(p, in_end, out, out_lim);
+            out_done(out);
         }
         // The copy stops most often at the escape byte itself.
-        const uint8_t* q = p < INEND && (*p == ESCAPE || *p == '\b') ? p : kernels.find(p, INEND);
-        if (SHOWTEXT) PUT(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
-        INPOS = q;
-        if (q == INEND) continue;
-        ++INPOS;
+        const uint8_t* q = p < in_end && (*p == escape_byte || *p == '\b') ? p : kernels.find(p, in_end);
+        if (SHOWTEXT) put(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
+        in_pos = q;
+        if (q == in_end) continue;
+        ++in_pos;
         step(*q);
     }
     if (SHOWSEQS) PUTALONE("----- END OF FILE -----");

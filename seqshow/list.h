@@ -4,4 +4,4 @@
 // Lists the document standing in the stream up to its end: text, line
 // ends as CR LF, backspace marks, every sequence through its handler, and
 // the end line.  A malformed sequence throws Fatal.
-void LISTDOC();
+void list_doc();

@@ -28,7 +28,7 @@ static void options(int argc, char** argv) {
 // next.  Standard output that is no pipe refuses, and nothing changes.
 static void widenpipe() {
 #ifdef F_SETPIPE_SZ
-    fcntl(1, F_SETPIPE_SZ, static_cast<int>(4 * OUTBLOCK));
+    fcntl(1, F_SETPIPE_SZ, static_cast<int>(4 * out_block));
 #endif
 }
 
@@ -37,20 +37,20 @@ static void widenpipe() {
 // end; written over, it destroys the document.  It is refused before
 // anything is read or written.
 static void refuseoutput() {
-    if (ISOUTPUT(0)) ERROR("standard input", INISOUT);
+    if (is_output(0)) ERROR("standard input", in_is_out);
 }
 
 int main(int argc, char** argv) {
-    STARTIO();
+    start_io();
     options(argc, argv);
     widenpipe();
     try {
         refuseoutput();
-        OPENDOC(0, "standard input");
-        LISTDOC();
-        OUTFLUSH();
+        open_doc(0, "standard input");
+        list_doc();
+        out_flush();
     } catch (const Fatal&) {
-        return FATALEND();
+        return fatal_end();
     }
     return 0;
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Block {
+struct BlockRow {
     uint8_t code;
     const char* name;
     int8_t wordclass;
@@ -16,10 +16,10 @@ struct Block {
     Describe text;
 };
 
-constexpr Format FIVE = "%3d %3d %3d %4d %4d";
+constexpr Format five_fields = "%3d %3d %3d %4d %4d";
 
 // clang-format off
-constexpr Block BLOCKS[] = {
+constexpr BlockRow blocks[] = {
     // code  name        class  env  description
     {0x1A, "FOOTNOTE",   1,     6,   "FOOTNOTE #%d (%d %d %d %d %d)"},
     {0x40, "HEADEVEN",   1,     9,   "EVEN HEADER (%d %d %d %d %d)"},
@@ -42,53 +42,53 @@ constexpr Block BLOCKS[] = {
 // Five numbers, and a footnote's number before them.
 static_assert(
     [] {
-        for (const Block& b : BLOCKS)
-            if (SLOTS(b.text, Describe::NUMBER) < 0 || SLOTS(b.text, Describe::NUMBER) > 6) return false;
+        for (const BlockRow& b : blocks)
+            if (slots_of(b.text, Describe::Number) < 0 || slots_of(b.text, Describe::Number) > 6) return false;
         return true;
     }(),
     "a block row's description does not fit what its shape passes");
 
 // Reads the five numbers, closes the sequence and flips the block's
 // environment.  Returns 1 when this copy opened the block, 0 when it closed it.
-template <const auto& GROUP, int CODE>
-int16_t OPENCLOS() {
-    constexpr const Block& row = ROW(GROUP, CODE);
-    SETWHITE(row.wordclass);
-    NUMFIELDS<FIVE>(row.code, row.name, 5);
+template <const auto& Group, int Code>
+int16_t open_close() {
+    constexpr const BlockRow& row = row_of(Group, Code);
+    set_white(row.wordclass);
+    number_fields<five_fields>(row.code, row.name, 5);
     return ENVCHANG(row.env);
 }
 
-template <const auto& GROUP, int CODE>
-void BLOCK() {
-    static constexpr Describe TEXT = ROW(GROUP, CODE).text;
-    OPENCLOS<GROUP, CODE>();
-    if (!SHOWING()) return;
-    SHOWDESC<TEXT, ALONE>(I1, I2, I3, I4, I5);
+template <const auto& Group, int Code>
+void block_seq() {
+    static constexpr Describe desc = row_of(Group, Code).text;
+    open_close<Group, Code>();
+    if (!showing()) return;
+    show_desc<desc, Alone>(I1, I2, I3, I4, I5);
 }
 
 }  // namespace
 
-void HEADEVEN() { BLOCK<BLOCKS, 0x40>(); }
-void HEADODD() { BLOCK<BLOCKS, 0x41>(); }
-void HEADBOTH() { BLOCK<BLOCKS, 0x42>(); }
-void FOOTEVEN() { BLOCK<BLOCKS, 0x43>(); }
-void FOOTODD() { BLOCK<BLOCKS, 0x44>(); }
-void FOOTBOTH() { BLOCK<BLOCKS, 0x45>(); }
-void COMMENT() { BLOCK<BLOCKS, 0x46>(); }
-void LEVEL1() { BLOCK<BLOCKS, 0x6B>(); }
-void LEVEL2() { BLOCK<BLOCKS, 0x6C>(); }
-void LEVEL3() { BLOCK<BLOCKS, 0x6D>(); }
-void LEVEL4() { BLOCK<BLOCKS, 0x6E>(); }
-void APPENDIX() { BLOCK<BLOCKS, 0x6F>(); }
-void CONTENTS() { BLOCK<BLOCKS, 0x70>(); }
-void FIGURE() { BLOCK<BLOCKS, 0x71>(); }
-void TABLE() { BLOCK<BLOCKS, 0x72>(); }
+void HEADEVEN() { block_seq<blocks, 0x40>(); }
+void HEADODD() { block_seq<blocks, 0x41>(); }
+void HEADBOTH() { block_seq<blocks, 0x42>(); }
+void FOOTEVEN() { block_seq<blocks, 0x43>(); }
+void FOOTODD() { block_seq<blocks, 0x44>(); }
+void FOOTBOTH() { block_seq<blocks, 0x45>(); }
+void COMMENT() { block_seq<blocks, 0x46>(); }
+void LEVEL1() { block_seq<blocks, 0x6B>(); }
+void LEVEL2() { block_seq<blocks, 0x6C>(); }
+void LEVEL3() { block_seq<blocks, 0x6D>(); }
+void LEVEL4() { block_seq<blocks, 0x6E>(); }
+void APPENDIX() { block_seq<blocks, 0x6F>(); }
+void CONTENTS() { block_seq<blocks, 0x70>(); }
+void FIGURE() { block_seq<blocks, 0x71>(); }
+void TABLE() { block_seq<blocks, 0x72>(); }
 
 // Footnotes are numbered as they open; both copies of a footnote show the
 // number it opened with, which runs on from the program's start.
 void FOOTNOTE() {
-    static constexpr Describe TEXT = ROW(BLOCKS, 0x1A).text;
-    if (OPENCLOS<BLOCKS, 0x1A>()) ++NOTE;
-    if (!SHOWING()) return;
-    SHOWDESC<TEXT, ALONE>(NOTE, I1, I2, I3, I4, I5);
+    static constexpr Describe desc = row_of(blocks, 0x1A).text;
+    if (open_close<blocks, 0x1A>()) ++NOTE;
+    if (!showing()) return;
+    show_desc<desc, Alone>(NOTE, I1, I2, I3, I4, I5);
 }

@@ -28,7 +28,7 @@ struct Assigned {
 };
 
 // clang-format off
-inline constexpr Assigned ASSIGNED[] = {
+inline constexpr Assigned assigned_codes[] = {
     // code  handler
     {0x02, SOFTSPAC}, {0x03, SOFTLINE}, {0x04, ITALIC},   {0x05, BOLD},     {0x06, UNDERLIN},
     {0x07, DOUBLE},   {0x08, SUBSCRIP}, {0x09, SUPERSCR}, {0x0A, STRIKEOU}, {0x0B, MARKPAGE},
@@ -54,13 +54,13 @@ inline constexpr Assigned ASSIGNED[] = {
 
 // The format assigns 91 codes, each once, and none of them is one of the
 // two reserved codes: a row added twice or dropped does not compile.
-consteval bool ASSIGNOK() {
+consteval bool assigned_ok() {
     bool seen[256] = {};
-    for (const Assigned& a : ASSIGNED) {
+    for (const Assigned& a : assigned_codes) {
         if (seen[a.code] || a.code <= 0x01) return false;
         seen[a.code] = true;
     }
     return true;
 }
-static_assert(std::size(ASSIGNED) == 91, "the format assigns 91 codes");
-static_assert(ASSIGNOK(), "a code is assigned twice, or a reserved code is assigned");
+static_assert(std::size(assigned_codes) == 91, "the format assigns 91 codes");
+static_assert(assigned_ok(), "a code is assigned twice, or a reserved code is assigned");

@@ -13,25 +13,25 @@
 #include "seqscan/state.h"
 
 // How a description is shown: inline among the text, or on a line of its own.
-enum Shown : uint8_t { INLINE, ALONE };
+enum Shown : uint8_t { Inline, Alone };
 
 // A description as it is written in a row ("EVEN HEADER (%d %d %d %d %d)"),
 // taken apart when the program is compiled into literal pieces and slots:
 // "%d" and "%ld" a number, "%2d" and "%02d" one at least two wide (padded
 // with blanks or zeros), "%s" a text.  The slots take their values in order.
 struct Describe {
-    static constexpr int MOST = 20;        // pieces, literals and slots together
-    static constexpr int MOSTNUMBER = 20;  // a long's characters, sign included
-    enum Kind : uint8_t { LITERAL, NUMBER, TEXT };
+    static constexpr int most_pieces = 20;   // pieces, literals and slots together
+    static constexpr int number_chars = 20;  // a long's characters, sign included
+    enum Kind : uint8_t { Literal, Number, Text };
     struct Piece {
         const char* text = nullptr;  // a literal's bytes
         uint8_t len = 0;             // a literal's length
-        Kind kind = LITERAL;
+        Kind kind = Literal;
         uint8_t width = 0;   // a number's least width
         bool zeros = false;  // padded with zeros rather than blanks
         uint8_t slot = 0;    // a slot's place among the values passed
     };
-    Piece piece[MOST] = {};
+    Piece piece[most_pieces] = {};
     uint8_t n = 0;
     bool given = false;   // a row without this description holds nullptr
     uint16_t fixed = 0;   // the literals' length, and the widths of the slots
@@ -45,7 +45,7 @@ struct Describe {
         given = true;
         const char* lit = text;
         auto literal = [&](const char* end) {
-            if (end > lit) piece[n++] = {lit, static_cast<uint8_t>(end - lit), LITERAL, 0, false, 0};
+            if (end > lit) piece[n++] = {lit, static_cast<uint8_t>(end - lit), Literal, 0, false, 0};
             fixed = static_cast<uint16_t>(fixed + (end - lit));
         };
         const char* f = text;
@@ -64,21 +64,21 @@ struct Describe {
             while (*f >= '0' && *f <= '9') slot.width = static_cast<uint8_t>(slot.width * 10 + (*f++ - '0'));
             if (*f == 'l') ++f;
             if (*f == 's')
-                slot.kind = TEXT;
+                slot.kind = Text;
             else if (*f == 'd')
-                slot.kind = NUMBER;
+                slot.kind = Number;
             else
                 throw "a description holds only %d, %ld, %Nd, %0Nd and %s";
             ++f;
             slot.slot = slots++;
             piece[n++] = slot;
             fixed = static_cast<uint16_t>(fixed + slot.width);
-            if (slot.kind == TEXT) texts = true;
-            numbers += slot.kind == NUMBER;
+            if (slot.kind == Text) texts = true;
+            numbers += slot.kind == Number;
             lit = f;
         }
         literal(f);
-        most = static_cast<uint16_t>(fixed + MOSTNUMBER * numbers);
+        most = static_cast<uint16_t>(fixed + number_chars * numbers);
     }
 };
 
@@ -98,26 +98,26 @@ struct Arg {
     Arg(const char* t, size_t n, bool blanks) : text(t), value(static_cast<long>(n)), spaced(blanks) {}
 };
 
-inline constexpr size_t MOSTDESC = sizeof SEQ - 1;  // a description's characters, at most
+inline constexpr size_t most_desc = sizeof SEQ - 1;  // a description's characters, at most
 
 // The digits of u, two a step, written backwards so that the last one
 // stands right before `end`.
-inline constexpr char PAIRS[] =
+inline constexpr char digit_pairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-inline void DIGITS(char* end, unsigned long u) {
+inline void put_digits(char* end, unsigned long u) {
     char* p = end;
     while (u >= 100) {
         unsigned d = static_cast<unsigned>(u % 100) * 2;
         u /= 100;
-        *--p = PAIRS[d + 1];
-        *--p = PAIRS[d];
+        *--p = digit_pairs[d + 1];
+        *--p = digit_pairs[d];
     }
     if (u >= 10) {
-        *--p = PAIRS[u * 2 + 1];
-        *--p = PAIRS[u * 2];
+        *--p = digit_pairs[u * 2 + 1];
+        *--p = digit_pairs[u * 2];
     } else {
         *--p = static_cast<char>('0' + u);
     }
@@ -125,14 +125,14 @@ inline void DIGITS(char* end, unsigned long u) {
 
 // A number's characters at `to`: the padding its slot asks for (blanks
 // before the sign, or zeros after it), the sign, the digits.  Returns the
-// position after them.  `to` has room for MOSTNUMBER and the width.
-SEQSCAN_INLINE char* PUTNUM(char* to, long v, int width, bool zeros) {
+// position after them.  `to` has room for number_chars and the width.
+SEQSCAN_INLINE char* put_number(char* to, long v, int width, bool zeros) {
     if (width == 0 && v >= 0 && v < 100) {  // most numbers of a document
         if (v < 10) {
             *to = static_cast<char>('0' + v);
             return to + 1;
         }
-        std::memcpy(to, PAIRS + 2 * v, 2);
+        std::memcpy(to, digit_pairs + 2 * v, 2);
         return to + 2;
     }
     unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
@@ -146,14 +146,14 @@ SEQSCAN_INLINE char* PUTNUM(char* to, long v, int width, bool zeros) {
     if (v < 0) *at++ = '-';
     if (zeros)
         for (size_t k = 0; k < pad; ++k) *at++ = '0';
-    DIGITS(at + digits, u);
+    put_digits(at + digits, u);
     return at + digits;
 }
 
 // Copies n bytes where the destination has 16 bytes to spare after them:
 // a few overlapping moves of fixed size, no call, and nothing read past
 // the source.
-inline void COPYSHORT(char* to, const char* from, size_t n) {
+inline void copy_short(char* to, const char* from, size_t n) {
     if (n >= 16) {
         for (; n > 16; n -= 16, to += 16, from += 16) std::memcpy(to, from, 16);
         std::memcpy(to + n - 16, from + n - 16, 16);
@@ -174,56 +174,56 @@ inline void COPYSHORT(char* to, const char* from, size_t n) {
 // more: a literal, or a slot with its value; a text longer than `most` is
 // cut there.  Inlined with a piece known when the program is compiled, it
 // is a move of known length or the writing of one value.
-SEQSCAN_INLINE char* PUTPIECE(char* at, const Describe::Piece& piece, const Arg* args, size_t most) {
-    if (piece.kind == Describe::LITERAL) {
+SEQSCAN_INLINE char* put_piece(char* at, const Describe::Piece& piece, const Arg* args, size_t most) {
+    if (piece.kind == Describe::Literal) {
         std::memcpy(at, piece.text, piece.len);
         return at + piece.len;
     }
     const Arg& a = args[piece.slot];
-    if (piece.kind == Describe::NUMBER) return PUTNUM(at, a.value, piece.width, piece.zeros);
+    if (piece.kind == Describe::Number) return put_number(at, a.value, piece.width, piece.zeros);
     size_t n = std::min(static_cast<size_t>(a.value), most);
-    COPYSHORT(at, a.text, n);
-    if (a.spaced) BLANKS(at, n);  // (the 16 bytes to spare are not looked at)
+    copy_short(at, a.text, n);
+    if (a.spaced) blanks(at, n);  // (the 16 bytes to spare are not looked at)
     return at + n;
 }
 
 // The whole description at `at`; returns its end.
 template <const Describe& D, size_t... I>
-SEQSCAN_INLINE char* FILL(char* at, [[maybe_unused]] const Arg* args, [[maybe_unused]] size_t most,
-                          std::index_sequence<I...>) {
-    ((at = PUTPIECE(at, D.piece[I], args, most)), ...);
+SEQSCAN_INLINE char* fill_desc(char* at, [[maybe_unused]] const Arg* args, [[maybe_unused]] size_t most,
+                               std::index_sequence<I...>) {
+    ((at = put_piece(at, D.piece[I], args, most)), ...);
     return at;
 }
 template <const Describe& D>
-SEQSCAN_INLINE char* FILL(char* at, const Arg* args, size_t most) {
-    return FILL<D>(at, args, most, std::make_index_sequence<D.n>{});
+SEQSCAN_INLINE char* fill_desc(char* at, const Arg* args, size_t most) {
+    return fill_desc<D>(at, args, most, std::make_index_sequence<D.n>{});
 }
 
 // The most characters that the text slots of D take with these values.
 template <const Describe& D, size_t... I>
-SEQSCAN_INLINE size_t TEXTLENS([[maybe_unused]] const Arg* args, std::index_sequence<I...>) {
+SEQSCAN_INLINE size_t text_lens([[maybe_unused]] const Arg* args, std::index_sequence<I...>) {
     return (size_t{0} + ... +
-            (D.piece[I].kind == Describe::TEXT ? static_cast<size_t>(args[D.piece[I].slot].value) : 0));
+            (D.piece[I].kind == Describe::Text ? static_cast<size_t>(args[D.piece[I].slot].value) : 0));
 }
 
 // What stands before a description and after it: square brackets, and
 // a line end on either side of one shown on a line of its own.
-constexpr size_t FRAME(Shown how) { return how == INLINE ? 1 : 3; }
-constexpr const char* BEFORE(Shown how) { return how == INLINE ? "[" : "\r\n["; }
-inline constexpr char AFTER[] = "]\r\n";
+constexpr size_t frame_len(Shown how) { return how == Inline ? 1 : 3; }
+constexpr const char* desc_before(Shown how) { return how == Inline ? "[" : "\r\n["; }
+inline constexpr char desc_after[] = "]\r\n";
 
 // A description made aside, cut to 255 characters, and put through the
 // output buffer: the rare one that may be longer.  Each text cut to 255 characters leaves the first 255 as
 // they were.
-SEQSCAN_OUTOFLINE inline void SHOWASIDE(const Describe& d, Shown how, const Arg* args) {
-    size_t open = FRAME(how);
-    char aside[3 + Describe::MOST * (MOSTDESC + Describe::MOSTNUMBER) + 3 + 16];
-    std::memcpy(aside, BEFORE(how), open);
+SEQSCAN_OUTOFLINE inline void show_aside(const Describe& d, Shown how, const Arg* args) {
+    size_t open = frame_len(how);
+    char aside[3 + Describe::most_pieces * (most_desc + Describe::number_chars) + 3 + 16];
+    std::memcpy(aside, desc_before(how), open);
     char* at = aside + open;
-    for (int i = 0; i < d.n; ++i) at = PUTPIECE(at, d.piece[i], args, MOSTDESC);
-    size_t len = std::min(static_cast<size_t>(at - (aside + open)), MOSTDESC);
-    std::memcpy(aside + open + len, AFTER, open);
-    PUT(aside, open + len + open);
+    for (int i = 0; i < d.n; ++i) at = put_piece(at, d.piece[i], args, most_desc);
+    size_t len = std::min(static_cast<size_t>(at - (aside + open)), most_desc);
+    std::memcpy(aside + open + len, desc_after, open);
+    put(aside, open + len + open);
 }
 
 // Writes description D in square brackets, inline or on a line of its
@@ -232,23 +232,23 @@ SEQSCAN_OUTOFLINE inline void SHOWASIDE(const Describe& d, Shown how, const Arg*
 // place, in the room the output buffer makes for its longest, without a
 // check of its length; any other is made aside, cut to 255 characters (as SEQ would
 // hold it), and put through the buffer.
-template <const Describe& D, Shown HOW, class... Values>
-SEQSCAN_INLINE void SHOWDESC(const Values&... values) {
+template <const Describe& D, Shown How, class... Values>
+SEQSCAN_INLINE void show_desc(const Values&... values) {
     static_assert(sizeof...(Values) >= D.slots, "a description has more slots than its handler passes values");
-    if (!SHOWING()) return;
+    if (!showing()) return;
     const Arg args[sizeof...(Values) + 1] = {Arg(values)..., Arg(0)};
-    constexpr size_t OPEN = FRAME(HOW);
+    constexpr size_t open_len = frame_len(How);
     size_t bound = D.most;
     if constexpr (D.texts) {
-        bound = D.fixed + Describe::MOSTNUMBER * D.numbers + TEXTLENS<D>(args, std::make_index_sequence<D.n>{});
+        bound = D.fixed + Describe::number_chars * D.numbers + text_lens<D>(args, std::make_index_sequence<D.n>{});
     }
-    if (bound <= MOSTDESC) {
-        char* at = OUTROOM(OPEN + bound + OPEN + 16);
-        std::memcpy(at, BEFORE(HOW), OPEN);
-        at = FILL<D>(at + OPEN, args, MOSTDESC);
-        std::memcpy(at, AFTER, OPEN);
-        OUTDONE(at + OPEN);
+    if (bound <= most_desc) {
+        char* at = out_room(open_len + bound + open_len + 16);
+        std::memcpy(at, desc_before(How), open_len);
+        at = fill_desc<D>(at + open_len, args, most_desc);
+        std::memcpy(at, desc_after, open_len);
+        out_done(at + open_len);
         return;
     }
-    SHOWASIDE(D, HOW, args);
+    show_aside(D, How, args);
 }

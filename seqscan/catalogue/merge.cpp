@@ -10,89 +10,89 @@
 namespace {
 
 // clang-format off
-constexpr Strings MERGE[] = {
+constexpr StringsRow merge[] = {
     // code  name        class  format      need  size  spaced     description                shown
-    {0x0B, "MARKPAGE",   2,     "%s ",      1,    128,  SPUPTO(1), "MARK PAGE %s",            INLINE},
-    {0x0C, "REFER",      2,     "%s ",      1,    128,  SPUPTO(1), "REFER TO PAGE %s",        INLINE},
-    {0x12, "INDEX",      1,     "%s %s %s", 3,    128,  SPUPTO(3), nullptr,                   INLINE},
-    {0x4B, "READV",      2,     "%s ",      1,    128,  SPUPTO(1), "LOAD DATA %s",            ALONE},
-    {0x4C, "DATAF",      2,     "%s ",      1,    64,   SPNONE,    "SELECT DATA FILE %s",     ALONE},
-    {0x4D, "SETV",       2,     "%s %s ",   2,    128,  SPNONE,    "USE %s FOR %s",           ALONE},
-    {0x4E, "REPEAT",     2,     "%s ",      1,    6,    SPNONE,    "REPEAT %s TIMES",         ALONE},
-    {0x50, "DISP",       2,     "%s ",      1,    128,  SPUPTO(1), "MESSAGE %s",              ALONE},
-    {0x51, "INSERTF",    2,     "%s ",      1,    64,   SPNONE,    "INSERT DOCUMENT %s",      ALONE},
-    {0x52, "CNDSHN",     2,     "%s ",      1,    128,  SPUPTO(1), "CONDITION %s",            ALONE},
+    {0x0B, "MARKPAGE",   2,     "%s ",      1,    128,  spaced_upto(1), "MARK PAGE %s",            Inline},
+    {0x0C, "REFER",      2,     "%s ",      1,    128,  spaced_upto(1), "REFER TO PAGE %s",        Inline},
+    {0x12, "INDEX",      1,     "%s %s %s", 3,    128,  spaced_upto(3), nullptr,                   Inline},
+    {0x4B, "READV",      2,     "%s ",      1,    128,  spaced_upto(1), "LOAD DATA %s",            Alone},
+    {0x4C, "DATAF",      2,     "%s ",      1,    64,   no_spaces,    "SELECT DATA FILE %s",     Alone},
+    {0x4D, "SETV",       2,     "%s %s ",   2,    128,  no_spaces,    "USE %s FOR %s",           Alone},
+    {0x4E, "REPEAT",     2,     "%s ",      1,    6,    no_spaces,    "REPEAT %s TIMES",         Alone},
+    {0x50, "DISP",       2,     "%s ",      1,    128,  spaced_upto(1), "MESSAGE %s",              Alone},
+    {0x51, "INSERTF",    2,     "%s ",      1,    64,   no_spaces,    "INSERT DOCUMENT %s",      Alone},
+    {0x52, "CNDSHN",     2,     "%s ",      1,    128,  spaced_upto(1), "CONDITION %s",            Alone},
 };
 // clang-format on
-static_assert(ROWSOK(MERGE, Describe::TEXT), "a merge row's description does not fit what its shape passes");
+static_assert(rows_ok(merge, Describe::Text), "a merge row's description does not fit what its shape passes");
 
 // clang-format off
-constexpr Fixed CONTROLS[] = {
+constexpr ShortRow controls[] = {
     // code  name        class  description      shown   body check
-    {0x0E, "PAUSE",      2,     "PAUSE",         ALONE,  false},
-    {0x53, "OTHRWIS",    2,     "OTHERWISE",     ALONE,  false},
-    {0x54, "ENDCND",     2,     "END CONDITION", INLINE, false},
-    {0x55, "NXTCPY",     2,     "NEXT COPY",     ALONE,  false},
+    {0x0E, "PAUSE",      2,     "PAUSE",         Alone,  false},
+    {0x53, "OTHRWIS",    2,     "OTHERWISE",     Alone,  false},
+    {0x54, "ENDCND",     2,     "END CONDITION", Inline, false},
+    {0x55, "NXTCPY",     2,     "NEXT COPY",     Alone,  false},
 };
 // clang-format on
-static_assert(ROWSOK(CONTROLS, Describe::LITERAL), "a merge control's description does not fit what its shape passes");
+static_assert(rows_ok(controls, Describe::Literal), "a merge control's description does not fit what its shape passes");
 
 // clang-format off
-constexpr Mixed ASKING[] = {
+constexpr MixedRow asking[] = {
     // code  name     class  format      need  description                                     shown
-    {0x4F, "ASKV",    2,     "%s %s %d", 3,    "ASK FOR %s WITH PROMPT %s MAXIMUM LENGTH %d",  ALONE},
+    {0x4F, "ASKV",    2,     "%s %s %d", 3,    "ASK FOR %s WITH PROMPT %s MAXIMUM LENGTH %d",  Alone},
 };
 // clang-format on
-static_assert(MIXEDOK(ASKING), "a prompt row's description has more slots than its format reads fields");
+static_assert(mixed_ok(asking), "a prompt row's description has more slots than its format reads fields");
 
 }  // namespace
 
-void MARKPAGE() { STRINGS<MERGE, 0x0B>(); }
-void REFER() { STRINGS<MERGE, 0x0C>(); }
-void READV() { STRINGS<MERGE, 0x4B>(); }
-void DATAF() { STRINGS<MERGE, 0x4C>(); }
-void SETV() { STRINGS<MERGE, 0x4D>(); }
-void DISP() { STRINGS<MERGE, 0x50>(); }
-void INSERTF() { STRINGS<MERGE, 0x51>(); }
-void CNDSHN() { STRINGS<MERGE, 0x52>(); }
-void PAUSE() { SHORTSEQ<CONTROLS, 0x0E>(); }
-void OTHRWIS() { SHORTSEQ<CONTROLS, 0x53>(); }
-void ENDCND() { SHORTSEQ<CONTROLS, 0x54>(); }
-void NXTCPY() { SHORTSEQ<CONTROLS, 0x55>(); }
+void MARKPAGE() { strings_seq<merge, 0x0B>(); }
+void REFER() { strings_seq<merge, 0x0C>(); }
+void READV() { strings_seq<merge, 0x4B>(); }
+void DATAF() { strings_seq<merge, 0x4C>(); }
+void SETV() { strings_seq<merge, 0x4D>(); }
+void DISP() { strings_seq<merge, 0x50>(); }
+void INSERTF() { strings_seq<merge, 0x51>(); }
+void CNDSHN() { strings_seq<merge, 0x52>(); }
+void PAUSE() { short_seq<controls, 0x0E>(); }
+void OTHRWIS() { short_seq<controls, 0x53>(); }
+void ENDCND() { short_seq<controls, 0x54>(); }
+void NXTCPY() { short_seq<controls, 0x55>(); }
 
 // An index entry: the entry, a subentry (none when its first byte is 0x00)
 // and a flag (boldface when its first byte is 0x01).
 void INDEX() {
-    static constexpr Describe WITHSUB = "INDEX ENTRY %s SUBENTRY %s%s", ENTRYONLY = "INDEX ENTRY %s%s";
-    auto got = TEXTFIELDS<MERGE, 0x12>();
-    if (!SHOWING()) return;
+    static constexpr Describe with_sub = "INDEX ENTRY %s SUBENTRY %s%s", entry_only = "INDEX ENTRY %s%s";
+    auto got = text_fields<merge, 0x12>();
+    if (!showing()) return;
     const char* bold = got.at(2) == 0x01 ? " BOLDFACE" : "";
     if (got.at(1) != 0)
-        SHOWDESC<WITHSUB, INLINE>(FIELD<MERGE, 0x12>(got, 0), FIELD<MERGE, 0x12>(got, 1), bold);
+        show_desc<with_sub, Inline>(field_arg<merge, 0x12>(got, 0), field_arg<merge, 0x12>(got, 1), bold);
     else
-        SHOWDESC<ENTRYONLY, INLINE>(FIELD<MERGE, 0x12>(got, 0), bold);
+        show_desc<entry_only, Inline>(field_arg<merge, 0x12>(got, 0), bold);
 }
 
 // A count, or '$' first for "until the end of the data".
 void REPEAT() {
-    static constexpr Describe TEXT = ROW(MERGE, 0x4E).text, UNTILEND = "REPEAT UNTIL END OF DATA";
-    auto got = TEXTFIELDS<MERGE, 0x4E>();
-    if (!SHOWING()) return;
+    static constexpr Describe desc = row_of(merge, 0x4E).text, until_end = "REPEAT UNTIL END OF DATA";
+    auto got = text_fields<merge, 0x4E>();
+    if (!showing()) return;
     if (got.at(0) == '$')
-        SHOWDESC<UNTILEND, ALONE>();
+        show_desc<until_end, Alone>();
     else
-        SHOWDESC<TEXT, ALONE>(FIELD<MERGE, 0x4E>(got, 0));
+        show_desc<desc, Alone>(field_arg<merge, 0x4E>(got, 0));
 }
 
 // Two strings and a number; only the prompt gets its blanks back.
 void ASKV() {
-    constexpr const Mixed& row = ROW(ASKING, 0x4F);
-    static constexpr Describe TEXT = row.text;
-    SETWHITE(row.wordclass);
+    constexpr const MixedRow& row = row_of(asking, 0x4F);
+    static constexpr Describe desc = row.text;
+    set_white(row.wordclass);
     Payload<row.format> got;
-    READPAY<!COUNTER>(got, row.code, row.name, row.need);
+    read_payload<!counter_build>(got, row.code, row.name, row.need);
     int16_t length = 0;
-    STORE(length, got.number[2]);
-    if (!SHOWING()) return;
-    SHOWDESC<TEXT, row.shown>(TEXTARG(got, 0, false), TEXTARG(got, 1, true), length);
+    store(length, got.number[2]);
+    if (!showing()) return;
+    show_desc<desc, row.shown>(text_arg(got, 0, false), text_arg(got, 1, true), length);
 }

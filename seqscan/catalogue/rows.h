@@ -11,7 +11,7 @@
 
 // The row of a group's table that holds `code`; a missing row does not compile.
 template <class Row, size_t N>
-consteval const Row& ROW(const Row (&table)[N], int code) {
+consteval const Row& row_of(const Row (&table)[N], int code) {
     for (const Row& row : table)
         if (row.code == code) return row;
     throw "no row for this code";
@@ -19,10 +19,10 @@ consteval const Row& ROW(const Row (&table)[N], int code) {
 
 // The slots of a description when all are of `kind`, or -1 when one is
 // not; a description a row does not give has none.
-constexpr int SLOTS(const Describe& d, Describe::Kind kind) {
+constexpr int slots_of(const Describe& d, Describe::Kind kind) {
     int slots = 0;
     for (int i = 0; i < d.n; ++i) {
-        if (d.piece[i].kind == Describe::LITERAL) continue;
+        if (d.piece[i].kind == Describe::Literal) continue;
         if (d.piece[i].kind != kind) return -1;
         ++slots;
     }
@@ -32,15 +32,15 @@ constexpr int SLOTS(const Describe& d, Describe::Kind kind) {
 // A row's description holds what its shape passes to it: no slot at all
 // (a short sequence), numbers only, or texts only, and no more slots than
 // its format reads fields.  A group says so of each table with
-// static_assert(ROWSOK(TABLE, kind)); a row whose handler passes other
+// static_assert(rows_ok(TABLE, kind)); a row whose handler passes other
 // values, written out in its group's source, is named among `except`.
 template <class Row, size_t N>
-consteval bool ROWSOK(const Row (&table)[N], Describe::Kind kind, std::initializer_list<int> except = {}) {
+consteval bool rows_ok(const Row (&table)[N], Describe::Kind kind, std::initializer_list<int> except = {}) {
     for (const Row& row : table) {
         bool skip = false;
         for (int code : except) skip = skip || row.code == code;
         if (skip) continue;
-        int slots = SLOTS(row.text, kind);
+        int slots = slots_of(row.text, kind);
         if (slots < 0) return false;
         if constexpr (requires { row.format; }) {
             if (slots > row.format.n) return false;
@@ -52,7 +52,7 @@ consteval bool ROWSOK(const Row (&table)[N], Describe::Kind kind, std::initializ
 }
 
 // A short sequence with a fixed description: escape, code, escape.
-struct Fixed {
+struct ShortRow {
     uint8_t code;
     const char* name;
     int8_t wordclass;
@@ -63,7 +63,7 @@ struct Fixed {
 
 // A symmetrical sequence of decimal fields read into I1, I2, ... and
 // described with the same fields in the order read.
-struct Numbers {
+struct NumbersRow {
     uint8_t code;
     const char* name;
     int8_t wordclass;
@@ -74,9 +74,9 @@ struct Numbers {
 };
 
 // A symmetrical sequence of string fields, described with the strings in
-// the order read.  `spaced` has bit i set when string i gets SPACE: SPNONE
-// keeps every stored blank 0xFF, SPUPTO(n) restores those of the first n.
-struct Strings {
+// the order read.  `spaced` has bit i set when string i gets SPACE: no_spaces
+// keeps every stored blank 0xFF, spaced_upto(n) restores those of the first n.
+struct StringsRow {
     uint8_t code;
     const char* name;
     int8_t wordclass;
@@ -87,14 +87,14 @@ struct Strings {
     Describe text;
     Shown shown;
 };
-inline constexpr uint8_t SPNONE = 0;
-constexpr uint8_t SPUPTO(int n) { return static_cast<uint8_t>((1u << n) - 1); }
-using Text = char[128];
+inline constexpr uint8_t no_spaces = 0;
+constexpr uint8_t spaced_upto(int n) { return static_cast<uint8_t>((1u << n) - 1); }
+using TextBuf = char[128];
 
 // A symmetrical sequence whose fields mix strings and numbers, or whose
 // steps are its own: its handler is written out in its group's source,
 // and its row holds the columns that every other row holds.
-struct Mixed {
+struct MixedRow {
     uint8_t code;
     const char* name;
     int8_t wordclass;
@@ -107,8 +107,8 @@ struct Mixed {
 // A table of such rows is checked for what the handlers cannot check
 // themselves: no description has more slots than its format reads fields.
 template <size_t N>
-consteval bool MIXEDOK(const Mixed (&table)[N]) {
-    for (const Mixed& row : table)
+consteval bool mixed_ok(const MixedRow (&table)[N]) {
+    for (const MixedRow& row : table)
         if (row.text.slots > row.format.n) return false;
     return true;
 }

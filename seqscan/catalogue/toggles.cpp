@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Toggle {
+struct ToggleRow {
     uint8_t code;
     const char* name;
     Format format;
@@ -21,7 +21,7 @@ struct Toggle {
 };
 
 // clang-format off
-constexpr Toggle TOGGLES[] = {
+constexpr ToggleRow toggles[] = {
     // code  name           format    need  count  body   both states                                  first state alone
     {0x62, "TJUSTIFY",      "%1d%1d", 2,    false, false, "JUSTIFY FROM %s TO %s",                     nullptr},
     {0x63, "TSPELL",        "%1d%1d", 2,    false, false, "SPELLING CHECK FROM %s to %s",              nullptr},
@@ -34,8 +34,8 @@ constexpr Toggle TOGGLES[] = {
 // The states are shown as ON or OFF: texts, two and one.
 static_assert(
     [] {
-        for (const Toggle& t : TOGGLES) {
-            int two = SLOTS(t.two, Describe::TEXT), one = SLOTS(t.one, Describe::TEXT);
+        for (const ToggleRow& t : toggles) {
+            int two = slots_of(t.two, Describe::Text), one = slots_of(t.one, Describe::Text);
             if (two < 0 || two > 2 || one < 0 || one > 1) return false;
         }
         return true;
@@ -43,54 +43,54 @@ static_assert(
     "a toggle row's descriptions do not fit its states");
 
 // clang-format off
-constexpr Fixed FORMFEED[] = {
+constexpr ShortRow formfeed[] = {
     // code  name          class  description       shown  body check
-    {0x18, "TFORMFEED",    2,     "FORM FEEDS OFF",  ALONE, true},
+    {0x18, "TFORMFEED",    2,     "FORM FEEDS OFF",  Alone, true},
 };
 // clang-format on
-static_assert(ROWSOK(FORMFEED, Describe::LITERAL),
+static_assert(rows_ok(formfeed, Describe::Literal),
               "the form feed toggle's description does not fit what its shape passes");
 
-const char* ONOFF(int state) { return state ? "ON" : "OFF"; }
+const char* on_off(int state) { return state ? "ON" : "OFF"; }
 
 // Reads and closes a toggle with states; returns the count converted.
-template <const auto& GROUP, int CODE>
-int16_t STATES() {
-    constexpr const Toggle& row = ROW(GROUP, CODE);
-    SETWHITE(2);
-    int16_t count = NUMFIELDS<row.format, row.countinI3>(row.code, row.name, row.need);
+template <const auto& Group, int Code>
+int16_t read_states() {
+    constexpr const ToggleRow& row = row_of(Group, Code);
+    set_white(2);
+    int16_t count = number_fields<row.format, row.countinI3>(row.code, row.name, row.need);
     if (row.hdrchk) HDRCHK(row.name);
     return count;
 }
 
-template <const auto& GROUP, int CODE>
-void TOGGLE() {
-    constexpr const Toggle& row = ROW(GROUP, CODE);
-    static constexpr Describe TWO = row.two, ONE = row.one;
-    int16_t count = STATES<GROUP, CODE>();
-    if (!SHOWING()) return;
+template <const auto& Group, int Code>
+void toggle_seq() {
+    constexpr const ToggleRow& row = row_of(Group, Code);
+    static constexpr Describe two_desc = row.two, one_desc = row.one;
+    int16_t count = read_states<Group, Code>();
+    if (!showing()) return;
     if (count == 2 && row.two.given)
-        SHOWDESC<TWO, ALONE>(ONOFF(I1), ONOFF(I2));
+        show_desc<two_desc, Alone>(on_off(I1), on_off(I2));
     else
-        SHOWDESC<ONE, ALONE>(ONOFF(I1));
+        show_desc<one_desc, Alone>(on_off(I1));
 }
 
 }  // namespace
 
-void TJUSTIFY() { TOGGLE<TOGGLES, 0x62>(); }
-void TSPELL() { TOGGLE<TOGGLES, 0x63>(); }
-void THYPHEN() { TOGGLE<TOGGLES, 0x65>(); }
-void TUNDGAPS() { TOGGLE<TOGGLES, 0x66>(); }
-void TPAGEBRE() { TOGGLE<TOGGLES, 0x67>(); }
-void TFORMFEE() { SHORTSEQ<FORMFEED, 0x18>(); }
+void TJUSTIFY() { toggle_seq<toggles, 0x62>(); }
+void TSPELL() { toggle_seq<toggles, 0x63>(); }
+void THYPHEN() { toggle_seq<toggles, 0x65>(); }
+void TUNDGAPS() { toggle_seq<toggles, 0x66>(); }
+void TPAGEBRE() { toggle_seq<toggles, 0x67>(); }
+void TFORMFEE() { short_seq<formfeed, 0x18>(); }
 
 // Footnote placement looks only at the second state.
 void TNOTES() {
-    STATES<TOGGLES, 0x68>();
-    if (!SHOWING()) return;
-    static constexpr Describe ATEND = "FOOTNOTES AT END OF DOCUMENT", ATPAGE = "FOOTNOTES AT END OF PAGE";
+    read_states<toggles, 0x68>();
+    if (!showing()) return;
+    static constexpr Describe at_end = "FOOTNOTES AT END OF DOCUMENT", at_page = "FOOTNOTES AT END OF PAGE";
     if (I2)
-        SHOWDESC<ATEND, ALONE>();
+        show_desc<at_end, Alone>();
     else
-        SHOWDESC<ATPAGE, ALONE>();
+        show_desc<at_page, Alone>();
 }

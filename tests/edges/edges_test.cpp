@@ -68,23 +68,23 @@ Outcome scan(const std::string& document, size_t readmost, bool fast) {
     Outcome o{"", "", 0};
     {
         feedtest::Feed feed(document);
-        READMOST = readmost;
-        FASTSEQS = fast;
+        read_most = readmost;
+        fast_seqs = fast;
         try {
 #if SEQSCAN_COUNTER
             TEXTSCAN = PICKSCAN();
             INWORD = false;
-            COUNTDOC();
-            PUTTEXT((std::to_string(LINES) + " " + std::to_string(WORDS) + " " + std::to_string(CHARS)).c_str());
+            count_doc();
+            put_text((std::to_string(LINES) + " " + std::to_string(WORDS) + " " + std::to_string(CHARS)).c_str());
 #else
-            LISTDOC();
+            list_doc();
 #endif
-            OUTFLUSH();
+            out_flush();
         } catch (const Fatal&) {
-            o.status = FATALEND();
+            o.status = fatal_end();
         }
-        READMOST = INBLOCK;
-        FASTSEQS = true;
+        read_most = in_block;
+        fast_seqs = true;
     }
     dup2(savedout, 1);
     dup2(savederr, 2);
@@ -156,12 +156,12 @@ class Edges : public testing::TestWithParam<Doc> {};
 // put in front, so that the edges fall at every offset of every sequence.
 TEST_P(Edges, EveryBlockEdgeGivesTheWholeDocumentsResult) {
     const std::string& d = GetParam().bytes;
-    const Outcome whole = scan(d, INBLOCK, true);
-    ASSERT_EQ(scan(d, INBLOCK, false), whole) << "read byte by byte";
+    const Outcome whole = scan(d, in_block, true);
+    ASSERT_EQ(scan(d, in_block, false), whole) << "read byte by byte";
     for (size_t block : {1, 2, 3, 5, 16, 61}) {
         for (size_t pad = 0; pad < block; ++pad) {
             std::string padded = std::string(pad, 'p') + d;
-            Outcome expected = pad ? scan(padded, INBLOCK, false) : whole;
+            Outcome expected = pad ? scan(padded, in_block, false) : whole;
             ASSERT_EQ(scan(padded, block, true), expected) << block << "-byte blocks after " << pad << " bytes";
         }
     }
@@ -173,8 +173,8 @@ TEST_P(Edges, EveryCutGivesTheSameResultBothWays) {
     const std::string& d = GetParam().bytes;
     for (size_t n = 0; n <= d.size(); ++n) {
         std::string cut = d.substr(0, n);
-        Outcome expected = scan(cut, INBLOCK, false);
-        ASSERT_EQ(scan(cut, INBLOCK, true), expected) << "cut after " << n << " bytes";
+        Outcome expected = scan(cut, in_block, false);
+        ASSERT_EQ(scan(cut, in_block, true), expected) << "cut after " << n << " bytes";
         ASSERT_EQ(scan(cut, 7, true), expected) << "cut after " << n << " bytes, in 7-byte blocks";
     }
 }

@@ -63,12 +63,12 @@ public:
         if (write(fd_, document.data(), document.size()) != static_cast<ssize_t>(document.size()))
             throw std::runtime_error("write");
         lseek(fd_, 0, SEEK_SET);
-        SCANRESET();
-        OUTRESET();
-        OPENDOC(fd_, "test document");
+        scan_reset();
+        out_reset();
+        open_doc(fd_, "test document");
     }
     ~Feed() {
-        OUTRESET();
+        out_reset();
         close(fd_);
     }
     Feed(const Feed&) = delete;
@@ -77,7 +77,7 @@ public:
     // The rest of the stream, byte values, the end value not included.
     static std::string rest() {
         std::string s;
-        for (int c = GETBYTE(); c != ENDVALUE; c = GETBYTE()) s += static_cast<char>(c);
+        for (int c = get_byte(); c != doc_end; c = get_byte()) s += static_cast<char>(c);
         return s;
     }
 

@@ -107,7 +107,7 @@ TEST_P(EveryCode, NamesItsOwnSequenceAtTheEnd) {
     const CodeCase& c = GetParam();
     Feed feed("");
     EXPECT_THROW(HANDLERS[static_cast<size_t>(c.code)](), Fatal);
-    EXPECT_EQ(std::string(FATALMSG()), c.message);
+    EXPECT_EQ(std::string(fatal_message()), c.message);
 }
 
 // clang-format off

@@ -24,7 +24,7 @@ struct Read {
     int count = 0;
     std::vector<std::string> fields;
     size_t next = 0;
-    Closed closed = Closed::CLOSED;
+    Closed closed = Closed::Whole;
     size_t end = 0;
     bool operator==(const Read&) const = default;
 };
@@ -39,8 +39,8 @@ std::ostream& operator<<(std::ostream& os, const Read& r) {
 struct Recorder {
     explicit Recorder(const Format& f) : format(f) {}
     const Format& format;
-    uint32_t numbers[Format::MOST] = {};
-    std::string texts[Format::MOST];
+    uint32_t numbers[Format::most_conv] = {};
+    std::string texts[Format::most_conv];
     void number(int i, uint32_t v) { numbers[i] = v; }
     void keep(int i, const uint8_t* from, size_t n) { texts[i].append(reinterpret_cast<const char*>(from), n); }
     void kept(int) {}
@@ -52,7 +52,7 @@ struct Recorder {
                 continue;
             }
             auto bytes = reinterpret_cast<const uint8_t*>(texts[i].data());
-            f.push_back(texts[i].substr(0, KEPT(bytes, texts[i].size(), sizeof(char[128]) - 1)));
+            f.push_back(texts[i].substr(0, kept_len(bytes, texts[i].size(), sizeof(char[128]) - 1)));
         }
         return f;
     }
@@ -71,19 +71,19 @@ void PrintTo(const Row& r, std::ostream* os) { *os << r.what; }
 // and then (in a second run, as the stream cannot be looked back into)
 // the closing.  Where it stands is what is left of the stream.
 Read fromstream(const Row& row, size_t block) {
-    Format format = Format::PARSE(row.format);
+    Format format = Format::parse(row.format);
     Read r;
     for (bool close : {false, true}) {
         Feed feed(row.payload);
-        READMOST = block;
+        read_most = block;
         StreamSource in;
         Recorder into(format);
         int16_t count;
-        READFIELDS(in, format, into, count);
-        Closed closed = close ? CLOSING(in, row.code) : Closed::CLOSED;
+        read_fields(in, format, into, count);
+        Closed closed = close ? closing(in, row.code) : Closed::Whole;
         in.done();
         size_t at = row.payload.size() - Feed::rest().size();
-        READMOST = INBLOCK;
+        read_most = in_block;
         r.count = count;
         r.fields = into.fields(count);
         if (close) {
@@ -99,19 +99,19 @@ Read fromstream(const Row& row, size_t block) {
 // The first n bytes of the payload as a block, the stop byte after them;
 // false when the block source cannot tell.
 bool fromblock(const Row& row, size_t n, Read& r) {
-    Format format = Format::PARSE(row.format);
+    Format format = Format::parse(row.format);
     std::vector<uint8_t> block(row.payload.begin(), row.payload.begin() + static_cast<ptrdiff_t>(n));
-    block.push_back(STOPBYTE);
+    block.push_back(stop_byte);
     const uint8_t* start = block.data();
     BlockSource in{start, start + n};
     Recorder into(format);
     int16_t count;
-    if (READFIELDS(in, format, into, count) == Got::NOTHERE) return false;
+    if (read_fields(in, format, into, count) == Got::NotHere) return false;
     r.count = count;
     r.fields = into.fields(count);
     r.next = static_cast<size_t>(in.p - start);
-    r.closed = CLOSING(in, row.code);
-    if (r.closed == Closed::NOTHERE) return false;
+    r.closed = closing(in, row.code);
+    if (r.closed == Closed::NotHere) return false;
     r.end = static_cast<size_t>(in.p - start);
     return true;
 }
@@ -121,34 +121,34 @@ const std::string ZERO(1, '\0');
 // clang-format off
 const Row ROWS[] = {
     // what                                   format        payload                               code   count fields              next  closed            end
-    {"digits up to the width; the rest stays", "%3d %3d",   " 1234 5\x1C\x7F",                    0x1C, {2, {"123", "4"},           5, Closed::CLOSED,   9}},
-    {"a sign is not counted in the width",    "%2d",       "-12x\x1C\x7F",                       0x1C, {1, {"-12"},                3, Closed::CLOSED,   6}},
-    {"a sign then no digit: the sign stays consumed", "%d", "+a\x1C\x7F",                        0x1C, {0, {},                     1, Closed::CLOSED,   4}},
-    {"a field that fails gives its byte back", "%d %d",     "7 x\x1C\x7F",                        0x1C, {1, {"7"},                  2, Closed::CLOSED,   5}},
-    {"all five white-space bytes before a field", "%d",     "\t\n\f\r 42\x1C\x7F",                0x1C, {1, {"42"},                 7, Closed::CLOSED,   9}},
-    {"0x0B is no white space",                "%d",        "\x0B" "5\x1C\x7F",                   0x1C, {0, {},                     0, Closed::CLOSED,   4}},
-    {"adjacent one-digit fields",             "%1d%1d",    "10\x62\x7F",                         0x62, {2, {"1", "0"},             2, Closed::CLOSED,   4}},
-    {"the value is held in 32 bits",          "%d",        "12345678901x\x1C\x7F",               0x1C, {1, {"-539222987"},        11, Closed::CLOSED,  14}},
-    {"32-bit fields of eight digits",         "%8ld %8ld", " 123456789 5\x2C\x7F",               0x2C, {2, {"12345678", "9"},     10, Closed::CLOSED,  14}},
-    {"the stream ends right after the digits", "%d %d",     "12",                                 0x1C, {1, {"12"},                 2, Closed::NOCODE,   2}},
-    {"the stream ends before the first field", "%d",        "  \n",                               0x1C, {-1, {},                    3, Closed::NOCODE,   3}},
-    {"a closing code that is white space",    "%s ",       " word\x0C\x7F",                      0x0C, {1, {"word"},               5, Closed::CLOSED,   7}},
-    {"a closing blank after a number",        "%s %s %6D", " id pdf 123456 \x7F",                0x20, {3, {"id", "pdf", "123456"}, 14, Closed::CLOSED, 16}},
-    {"a zero byte ends a string and is consumed", "%s %s",  std::string(" ab") + ZERO + "cd \x12\x7F",         0x12, {2, {"ab", "cd"},           6, Closed::CLOSED,   9}},
-    {"a zero first byte: the buffer keeps nothing", "%s %s", std::string(" ") + ZERO + "abc x \x12\x7F",       0x12, {2, {"", "x"},              7, Closed::CLOSED,  10}},
-    {"stored blanks and escapes belong to a string", "%s",  " a\xFF" "b\x7F" "c \x0B\x7F",        0x0B, {1, {"a\xFF" "b\x7F" "c"},  6, Closed::CLOSED,   9}},
-    {"the code byte inside a string belongs to it", "%s ",  " x\x0By \x0B\x7F",                   0x0B, {1, {"x\x0By"},             4, Closed::CLOSED,   7}},
-    {"a string up to the end of the data",    "%s %s",     " abc",                               0x12, {1, {"abc"},                4, Closed::NOCODE,   4}},
-    {"a string longer than its buffer",       "%s",        std::string(" ") + std::string(200, 'a') + " \x4B\x7F", 0x4B, {1, {std::string(127, 'a')}, 201, Closed::CLOSED, 204}},
-    {"bytes before the closing code and after it are skipped", "%d", " 5junk\x7Fjunk\x1Cstray\x7F", 0x1C, {1, {"5"}, 2, Closed::CLOSED, 18}},
-    {"no trailing escape",                    "%d",        " 5\x1C",                             0x1C, {1, {"5"},                  2, Closed::NOESCAPE, 3}},
-    {"no closing code",                       "%d",        " 5 \x7F more",                       0x1C, {1, {"5"},                  2, Closed::NOCODE,   9}},
+    {"digits up to the width; the rest stays", "%3d %3d",   " 1234 5\x1C\x7F",                    0x1C, {2, {"123", "4"},           5, Closed::Whole,   9}},
+    {"a sign is not counted in the width",    "%2d",       "-12x\x1C\x7F",                       0x1C, {1, {"-12"},                3, Closed::Whole,   6}},
+    {"a sign then no digit: the sign stays consumed", "%d", "+a\x1C\x7F",                        0x1C, {0, {},                     1, Closed::Whole,   4}},
+    {"a field that fails gives its byte back", "%d %d",     "7 x\x1C\x7F",                        0x1C, {1, {"7"},                  2, Closed::Whole,   5}},
+    {"all five white-space bytes before a field", "%d",     "\t\n\f\r 42\x1C\x7F",                0x1C, {1, {"42"},                 7, Closed::Whole,   9}},
+    {"0x0B is no white space",                "%d",        "\x0B" "5\x1C\x7F",                   0x1C, {0, {},                     0, Closed::Whole,   4}},
+    {"adjacent one-digit fields",             "%1d%1d",    "10\x62\x7F",                         0x62, {2, {"1", "0"},             2, Closed::Whole,   4}},
+    {"the value is held in 32 bits",          "%d",        "12345678901x\x1C\x7F",               0x1C, {1, {"-539222987"},        11, Closed::Whole,  14}},
+    {"32-bit fields of eight digits",         "%8ld %8ld", " 123456789 5\x2C\x7F",               0x2C, {2, {"12345678", "9"},     10, Closed::Whole,  14}},
+    {"the stream ends right after the digits", "%d %d",     "12",                                 0x1C, {1, {"12"},                 2, Closed::NoCode,   2}},
+    {"the stream ends before the first field", "%d",        "  \n",                               0x1C, {-1, {},                    3, Closed::NoCode,   3}},
+    {"a closing code that is white space",    "%s ",       " word\x0C\x7F",                      0x0C, {1, {"word"},               5, Closed::Whole,   7}},
+    {"a closing blank after a number",        "%s %s %6D", " id pdf 123456 \x7F",                0x20, {3, {"id", "pdf", "123456"}, 14, Closed::Whole, 16}},
+    {"a zero byte ends a string and is consumed", "%s %s",  std::string(" ab") + ZERO + "cd \x12\x7F",         0x12, {2, {"ab", "cd"},           6, Closed::Whole,   9}},
+    {"a zero first byte: the buffer keeps nothing", "%s %s", std::string(" ") + ZERO + "abc x \x12\x7F",       0x12, {2, {"", "x"},              7, Closed::Whole,  10}},
+    {"stored blanks and escapes belong to a string", "%s",  " a\xFF" "b\x7F" "c \x0B\x7F",        0x0B, {1, {"a\xFF" "b\x7F" "c"},  6, Closed::Whole,   9}},
+    {"the code byte inside a string belongs to it", "%s ",  " x\x0By \x0B\x7F",                   0x0B, {1, {"x\x0By"},             4, Closed::Whole,   7}},
+    {"a string up to the end of the data",    "%s %s",     " abc",                               0x12, {1, {"abc"},                4, Closed::NoCode,   4}},
+    {"a string longer than its buffer",       "%s",        std::string(" ") + std::string(200, 'a') + " \x4B\x7F", 0x4B, {1, {std::string(127, 'a')}, 201, Closed::Whole, 204}},
+    {"bytes before the closing code and after it are skipped", "%d", " 5junk\x7Fjunk\x1Cstray\x7F", 0x1C, {1, {"5"}, 2, Closed::Whole, 18}},
+    {"no trailing escape",                    "%d",        " 5\x1C",                             0x1C, {1, {"5"},                  2, Closed::NoEscape, 3}},
+    {"no closing code",                       "%d",        " 5 \x7F more",                       0x1C, {1, {"5"},                  2, Closed::NoCode,   9}},
 };
 // clang-format on
 
 class Rules : public testing::TestWithParam<Row> {};
 
-TEST_P(Rules, TheWholePayloadGivesWhatTheRowSays) { EXPECT_EQ(fromstream(GetParam(), INBLOCK), GetParam().whole); }
+TEST_P(Rules, TheWholePayloadGivesWhatTheRowSays) { EXPECT_EQ(fromstream(GetParam(), in_block), GetParam().whole); }
 
 TEST_P(Rules, EveryBlockSizeOfTheStreamGivesTheSame) {
     const Row& row = GetParam();
@@ -165,7 +165,7 @@ TEST_P(Rules, TheBlockCutAtEveryOffsetGivesTheSameOrNothing) {
         if (fromblock(row, n, r))
             ASSERT_EQ(r, row.whole) << "the block cut after " << n << " bytes";
         else
-            ASSERT_FALSE(n == row.payload.size() && row.whole.closed == Closed::CLOSED)
+            ASSERT_FALSE(n == row.payload.size() && row.whole.closed == Closed::Whole)
                 << "the whole sequence in the block, and it cannot tell";
     }
 }

@@ -75,7 +75,7 @@ Counts countwith(StepScanFn stepper, const std::string& document) {
     STEPSCAN = stepper;
     bool fatal = false;
     try {
-        COUNTDOC();
+        count_doc();
     } catch (const Fatal&) {
         fatal = true;
     }
@@ -88,13 +88,13 @@ TEST(StepScan, DocumentsCountAsWithoutSteps) {
     for (int i = 0; i < 30000; ++i)
         dense += "ab c" + seq(0x1C, " 1 2") + "\n" + std::string(static_cast<size_t>(i % 70), 'x') + " " +
                  mark(i % 3 ? 0x05 : 0x13);
-    for (const std::string& d : {dense, escaped(3 * INBLOCK + 999, 40, 5)}) {
+    for (const std::string& d : {dense, escaped(3 * in_block + 999, 40, 5)}) {
         Counts plain = countwith(nullptr, d);
         for (const ScanKernel& k : steppers()) {
             EXPECT_EQ(countwith(k.step, d), plain) << k.name;
-            READMOST = 61;  // a block's edge in every few steps
+            read_most = 61;  // a block's edge in every few steps
             EXPECT_EQ(countwith(k.step, d), plain) << k.name << " in 61-byte blocks";
-            READMOST = INBLOCK;
+            read_most = in_block;
         }
     }
 }

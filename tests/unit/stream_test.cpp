@@ -31,15 +31,15 @@ std::string pattern(size_t n) {
 
 TEST(Stream, EndValueStaysOnceReached) {
     Feed feed("ab");
-    EXPECT_EQ(GETBYTE(), 'a');
-    EXPECT_EQ(GETBYTE(), 'b');
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(GETBYTE(), ENDVALUE) << "read " << i + 1 << " after the end";
+    EXPECT_EQ(get_byte(), 'a');
+    EXPECT_EQ(get_byte(), 'b');
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(get_byte(), doc_end) << "read " << i + 1 << " after the end";
 }
 
 TEST(Stream, EmptyDocumentYieldsOnlyTheEndValue) {
     Feed feed("");
-    EXPECT_EQ(GETBYTE(), ENDVALUE);
-    EXPECT_EQ(GETBYTE(), ENDVALUE);
+    EXPECT_EQ(get_byte(), doc_end);
+    EXPECT_EQ(get_byte(), doc_end);
 }
 
 // Every byte value comes through unchanged and unsigned: CR is not joined
@@ -50,37 +50,37 @@ TEST(Stream, EveryByteValueIsDeliveredAsStored) {
     for (int b = 0; b < 256; ++b) all += byte(b);
     all += "\r\n\x1A\x1A\r";
     Feed feed(all);
-    for (unsigned char expected : all) ASSERT_EQ(GETBYTE(), expected);
-    EXPECT_EQ(GETBYTE(), ENDVALUE);
+    for (unsigned char expected : all) ASSERT_EQ(get_byte(), expected);
+    EXPECT_EQ(get_byte(), doc_end);
 }
 
 TEST(Stream, GivenBackByteIsReadAgain) {
     Feed feed("xy");
-    EXPECT_EQ(GETBYTE(), 'x');
-    UNGETB();
-    EXPECT_EQ(GETBYTE(), 'x');
-    EXPECT_EQ(GETBYTE(), 'y');
-    UNGETB();
+    EXPECT_EQ(get_byte(), 'x');
+    unget_byte();
+    EXPECT_EQ(get_byte(), 'x');
+    EXPECT_EQ(get_byte(), 'y');
+    unget_byte();
     EXPECT_EQ(Feed::rest(), "y");
 }
 
 TEST(Stream, DocumentOfSeveralBlocksIsReadWhole) {
-    const std::string document = pattern(3 * INBLOCK + 123);
+    const std::string document = pattern(3 * in_block + 123);
     Feed feed(document);
     EXPECT_EQ(Feed::rest(), document);
-    EXPECT_EQ(GETBYTE(), ENDVALUE);
+    EXPECT_EQ(get_byte(), doc_end);
 }
 
 // The byte given back may be the last of a block or the first of the next.
 TEST(Stream, GiveBackAtTheBlockBoundary) {
-    const std::string document = pattern(INBLOCK + 10);
+    const std::string document = pattern(in_block + 10);
     Feed feed(document);
-    for (size_t i = 0; i < INBLOCK; ++i) ASSERT_EQ(GETBYTE(), static_cast<unsigned char>(document[i]));
-    UNGETB();
-    EXPECT_EQ(GETBYTE(), static_cast<unsigned char>(document[INBLOCK - 1]));
-    EXPECT_EQ(GETBYTE(), static_cast<unsigned char>(document[INBLOCK]));  // a fresh block
-    UNGETB();
-    EXPECT_EQ(Feed::rest(), document.substr(INBLOCK));
+    for (size_t i = 0; i < in_block; ++i) ASSERT_EQ(get_byte(), static_cast<unsigned char>(document[i]));
+    unget_byte();
+    EXPECT_EQ(get_byte(), static_cast<unsigned char>(document[in_block - 1]));
+    EXPECT_EQ(get_byte(), static_cast<unsigned char>(document[in_block]));  // a fresh block
+    unget_byte();
+    EXPECT_EQ(Feed::rest(), document.substr(in_block));
 }
 
 // A failed read is no end of the document: it is fatal, with the name.
@@ -96,12 +96,12 @@ TEST(Stream, ReadErrorIsFatal) {
     int fd = open("/", O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
 #endif
-    SCANRESET();
-    OUTRESET();
-    OPENDOC(fd, "some/dir");
-    EXPECT_THROW(GETBYTE(), Fatal);
-    EXPECT_STREQ(FATALMSG(), fatal("some/dir: can't read\r\n").c_str());
-    EXPECT_EQ(GETBYTE(), ENDVALUE);
+    scan_reset();
+    out_reset();
+    open_doc(fd, "some/dir");
+    EXPECT_THROW(get_byte(), Fatal);
+    EXPECT_STREQ(fatal_message(), fatal("some/dir: can't read\r\n").c_str());
+    EXPECT_EQ(get_byte(), doc_end);
     close(fd);
 }
 
@@ -129,8 +129,8 @@ TEST_P(Closing, SkipsThroughTheSequenceOrEndsTheRun) {
         EXPECT_EQ(Feed::rest(), c.rest);
     } else {
         EXPECT_THROW(closing(), Fatal);
-        EXPECT_STREQ(FATALMSG(), fatal(c.fatal).c_str());
-        EXPECT_EQ(GETBYTE(), ENDVALUE);
+        EXPECT_STREQ(fatal_message(), fatal(c.fatal).c_str());
+        EXPECT_EQ(get_byte(), doc_end);
     }
 }
 
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Framing, Closing, testing::Values(
               "x" + ESC, ""},
     CloseCase{"GETESC: no escape before the end", -1, "abc", "", "Missing Trailing Escape : BOLD"},
     CloseCase{"GETESC: at the end already", -1, "", "", "Missing Trailing Escape : BOLD"},
-    CloseCase{"GETESC: escape beyond a block boundary", -1, std::string(INBLOCK + 5, 'a') + ESC + "z",
+    CloseCase{"GETESC: escape beyond a block boundary", -1, std::string(in_block + 5, 'a') + ESC + "z",
               "z", ""},
     CloseCase{"GETEND: closing code, then escape", 0x40, "1 2" + byte(0x40) + ESC + "x", "x", ""},
     CloseCase{"GETEND: an escape before the closing code is skipped", 0x40,
@@ -162,18 +162,18 @@ INSTANTIATE_TEST_SUITE_P(Framing, Closing, testing::Values(
 
 TEST(Fatal, MessagesCarryBellLineEndsAndBothTexts) {
     EXPECT_THROW(ERROR("first", "second"), Fatal);
-    EXPECT_STREQ(FATALMSG(), "\a\r\n\r\nfirstsecond\r\n");
+    EXPECT_STREQ(fatal_message(), "\a\r\n\r\nfirstsecond\r\n");
     EXPECT_THROW(SYMERROR("FOOTNOTE"), Fatal);
-    EXPECT_STREQ(FATALMSG(), fatal("Symmetrical Sequence Error : FOOTNOTE").c_str());
+    EXPECT_STREQ(fatal_message(), fatal("Symmetrical Sequence Error : FOOTNOTE").c_str());
     EXPECT_THROW(ESCERROR("TOP"), Fatal);
-    EXPECT_STREQ(FATALMSG(), fatal("Missing Trailing Escape : TOP").c_str());
+    EXPECT_STREQ(fatal_message(), fatal("Missing Trailing Escape : TOP").c_str());
 }
 
 // A file name far longer than any path is still written whole.
 TEST(Fatal, LongFileNameIsNotCut) {
     const std::string name(100000, 'n');
     EXPECT_THROW(ERROR(name.c_str(), ": can't open\r\n"), Fatal);
-    EXPECT_EQ(FATALMSG(), fatal(name + ": can't open\r\n"));
+    EXPECT_EQ(fatal_message(), fatal(name + ": can't open\r\n"));
 }
 
 // ---------------------------------------------------------------------------

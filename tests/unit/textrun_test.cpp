@@ -213,7 +213,7 @@ Counts countwith(TextScanFn kernel, const std::string& document) {
     INWORD = false;
     TextScanFn saved = TEXTSCAN;
     TEXTSCAN = kernel;
-    COUNTDOC();
+    count_doc();
     TEXTSCAN = saved;
     return {LINES, WORDS, CHARS};
 }
@@ -229,7 +229,7 @@ void PrintTo(const DocCase& c, std::ostream* os) { *os << c.what; }
 // strewn in, longer than several input blocks.
 std::string marked(size_t size, uint32_t seed) {
     std::string alphabet = allbytes();
-    alphabet.erase(ESCAPE, 1);
+    alphabet.erase(escape_byte, 1);
     std::string d;
     while (d.size() < size) {
         seed = seed * 1664525u + 1013904223u;
@@ -244,7 +244,7 @@ std::string marked(size_t size, uint32_t seed) {
 std::string edges() {
     std::string d;
     for (size_t block = 1; block <= 3; ++block) {
-        size_t edge = block * INBLOCK;
+        size_t edge = block * in_block;
         d += std::string(edge - d.size() - 5, 'w');  // one long word up to and past the edge
         d += "wwwwwwwwww \n";
         d += mark(0x05);
@@ -262,7 +262,7 @@ TEST_P(Documents, SameCountsWithEitherKernel) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Counting, Documents, testing::Values(
-    DocCase{"every byte value and marks, over several input blocks", [] { return marked(3 * INBLOCK + 12345, 7); }},
+    DocCase{"every byte value and marks, over several input blocks", [] { return marked(3 * in_block + 12345, 7); }},
     DocCase{"words and line feeds across the input blocks' edges", edges},
     DocCase{"short runs between numeric sequences",
             [] {
