@@ -11,8 +11,8 @@ TextScanFn TEXTSCAN = TEXTSCAN_PLAIN;
 StepScanFn STEPSCAN = nullptr;
 
 namespace {
-StepCache step;          // the step that the last run was counted in
-uint32_t stepblock = 0;  // the block it belongs to
+StepCache step;           // the step that the last run was counted in
+uint32_t step_block = 0;  // the block it belongs to
 }  // namespace
 
 // Text counts before a history header and again from TOP on.
@@ -23,15 +23,15 @@ static bool counting() { return INBODY || !FORMATTE; }
 // the kernel finds the run's end as it counts it.  Returns true when an
 // escape byte stands next.  Where nothing counts, the counts are dropped,
 // but INWORD still follows the words.
-static bool countrun() {
+static bool count_run() {
     const uint8_t* p = in_pos;
     size_t n = static_cast<size_t>(in_end - p);
     RunCounts run{0, 0};
     size_t len;
     if (STEPSCAN) {
-        if (stepblock != block_no) {
+        if (step_block != block_no) {
             step.at = nullptr;
-            stepblock = block_no;
+            step_block = block_no;
         }
         len = STEPSCAN(p, n, INWORD, run, step);
     } else {
@@ -60,5 +60,5 @@ static void sequence() {
 
 void count_doc() {
     while (more_bytes())
-        if (countrun()) sequence();
+        if (count_run()) sequence();
 }

@@ -14,7 +14,7 @@ static const char SIGNON[] = "Vellumet word count program\r\n\r\n";
 
 // Each document is counted from the state the first one starts in: a
 // header or a word left open by the document before does not carry over.
-static void startdoc() {
+static void start_doc() {
     for (auto& e : ENV) e = 0;
     INBODY = 0;
     FORMATTE = 0;
@@ -41,7 +41,7 @@ static void report(const char* name) {
 
 // A directory cannot be read as a document: it is refused as a file that
 // cannot be opened.
-static int opendoc(const char* name) {
+static int open_input(const char* name) {
     int fd = open_read(name);
     if (fd < 0) ERROR(name, ": can't open\r\n");
     return fd;
@@ -52,7 +52,7 @@ static int opendoc(const char* name) {
 // (appended, they are read back; written over, they destroy the document),
 // and with it the run is refused at once.  A name that cannot be looked at
 // says "can't open" when its turn comes.
-static void refuseoutput(int argc, char** argv) {
+static void refuse_output(int argc, char** argv) {
     if (argc < 2) {
         if (is_output(0)) ERROR("standard input", in_is_out);
         return;
@@ -62,20 +62,20 @@ static void refuseoutput(int argc, char** argv) {
 }
 
 static void MAIN(int argc, char** argv) {
-    refuseoutput(argc, argv);
+    refuse_output(argc, argv);
     INWORD = false;
     put_text(SIGNON);
     if (argc < 2) {
         open_doc(0, "standard input");
-        startdoc();
+        start_doc();
         count_doc();
         report(nullptr);
         return;
     }
     for (int i = 1; i < argc; ++i) {
-        int fd = opendoc(argv[i]);
+        int fd = open_input(argv[i]);
         open_doc(fd, argv[i]);
-        startdoc();
+        start_doc();
         count_doc();
         close_fd(fd);
         report(argv[i]);

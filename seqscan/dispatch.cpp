@@ -9,7 +9,7 @@
 
 // Every code starts as an unassigned one; the two reserved codes and the
 // catalogue's assigned codes then take their places.
-static constexpr std::array<SequenceHandler, 256> buildtable() {
+static constexpr std::array<SequenceHandler, 256> build_table() {
     std::array<SequenceHandler, 256> table{};
     for (auto& h : table) h = INVALID;
     table[0x00] = RESERVED;
@@ -18,7 +18,7 @@ static constexpr std::array<SequenceHandler, 256> buildtable() {
     return table;
 }
 
-extern constexpr std::array<SequenceHandler, 256> HANDLERS = buildtable();
+extern constexpr std::array<SequenceHandler, 256> HANDLERS = build_table();
 
 void INVALID() {
     set_white(2);

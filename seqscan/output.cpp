@@ -10,8 +10,8 @@
 
 namespace {
 
-char outbuf[out_block];
-bool outfailed = false;
+char out_buf[out_block];
+bool out_failed = false;
 
 }  // namespace
 
@@ -33,15 +33,15 @@ bool write_all(int fd, const char* p, size_t n) {
 }
 
 int warn_fd = 2;
-char* out_pos = outbuf;
-char* const out_lim = outbuf + out_block;
+char* out_pos = out_buf;
+char* const out_lim = out_buf + out_block;
 
 void out_flush() {
-    size_t n = static_cast<size_t>(out_pos - outbuf);
-    out_pos = outbuf;
-    if (outfailed || n == 0) return;
-    if (!write_all(1, outbuf, n)) {
-        outfailed = true;
+    size_t n = static_cast<size_t>(out_pos - out_buf);
+    out_pos = out_buf;
+    if (out_failed || n == 0) return;
+    if (!write_all(1, out_buf, n)) {
+        out_failed = true;
         ERROR("Write Error : ", "standard output");
     }
 }
@@ -56,8 +56,8 @@ void out_slow(const char* text, size_t n) {
     n -= room;
     out_flush();
     if (n >= out_block) {
-        if (!outfailed && !write_all(1, text, n)) {
-            outfailed = true;
+        if (!out_failed && !write_all(1, text, n)) {
+            out_failed = true;
             ERROR("Write Error : ", "standard output");
         }
         return;
@@ -85,13 +85,13 @@ void warn(const char* first, const char* second) {
 }
 
 void out_reset() {
-    out_pos = outbuf;
-    outfailed = false;
+    out_pos = out_buf;
+    out_failed = false;
 }
 
 namespace {
 
-void tostderr(const char* p) { write_all(2, p, std::strlen(p)); }
+void to_stderr(const char* p) { write_all(2, p, std::strlen(p)); }
 
 }  // namespace
 
@@ -107,7 +107,7 @@ int fatal_end() {
     } catch (const Fatal&) {
         lost = true;  // the message is now the write error's
     }
-    tostderr(cause);
-    if (lost) tostderr(fatal_message());
+    to_stderr(cause);
+    if (lost) to_stderr(fatal_message());
     return 1;
 }

@@ -30,7 +30,7 @@ ptrdiff_t write_fd(int fd, const void* p, size_t n) { return write(fd, p, n); }
 
 namespace {
 
-void waitfor(int fd, short events) {
+void wait_for(int fd, short events) {
     pollfd p{fd, events, 0};
     while (poll(&p, 1, -1) < 0 && errno == EINTR) {
     }
@@ -41,7 +41,7 @@ void waitfor(int fd, short events) {
 // it is read back without end, output written over it destroys what is yet
 // to be read.  A file that standard output emptied (`> doc`) has nothing
 // left to read and is no danger.
-bool isoutput(const struct stat& input, off_t at) {
+bool is_output_of(const struct stat& input, off_t at) {
     struct stat out;
     return S_ISREG(input.st_mode) && at < input.st_size && fstat(1, &out) == 0 && S_ISREG(out.st_mode) &&
            out.st_dev == input.st_dev && out.st_ino == input.st_ino;
@@ -49,16 +49,16 @@ bool isoutput(const struct stat& input, off_t at) {
 
 }  // namespace
 
-void wait_in(int fd) { waitfor(fd, POLLIN); }
+void wait_in(int fd) { wait_for(fd, POLLIN); }
 
-void wait_out(int fd) { waitfor(fd, POLLOUT); }
+void wait_out(int fd) { wait_for(fd, POLLOUT); }
 
 bool is_output(int fd) {
     struct stat st;
-    return fstat(fd, &st) == 0 && isoutput(st, lseek(fd, 0, SEEK_CUR));
+    return fstat(fd, &st) == 0 && is_output_of(st, lseek(fd, 0, SEEK_CUR));
 }
 
 bool is_output(const char* name) {
     struct stat st;
-    return stat(name, &st) == 0 && isoutput(st, 0);
+    return stat(name, &st) == 0 && is_output_of(st, 0);
 }

@@ -35,8 +35,8 @@ extern int64_t WORDS;     // words of the current document
 extern int64_t LINES;     // lines of the current document
 
 // A handler stores its word class first thing (seqcount only).
-inline void set_white(int16_t wordclass) {
-    if constexpr (counter_build) ISWHITE = wordclass;
+inline void set_white(int16_t word_class) {
+    if constexpr (counter_build) ISWHITE = word_class;
 }
 
 // Put every item of the scan state back to its start value (tests, fuzzers).

@@ -11,24 +11,24 @@
 
 namespace {
 
-uint8_t inbuf[in_block + 1];  // and the stop byte after the block (zero, as the buffer starts)
-int infd = 0;
+uint8_t in_buf[in_block + 1];  // and the stop byte after the block (zero, as the buffer starts)
+int in_fd = 0;
 bool ended = false;
-const char* docname = "standard input";
+const char* doc_name = "standard input";
 
 }  // namespace
 
-const uint8_t* in_pos = inbuf;
-const uint8_t* in_end = inbuf;
+const uint8_t* in_pos = in_buf;
+const uint8_t* in_end = in_buf;
 size_t read_most = in_block;
 uint32_t block_no = 0;
 
 void open_doc(int fd, const char* name) {
-    infd = fd;
-    docname = name;
+    in_fd = fd;
+    doc_name = name;
     ended = false;
-    in_pos = in_end = inbuf;
-    inbuf[0] = stop_byte;
+    in_pos = in_end = in_buf;
+    in_buf[0] = stop_byte;
     ++block_no;
 }
 
@@ -41,23 +41,23 @@ void open_doc(int fd, const char* name) {
 bool next_block() {
     if (ended) return false;
     for (;;) {
-        ptrdiff_t n = read_fd(infd, inbuf, read_most < in_block ? read_most : in_block);
+        ptrdiff_t n = read_fd(in_fd, in_buf, read_most < in_block ? read_most : in_block);
         if (n > 0) {
-            in_pos = inbuf;
-            in_end = inbuf + n;
-            inbuf[n] = stop_byte;
+            in_pos = in_buf;
+            in_end = in_buf + n;
+            in_buf[n] = stop_byte;
             ++block_no;
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            wait_in(infd);
+            wait_in(in_fd);
             continue;
         }
         ended = true;
-        in_pos = in_end = inbuf;
-        inbuf[0] = stop_byte;
-        if (n < 0) ERROR(docname, ": can't read\r\n");
+        in_pos = in_end = in_buf;
+        in_buf[0] = stop_byte;
+        if (n < 0) ERROR(doc_name, ": can't read\r\n");
         return false;
     }
 }

@@ -18,7 +18,7 @@ namespace {
 // A bad descriptor given to the runtime ends the program unless this
 // handler says to go on; then the call fails with EBADF, as on POSIX
 // systems.
-void goon(const wchar_t*, const wchar_t*, const wchar_t*, unsigned, uintptr_t) {}
+void go_on(const wchar_t*, const wchar_t*, const wchar_t*, unsigned, uintptr_t) {}
 
 // One call of the runtime moves at most this many bytes: its count is an
 // unsigned int.  The callers go on with the rest.
@@ -29,7 +29,7 @@ unsigned bounded(size_t n) { return static_cast<unsigned>(n < most_bytes ? n : m
 // The file of `in`, to be read from offset `at`, is standard output's own
 // file with bytes left to read.  A file is known by its volume's serial
 // number and its index in the volume (st_ino means nothing here).
-bool sameasout(HANDLE in, long long at) {
+bool same_as_out(HANDLE in, long long at) {
     HANDLE out = reinterpret_cast<HANDLE>(_get_osfhandle(1));
     if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE) return false;
     if (GetFileType(in) != FILE_TYPE_DISK || GetFileType(out) != FILE_TYPE_DISK) return false;
@@ -46,7 +46,7 @@ bool sameasout(HANDLE in, long long at) {
 // The runtime's standard descriptors start as text, which would turn CR LF
 // into LF and take 0x1A as the end of the data.
 void start_io() {
-    _set_invalid_parameter_handler(goon);
+    _set_invalid_parameter_handler(go_on);
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
@@ -76,13 +76,13 @@ ptrdiff_t write_fd(int fd, const void* p, size_t n) { return _write(fd, p, bound
 void wait_in(int) {}
 void wait_out(int) {}
 
-bool is_output(int fd) { return sameasout(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), _lseeki64(fd, 0, SEEK_CUR)); }
+bool is_output(int fd) { return same_as_out(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), _lseeki64(fd, 0, SEEK_CUR)); }
 
 bool is_output(const char* name) {
     HANDLE in = CreateFileA(name, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (in == INVALID_HANDLE_VALUE) return false;
-    bool same = sameasout(in, 0);
+    bool same = same_as_out(in, 0);
     CloseHandle(in);
     return same;
 }

@@ -26,7 +26,7 @@ static void options(int argc, char** argv) {
 // one before, if the pipe holds more than a block: with the usual 64 KiB
 // the lister would wait for each block to be read before it makes the
 // next.  Standard output that is no pipe refuses, and nothing changes.
-static void widenpipe() {
+static void widen_pipe() {
 #ifdef F_SETPIPE_SZ
     fcntl(1, F_SETPIPE_SZ, static_cast<int>(4 * out_block));
 #endif
@@ -36,16 +36,16 @@ static void widenpipe() {
 // the listing goes into it: appended, the listing is read back without
 // end; written over, it destroys the document.  It is refused before
 // anything is read or written.
-static void refuseoutput() {
+static void refuse_output() {
     if (is_output(0)) ERROR("standard input", in_is_out);
 }
 
 int main(int argc, char** argv) {
     start_io();
     options(argc, argv);
-    widenpipe();
+    widen_pipe();
     try {
-        refuseoutput();
+        refuse_output();
         open_doc(0, "standard input");
         list_doc();
         out_flush();

@@ -11,7 +11,7 @@ namespace {
 struct BlockRow {
     uint8_t code;
     const char* name;
-    int8_t wordclass;
+    int8_t word_class;
     int8_t env;  // environment number, 0 to 15
     Describe text;
 };
@@ -53,7 +53,7 @@ static_assert(
 template <const auto& Group, int Code>
 int16_t open_close() {
     constexpr const BlockRow& row = row_of(Group, Code);
-    set_white(row.wordclass);
+    set_white(row.word_class);
     number_fields<five_fields>(row.code, row.name, 5);
     return ENVCHANG(row.env);
 }

@@ -54,7 +54,7 @@ template <const auto& Group, int Code>
 void date_seq() {
     constexpr const NumbersRow& row = row_of(Group, Code);
     static constexpr Describe desc = row.text;
-    set_white(row.wordclass);
+    set_white(row.word_class);
     number_fields<row.format>(row.code, row.name, row.need);
     if (!showing()) return;
     show_desc<desc, row.shown>(I2, I3, I1 - 1900);
@@ -79,7 +79,7 @@ void FILEID() {
     constexpr const MixedRow& row = row_of(header, 0x20);
     static constexpr Describe desc = row.text;
     if constexpr (counter_build) FORMATTE = 1;
-    set_white(row.wordclass);
+    set_white(row.word_class);
     Payload<row.format> got;
     read_payload<!counter_build>(got, row.code, row.name, row.need);
     HDRCHK(row.name);
@@ -94,7 +94,7 @@ void FILEID() {
 void RELEASE() {
     constexpr const MixedRow& row = row_of(header, 0x21);
     static constexpr Describe desc = row.text;
-    set_white(row.wordclass);
+    set_white(row.word_class);
     Payload<row.format, sizeof SEQ> got;
     read_payload<!counter_build>(got, row.code, row.name, row.need);
     HDRCHK(row.name);
@@ -107,7 +107,7 @@ void RELEASE() {
 void KEYSTROK() {
     constexpr const MixedRow& row = row_of(header, 0x2C);
     static constexpr Describe desc = row.text;
-    set_white(row.wordclass);
+    set_white(row.word_class);
     Payload<row.format> got;
     read_payload<false>(got, row.code, row.name, row.need);
     int32_t total = 0, last = 0;
@@ -121,7 +121,7 @@ void KEYSTROK() {
 void TOP() {
     constexpr const ShortRow& row = row_of(bounds, 0x76);
     static constexpr Describe desc = row.text;
-    set_white(row.wordclass);
+    set_white(row.word_class);
     close_short(row.name);
     INBODY = 1;
     show_desc<desc, row.shown>();

@@ -108,7 +108,7 @@ void LPERPAGE() { offset_seq<offsets, 0x61>(); }
 void PGNMFORM() {
     constexpr const NumbersRow& row = row_of(layout, 0x57);
     static constexpr Describe desc = row.text;
-    set_white(row.wordclass);
+    set_white(row.word_class);
     number_fields<row.format>(row.code, row.name, row.need);
     if (!showing()) return;
     show_desc<desc, Alone>(style(I1));
@@ -118,7 +118,7 @@ void PGNMFORM() {
 // about once read whole, and still shown.
 void COLUMNS() {
     constexpr const NumbersRow& row = row_of(layout, 0x60);
-    set_white(row.wordclass);
+    set_white(row.word_class);
     number_fields<row.format>(row.code, row.name, row.need);
     HDRCHK(row.name);
     describe_numbers<layout, 0x60>();

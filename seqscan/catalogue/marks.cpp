@@ -98,7 +98,7 @@ void SOFTSPAC() {
 void SOFTLINE() {
     constexpr const ShortRow& row = row_of(marks, 0x03);
     static constexpr Describe desc = row.text;
-    set_white(row.wordclass);
+    set_white(row.word_class);
     if constexpr (counter_build)
         if (INBODY) ++LINES;
     close_short(row.name);
@@ -111,7 +111,7 @@ void SOFTLINE() {
 void NONBREAK() {
     constexpr const ShortRow& row = row_of(marks, 0x10);
     static constexpr Describe desc = row.text;
-    set_white(row.wordclass);
+    set_white(row.word_class);
     close_short(row.name);
     if (showing())
         show_desc<desc, Inline>();

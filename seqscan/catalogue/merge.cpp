@@ -88,7 +88,7 @@ void REPEAT() {
 void ASKV() {
     constexpr const MixedRow& row = row_of(asking, 0x4F);
     static constexpr Describe desc = row.text;
-    set_white(row.wordclass);
+    set_white(row.word_class);
     Payload<row.format> got;
     read_payload<!counter_build>(got, row.code, row.name, row.need);
     int16_t length = 0;

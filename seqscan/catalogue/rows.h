@@ -55,10 +55,10 @@ consteval bool rows_ok(const Row (&table)[N], Describe::Kind kind, std::initiali
 struct ShortRow {
     uint8_t code;
     const char* name;
-    int8_t wordclass;
+    int8_t word_class;
     Describe text;
     Shown shown;
-    bool hdrchk;  // warn when met in the document body
+    bool body_check;  // warn when met in the document body
 };
 
 // A symmetrical sequence of decimal fields read into I1, I2, ... and
@@ -66,7 +66,7 @@ struct ShortRow {
 struct NumbersRow {
     uint8_t code;
     const char* name;
-    int8_t wordclass;
+    int8_t word_class;
     Format format;
     int8_t need;
     Describe text;
@@ -79,7 +79,7 @@ struct NumbersRow {
 struct StringsRow {
     uint8_t code;
     const char* name;
-    int8_t wordclass;
+    int8_t word_class;
     Format format;
     int8_t need;
     uint8_t size;  // buffer of each string, terminator included
@@ -97,7 +97,7 @@ using TextBuf = char[128];
 struct MixedRow {
     uint8_t code;
     const char* name;
-    int8_t wordclass;
+    int8_t word_class;
     Format format;
     int8_t need;
     Describe text;

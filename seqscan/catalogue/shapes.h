@@ -178,9 +178,9 @@ template <const auto& Group, int Code>
 inline void short_seq() {
     constexpr const ShortRow& row = row_of(Group, Code);
     static constexpr Describe desc = row.text;
-    set_white(row.wordclass);
+    set_white(row.word_class);
     close_short(row.name);
-    if (row.hdrchk) HDRCHK(row.name);
+    if (row.body_check) HDRCHK(row.name);
     show_desc<desc, row.shown>();
 }
 
@@ -207,7 +207,7 @@ inline void describe_numbers() {
 template <const auto& Group, int Code>
 inline void numbers_seq() {
     constexpr const NumbersRow& row = row_of(Group, Code);
-    set_white(row.wordclass);
+    set_white(row.word_class);
     number_fields<row.format>(row.code, row.name, row.need);
     describe_numbers<Group, Code>();
 }
@@ -219,7 +219,7 @@ template <const auto& Group, int Code>
 inline auto text_fields() {
     constexpr const StringsRow& row = row_of(Group, Code);
     constexpr size_t Size = row.size < sizeof(TextBuf) ? row.size : sizeof(TextBuf);  // never past a buffer
-    set_white(row.wordclass);
+    set_white(row.word_class);
     Payload<row.format, Size> got;
     read_payload<!counter_build>(got, row.code, row.name, row.need);
     return got;

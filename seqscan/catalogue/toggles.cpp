@@ -14,10 +14,10 @@ struct ToggleRow {
     const char* name;
     Format format;
     int8_t need;
-    bool countinI3;  // the count read is kept in I3
-    bool hdrchk;     // warn when met in the document body
-    Describe two;    // both states: FROM I1 TO I2
-    Describe one;    // the first state alone
+    bool countinI3;   // the count read is kept in I3
+    bool body_check;  // warn when met in the document body
+    Describe two;     // both states: FROM I1 TO I2
+    Describe one;     // the first state alone
 };
 
 // clang-format off
@@ -59,7 +59,7 @@ int16_t read_states() {
     constexpr const ToggleRow& row = row_of(Group, Code);
     set_white(2);
     int16_t count = number_fields<row.format, row.countinI3>(row.code, row.name, row.need);
-    if (row.hdrchk) HDRCHK(row.name);
+    if (row.body_check) HDRCHK(row.name);
     return count;
 }
 
