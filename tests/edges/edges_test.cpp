@@ -20,11 +20,10 @@
 #include <vector>
 
 #include "doc.h"
+#include "drive.h"
 #include "feed.h"
 #if SEQSCAN_COUNTER
 #include "seqcount/count.h"
-#else
-#include "seqshow/list.h"
 #endif
 
 using namespace doctest;
@@ -70,19 +69,10 @@ Outcome scan(const std::string& document, size_t readmost, bool fast) {
         feedtest::Feed feed(document);
         read_most = readmost;
         fast_seqs = fast;
-        try {
 #if SEQSCAN_COUNTER
-            TEXTSCAN = PICKSCAN();
-            INWORD = false;
-            count_doc();
-            put_text((std::to_string(LINES) + " " + std::to_string(WORDS) + " " + std::to_string(CHARS)).c_str());
-#else
-            list_doc();
+        TEXTSCAN = PICKSCAN();
 #endif
-            out_flush();
-        } catch (const Fatal&) {
-            o.status = fatal_end();
-        }
+        o.status = drive::run();
         read_most = in_block;
         fast_seqs = true;
     }
@@ -127,7 +117,8 @@ const Doc DOCS[] = {
          seq(0x2B, " 2001 12 31"), "e", seq(0x5A, "123456789"), "f")},
     {"string fields: stored blanks, zero bytes, long descriptions",
      doc("see ", seq(0x0C, " " + stored("page one") + "\x0C"), " and ", seq(0x0B, " here "), "x",
-         seq(0x12, " " + stored("an entry") + " sub\x00" + "after \x01 "), "y", seq(0x12, " entry \x00 \x02 "),
+         seq(0x12, " " + stored("an entry") + " sub" + byte(0x00) + "after \x01 "), "y",
+         seq(0x12, " entry " + byte(0x00) + " \x02 "),
          seq(0x4D, " " + stored("v a l") + " name "), seq(0x4E, " 123456789 "), seq(0x4E, " $1 "),
          seq(0x4F, " name " + stored("a prompt") + " 40"), seq(0x4C, " " + stored("data file") + " "),
          seq(0x30, " " + std::string(100, 'a') + " " + std::string(100, 'b') + " c d " + std::string(120, 'e') + " "),
