@@ -22,10 +22,9 @@
 #include "seqscan/output.h"
 #include "seqscan/state.h"
 #include "seqscan/stream.h"
+#include "tests/support/drive.h"
 #if SEQSCAN_COUNTER
 #include "seqcount/count.h"
-#else
-#include "seqshow/list.h"
 #endif
 
 namespace {
@@ -61,20 +60,8 @@ Outcome scan(bool fast, bool seqs, bool text, Feed feed) {
     }
     feed();
     Outcome o;
-    try {
-#if SEQSCAN_COUNTER
-        INWORD = false;
-        count_doc();
-        std::string counts = std::to_string(LINES) + " " + std::to_string(WORDS) + " " + std::to_string(CHARS);
-        put(counts.data(), counts.size());
-#else
-        list_doc();
-#endif
-        out_flush();
-    } catch (const Fatal&) {
-        o.status = fatal_end();
-        o.message = fatal_message();
-    }
+    o.status = drive::run();
+    if (o.status != 0) o.message = fatal_message();
     fast_seqs = true;
     o.out = harness::takeoutput();
     o.warned = takewarnings();

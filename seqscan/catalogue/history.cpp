@@ -23,7 +23,7 @@ static_assert(rows_ok(history, Describe::Text), "a history row's description doe
 
 // Dates: year, month, day; shown month/day/year with the year less 1900.
 // clang-format off
-constexpr NumbersRow dates[] = {
+constexpr FieldsRow dates[] = {
     // code  name        class  format         need  description                        shown
     {0x2A, "CREATE",     2,     "%4d %2d %2d", 3,    "CREATED: %02d/%02d/%2d",          Alone},
     {0x2B, "LAST_MOD",   2,     "%4d %2d %2d", 3,    "LAST MODIFIED: %02d/%02d/%2d",    Alone},
@@ -41,18 +41,18 @@ constexpr ShortRow bounds[] = {
 static_assert(rows_ok(bounds, Describe::Literal), "a history mark's description does not fit what its shape passes");
 
 // clang-format off
-constexpr MixedRow header[] = {
+constexpr FieldsRow header[] = {
     // code  name          class  format          need  description                                    shown
     {0x20, "FILE_ID",      2,     "%s %s %6D",    3,    "FILE ID %s  PDF: %s %ld",                     Inline},
     {0x21, "RELEASE",      2,     "%s ",          1,    "%s",                                          Alone},
     {0x2C, "KEYSTROKES",   2,     "%8ld %8ld",    2,    "KEYSTROKES: total: %ld, last session: %ld",   Alone},
 };
 // clang-format on
-static_assert(mixed_ok(header), "a header row's description has more slots than its format reads fields");
+static_assert(fields_fit(header), "a header row's description has more slots than its format reads fields");
 
 template <const auto& Group, int Code>
 void date_seq() {
-    constexpr const NumbersRow& row = row_of(Group, Code);
+    constexpr const FieldsRow& row = row_of(Group, Code);
     static constexpr Describe desc = row.text;
     set_white(row.word_class);
     number_fields<row.format>(row.code, row.name, row.need);
@@ -76,45 +76,37 @@ void HISTBOT() { short_seq<bounds, 0x75>(); }
 // until TOP.  Its closing code 0x20 is a blank; the fields are read before
 // the closing is looked for, so the blanks between them are not taken for it.
 void FILEID() {
-    constexpr const MixedRow& row = row_of(header, 0x20);
-    static constexpr Describe desc = row.text;
+    static constexpr Describe desc = row_of(header, 0x20).text;
     if constexpr (counter_build) FORMATTE = 1;
-    set_white(row.word_class);
-    Payload<row.format> got;
-    read_payload<!counter_build>(got, row.code, row.name, row.need);
-    HDRCHK(row.name);
+    auto got = row_fields<header, 0x20>();
+    HDRCHK(row_of(header, 0x20).name);
     int32_t number = 0;
     store(number, got.number[2]);
     if (!showing()) return;
-    show_desc<desc, row.shown>(text_arg(got, 0, true), text_arg(got, 1, true), static_cast<long>(number));
+    show_desc<desc, row_of(header, 0x20).shown>(text_arg(got, 0, true), text_arg(got, 1, true),
+                                                static_cast<long>(number));
 }
 
 // The release string is kept in SEQ and shown as read, its stored blanks
 // 0xFF included.
 void RELEASE() {
-    constexpr const MixedRow& row = row_of(header, 0x21);
-    static constexpr Describe desc = row.text;
-    set_white(row.word_class);
-    Payload<row.format, sizeof SEQ> got;
-    read_payload<!counter_build>(got, row.code, row.name, row.need);
-    HDRCHK(row.name);
+    static constexpr Describe desc = row_of(header, 0x21).text;
+    auto got = row_fields<header, 0x21, sizeof SEQ>();
+    HDRCHK(row_of(header, 0x21).name);
     if (!showing()) return;
     std::memcpy(SEQ, got.text[0], got.len[0]);
     SEQ[got.len[0]] = 0;
-    show_desc<desc, row.shown>(Arg(SEQ, got.len[0], false));
+    show_desc<desc, row_of(header, 0x21).shown>(Arg(SEQ, got.len[0], false));
 }
 
 void KEYSTROK() {
-    constexpr const MixedRow& row = row_of(header, 0x2C);
-    static constexpr Describe desc = row.text;
-    set_white(row.word_class);
-    Payload<row.format> got;
-    read_payload<false>(got, row.code, row.name, row.need);
+    static constexpr Describe desc = row_of(header, 0x2C).text;
+    auto got = row_fields<header, 0x2C>();
     int32_t total = 0, last = 0;
     store(total, got.number[0]);
     store(last, got.number[1]);
     if (!showing()) return;
-    show_desc<desc, row.shown>(static_cast<long>(total), static_cast<long>(last));
+    show_desc<desc, row_of(header, 0x2C).shown>(static_cast<long>(total), static_cast<long>(last));
 }
 
 // The body begins after TOP's closing.

@@ -10,7 +10,7 @@ namespace {
 
 // A soft column break ends a word, as the hard one and both page breaks do.
 // clang-format off
-constexpr NumbersRow layout[] = {
+constexpr FieldsRow layout[] = {
     // code  name        class  format                                   need  description                                                   shown
     {0x1C, "FONT",       2,     "%2d %2d",                                2,   "FONT FROM %d TO %d",                                          Inline},
     {0x1D, "COLOR",      2,     "%2d %2d",                                2,   "COLOR FROM %d TO %d",                                         Inline},
@@ -106,7 +106,7 @@ void FOOTOFF() { offset_seq<offsets, 0x5F>(); }
 void LPERPAGE() { offset_seq<offsets, 0x61>(); }
 
 void PGNMFORM() {
-    constexpr const NumbersRow& row = row_of(layout, 0x57);
+    constexpr const FieldsRow& row = row_of(layout, 0x57);
     static constexpr Describe desc = row.text;
     set_white(row.word_class);
     number_fields<row.format>(row.code, row.name, row.need);
@@ -117,7 +117,7 @@ void PGNMFORM() {
 // Column settings belong before the body; met after TOP they are warned
 // about once read whole, and still shown.
 void COLUMNS() {
-    constexpr const NumbersRow& row = row_of(layout, 0x60);
+    constexpr const FieldsRow& row = row_of(layout, 0x60);
     set_white(row.word_class);
     number_fields<row.format>(row.code, row.name, row.need);
     HDRCHK(row.name);

@@ -34,7 +34,7 @@ constexpr ShortRow marks[] = {
 static_assert(rows_ok(marks, Describe::Literal), "a mark's description does not fit what its shape passes");
 
 // clang-format off
-constexpr NumbersRow indents[] = {
+constexpr FieldsRow indents[] = {
     // code  name       class  format     need  description    shown
     {0x17, "BUNDENT",   2,     "%2d %2d", 2,    "TU (%d %d)",  Inline},
 };

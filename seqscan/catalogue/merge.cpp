@@ -38,12 +38,12 @@ constexpr ShortRow controls[] = {
 static_assert(rows_ok(controls, Describe::Literal), "a merge control's description does not fit what its shape passes");
 
 // clang-format off
-constexpr MixedRow asking[] = {
+constexpr FieldsRow asking[] = {
     // code  name     class  format      need  description                                     shown
     {0x4F, "ASKV",    2,     "%s %s %d", 3,    "ASK FOR %s WITH PROMPT %s MAXIMUM LENGTH %d",  Alone},
 };
 // clang-format on
-static_assert(mixed_ok(asking), "a prompt row's description has more slots than its format reads fields");
+static_assert(fields_fit(asking), "a prompt row's description has more slots than its format reads fields");
 
 }  // namespace
 
@@ -64,7 +64,7 @@ void NXTCPY() { short_seq<controls, 0x55>(); }
 // and a flag (boldface when its first byte is 0x01).
 void INDEX() {
     static constexpr Describe with_sub = "INDEX ENTRY %s SUBENTRY %s%s", entry_only = "INDEX ENTRY %s%s";
-    auto got = text_fields<merge, 0x12>();
+    auto got = row_fields<merge, 0x12>();
     if (!showing()) return;
     const char* bold = got.at(2) == 0x01 ? " BOLDFACE" : "";
     if (got.at(1) != 0)
@@ -76,7 +76,7 @@ void INDEX() {
 // A count, or '$' first for "until the end of the data".
 void REPEAT() {
     static constexpr Describe desc = row_of(merge, 0x4E).text, until_end = "REPEAT UNTIL END OF DATA";
-    auto got = text_fields<merge, 0x4E>();
+    auto got = row_fields<merge, 0x4E>();
     if (!showing()) return;
     if (got.at(0) == '$')
         show_desc<until_end, Alone>();
@@ -86,13 +86,10 @@ void REPEAT() {
 
 // Two strings and a number; only the prompt gets its blanks back.
 void ASKV() {
-    constexpr const MixedRow& row = row_of(asking, 0x4F);
-    static constexpr Describe desc = row.text;
-    set_white(row.word_class);
-    Payload<row.format> got;
-    read_payload<!counter_build>(got, row.code, row.name, row.need);
+    static constexpr Describe desc = row_of(asking, 0x4F).text;
+    auto got = row_fields<asking, 0x4F>();
     int16_t length = 0;
     store(length, got.number[2]);
     if (!showing()) return;
-    show_desc<desc, row.shown>(text_arg(got, 0, false), text_arg(got, 1, true), length);
+    show_desc<desc, row_of(asking, 0x4F).shown>(text_arg(got, 0, false), text_arg(got, 1, true), length);
 }

@@ -61,9 +61,11 @@ struct ShortRow {
     bool body_check;  // warn when met in the document body
 };
 
-// A symmetrical sequence of decimal fields read into I1, I2, ... and
-// described with the same fields in the order read.
-struct NumbersRow {
+// A symmetrical sequence of fields: decimal fields read into I1, I2, ...
+// and described with the same fields in the order read (numbers_seq), or
+// strings and numbers together, read by a handler of its own that passes
+// the values its description shows.
+struct FieldsRow {
     uint8_t code;
     const char* name;
     int8_t word_class;
@@ -91,24 +93,12 @@ inline constexpr uint8_t no_spaces = 0;
 constexpr uint8_t spaced_upto(int n) { return static_cast<uint8_t>((1u << n) - 1); }
 using TextBuf = char[128];
 
-// A symmetrical sequence whose fields mix strings and numbers, or whose
-// steps are its own: its handler is written out in its group's source,
-// and its row holds the columns that every other row holds.
-struct MixedRow {
-    uint8_t code;
-    const char* name;
-    int8_t word_class;
-    Format format;
-    int8_t need;
-    Describe text;
-    Shown shown;
-};
-
-// A table of such rows is checked for what the handlers cannot check
-// themselves: no description has more slots than its format reads fields.
+// A table of rows whose handlers are written out, fields of both kinds
+// mixed, is checked for what they cannot check themselves: no description
+// has more slots than its format reads fields.
 template <size_t N>
-consteval bool mixed_ok(const MixedRow (&table)[N]) {
-    for (const MixedRow& row : table)
+consteval bool fields_fit(const FieldsRow (&table)[N]) {
+    for (const FieldsRow& row : table)
         if (row.text.slots > row.format.n) return false;
     return true;
 }

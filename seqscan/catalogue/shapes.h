@@ -199,28 +199,34 @@ inline int16_t number_fields(int code, const char* name, int need) {
 // Shows a row's description with I1..I9.
 template <const auto& Group, int Code>
 inline void describe_numbers() {
-    constexpr const NumbersRow& row = row_of(Group, Code);
+    constexpr const FieldsRow& row = row_of(Group, Code);
     static constexpr Describe desc = row.text;
     show_desc<desc, row.shown>(I1, I2, I3, I4, I5, I6, I7, I8, I9);
 }
 
 template <const auto& Group, int Code>
 inline void numbers_seq() {
-    constexpr const NumbersRow& row = row_of(Group, Code);
+    constexpr const FieldsRow& row = row_of(Group, Code);
     set_white(row.word_class);
     number_fields<row.format>(row.code, row.name, row.need);
     describe_numbers<Group, Code>();
 }
 
-// The reading step of string sequences: the word class stored, the fields
-// read (each kept as far as the row's buffer), the count checked, the
-// sequence closed.  The texts are kept only where they are shown.
-template <const auto& Group, int Code>
-inline auto text_fields() {
-    constexpr const StringsRow& row = row_of(Group, Code);
-    constexpr size_t Size = row.size < sizeof(TextBuf) ? row.size : sizeof(TextBuf);  // never past a buffer
+// The reading step of a row of strings, or of strings and numbers: the
+// word class stored, the fields read, the count checked, the sequence
+// closed.  Each string is kept as far as the row's buffer, or `Size`
+// bytes where the row names none, and only where it is shown.
+template <const auto& Group, int Code, size_t Size = sizeof(TextBuf)>
+inline auto row_fields() {
+    constexpr const auto& row = row_of(Group, Code);
+    constexpr size_t size = [] {
+        if constexpr (requires { row.size; })
+            return row.size < Size ? size_t{row.size} : Size;  // never past a buffer
+        else
+            return Size;
+    }();
     set_white(row.word_class);
-    Payload<row.format, Size> got;
+    Payload<row.format, size> got;
     read_payload<!counter_build>(got, row.code, row.name, row.need);
     return got;
 }
@@ -237,7 +243,7 @@ inline void strings_seq() {
     constexpr const StringsRow& row = row_of(Group, Code);
     static constexpr Describe desc = row.text;
     static constexpr Shown How = row.shown;
-    auto got = text_fields<Group, Code>();
+    auto got = row_fields<Group, Code>();
     if (!showing()) return;
     [&]<size_t... I>(std::index_sequence<I...>) { show_desc<desc, How>(field_arg<Group, Code>(got, I)...); }
     (std::make_index_sequence<row_of(Group, Code).format.n>{});
