@@ -212,43 +212,51 @@ constexpr size_t frame_len(Shown how) { return how == Inline ? 1 : 3; }
 constexpr const char* desc_before(Shown how) { return how == Inline ? "[" : "\r\n["; }
 inline constexpr char desc_after[] = "]\r\n";
 
-// A description made aside, cut to 255 characters, and put through the
-// output buffer: the rare one that may be longer.  Each text cut to 255 characters leaves the first 255 as
-// they were.
-SEQSCAN_OUTOFLINE inline void show_aside(const Describe& d, Shown how, const Arg* args) {
-    size_t open = frame_len(how);
+// Description D in its frame at `at`, which has room for it and 16 bytes
+// more; returns the end.  Each text is cut to 255 characters.
+template <const Describe& D, Shown How>
+SEQSCAN_INLINE char* fill_framed(char* at, const Arg* args) {
+    constexpr size_t open = frame_len(How);
+    std::memcpy(at, desc_before(How), open);
+    at = fill_desc<D>(at + open, args, most_desc);
+    std::memcpy(at, desc_after, open);
+    return at + open;
+}
+
+// The rare description that may be longer than 255 characters: made
+// aside, cut to 255 characters (as SEQ would hold it), and put through
+// the output buffer.  The cut leaves the first 255 as they were.
+template <const Describe& D, Shown How>
+SEQSCAN_OUTOFLINE void show_aside(const Arg* args) {
+    constexpr size_t open = frame_len(How);
     char aside[3 + Describe::most_pieces * (most_desc + Describe::number_chars) + 3 + 16];
-    std::memcpy(aside, desc_before(how), open);
-    char* at = aside + open;
-    for (int i = 0; i < d.n; ++i) at = put_piece(at, d.piece[i], args, most_desc);
-    size_t len = std::min(static_cast<size_t>(at - (aside + open)), most_desc);
-    std::memcpy(aside + open + len, desc_after, open);
-    put(aside, open + len + open);
+    char* end = fill_framed<D, How>(aside, args);
+    if (static_cast<size_t>(end - aside) > open + most_desc + open) {
+        std::memcpy(aside + open + most_desc, desc_after, open);
+        end = aside + open + most_desc + open;
+    }
+    put(aside, static_cast<size_t>(end - aside));
 }
 
 // Writes description D in square brackets, inline or on a line of its
 // own, while SHOWSEQS is set; the values fill its slots in order.  A
 // description that cannot be longer than 255 characters is written in
 // place, in the room the output buffer makes for its longest, without a
-// check of its length; any other is made aside, cut to 255 characters (as SEQ would
-// hold it), and put through the buffer.
+// check of its length; any other is made aside (show_aside).
 template <const Describe& D, Shown How, class... Values>
 SEQSCAN_INLINE void show_desc(const Values&... values) {
     static_assert(sizeof...(Values) >= D.slots, "a description has more slots than its handler passes values");
     if (!showing()) return;
     const Arg args[sizeof...(Values) + 1] = {Arg(values)..., Arg(0)};
-    constexpr size_t open_len = frame_len(How);
-    size_t bound = D.most;
-    if constexpr (D.texts) {
-        bound = D.fixed + Describe::number_chars * D.numbers + text_lens<D>(args, std::make_index_sequence<D.n>{});
+    constexpr size_t open = frame_len(How);
+    if constexpr (!D.texts && D.most <= most_desc) {
+        out_done(fill_framed<D, How>(out_room(open + D.most + open + 16), args));
+    } else {
+        size_t bound =
+            D.fixed + Describe::number_chars * D.numbers + text_lens<D>(args, std::make_index_sequence<D.n>{});
+        if (bound <= most_desc)
+            out_done(fill_framed<D, How>(out_room(open + bound + open + 16), args));
+        else
+            show_aside<D, How>(args);
     }
-    if (bound <= most_desc) {
-        char* at = out_room(open_len + bound + open_len + 16);
-        std::memcpy(at, desc_before(How), open_len);
-        at = fill_desc<D>(at + open_len, args, most_desc);
-        std::memcpy(at, desc_after, open_len);
-        out_done(at + open_len);
-        return;
-    }
-    show_aside(D, How, args);
 }
