@@ -93,20 +93,18 @@ const uint8_t* read_record(uint8_t (&kept)[rec_bytes]) {
 
 // Draws the record into SEQ and returns the image's length.  Later marks
 // overwrite earlier ones, so "R" wins over "L", both over tab marks, tab
-// marks over "-".  A column 0 names no column of the image: its mark goes
-// to SEQ[255], which the terminator then writes over in any case.
+// marks over "-".  Column c is character c-1 of the image; column 0 names
+// none, and its mark, as an empty slot's, goes to SEQ[255], which the
+// terminator then writes over in any case.
 size_t draw_image(const uint8_t* rec) {
     static constexpr char mark_of[256] = {0, '!', '#'};  // by tab type; an empty slot draws nothing
     int left = rec[0], right = rec[1];
     std::memset(SEQ, ' ', last_col);
     if (left < right) std::memset(SEQ + left, '-', static_cast<size_t>(right - left));  // the dashes
-    for (int slot = 0; slot < tab_slots; ++slot) {
-        char mark = mark_of[rec[2 + 2 * slot]];
-        int column = rec[3 + 2 * slot];
-        SEQ[mark && column ? column - 1 : last_col] = mark;
-    }
-    SEQ[left ? left - 1 : last_col] = 'L';
-    SEQ[right ? right - 1 : last_col] = 'R';
+    auto draw = [](int column, char mark) { SEQ[mark && column ? column - 1 : last_col] = mark; };
+    for (int slot = 0; slot < tab_slots; ++slot) draw(rec[3 + 2 * slot], mark_of[rec[2 + 2 * slot]]);
+    draw(left, 'L');
+    draw(right, 'R');
     SEQ[right] = 0;
     return static_cast<size_t>(right);
 }
