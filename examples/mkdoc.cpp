@@ -41,67 +41,9 @@
 #include <string>
 #include <vector>
 
+#include "sequences.h"
+
 namespace {
-
-enum Form { SHORT, SYMMETRICAL, DOTS, RULERS };
-
-struct Sequence {
-    const char* name;
-    int code;
-    Form form;
-};
-
-// Every assigned code, by the name its messages carry.
-// clang-format off
-constexpr Sequence SEQUENCES[] = {
-    {"SOFTSPACE", 0x02, DOTS},         {"SOFTLINE", 0x03, SHORT},
-    {"ITALIC", 0x04, SHORT},           {"BOLD", 0x05, SHORT},
-    {"UNDERLINE", 0x06, SHORT},        {"DOUBLE", 0x07, SHORT},
-    {"SUB", 0x08, SHORT},              {"SUPER", 0x09, SHORT},
-    {"STRIKEOUT", 0x0A, SHORT},        {"MARKPAGE", 0x0B, SYMMETRICAL},
-    {"REFER", 0x0C, SYMMETRICAL},      {"PAUSE", 0x0E, SHORT},
-    {"NONBREAK", 0x10, SHORT},         {"OVERPRINT", 0x11, SHORT},
-    {"INDEX", 0x12, SYMMETRICAL},      {"CENTER", 0x13, SHORT},
-    {"LINDENT", 0x14, SHORT},          {"BINDENT", 0x15, SHORT},
-    {"LUNDENT", 0x16, SHORT},          {"BUNDENT", 0x17, SYMMETRICAL},
-    {"TFORMFEED", 0x18, SHORT},        {"FOOTNOTE", 0x1A, SYMMETRICAL},
-    {"FONT", 0x1C, SYMMETRICAL},       {"COLOR", 0x1D, SYMMETRICAL},
-    {"SOFTHYPHEN", 0x1E, SHORT},       {"IHYPHEN", 0x1F, SHORT},
-    {"FILE_ID", 0x20, SYMMETRICAL},    {"RELEASE", 0x21, SYMMETRICAL},
-    {"HINDENT", 0x28, SHORT},          {"PINDENT", 0x29, SHORT},
-    {"CREATE", 0x2A, SYMMETRICAL},     {"LAST_MOD", 0x2B, SYMMETRICAL},
-    {"KEYSTROKES", 0x2C, SYMMETRICAL}, {"TITLE", 0x2D, SYMMETRICAL},
-    {"AUTHOR", 0x2E, SYMMETRICAL},     {"OPERATOR", 0x2F, SYMMETRICAL},
-    {"DISTRIBUTION", 0x30, SYMMETRICAL}, {"KEYWORDS", 0x31, SYMMETRICAL},
-    {"HCOMMENT", 0x32, SYMMETRICAL},   {"HEADEVEN", 0x40, SYMMETRICAL},
-    {"HEADODD", 0x41, SYMMETRICAL},    {"HEADBOTH", 0x42, SYMMETRICAL},
-    {"FOOTEVEN", 0x43, SYMMETRICAL},   {"FOOTODD", 0x44, SYMMETRICAL},
-    {"FOOTBOTH", 0x45, SYMMETRICAL},   {"COMMENT", 0x46, SYMMETRICAL},
-    {"HARDPAGE", 0x47, SYMMETRICAL},   {"SOFTPAGE", 0x48, SYMMETRICAL},
-    {"NEED", 0x49, SYMMETRICAL},       {"PAGENUM", 0x4A, SYMMETRICAL},
-    {"READV", 0x4B, SYMMETRICAL},      {"DATAF", 0x4C, SYMMETRICAL},
-    {"SETV", 0x4D, SYMMETRICAL},       {"REPEAT", 0x4E, SYMMETRICAL},
-    {"ASKV", 0x4F, SYMMETRICAL},       {"DISP", 0x50, SYMMETRICAL},
-    {"INSERTF", 0x51, SYMMETRICAL},    {"CNDSHN", 0x52, SYMMETRICAL},
-    {"OTHRWIS", 0x53, SHORT},          {"ENDCND", 0x54, SHORT},
-    {"NXTCPY", 0x55, SHORT},           {"PGNMFORM", 0x57, SYMMETRICAL},
-    {"SOFTCOL", 0x58, SYMMETRICAL},    {"HARDCOL", 0x59, SYMMETRICAL},
-    {"NCOL", 0x5A, SYMMETRICAL},       {"RULER", 0x5B, RULERS},
-    {"EVENPOFF", 0x5C, SYMMETRICAL},   {"ODDPOFF", 0x5D, SYMMETRICAL},
-    {"HEADOFF", 0x5E, SYMMETRICAL},    {"FOOTOFF", 0x5F, SYMMETRICAL},
-    {"COLUMNS", 0x60, SYMMETRICAL},    {"LPERPAGE", 0x61, SYMMETRICAL},
-    {"TJUSTIFY", 0x62, SYMMETRICAL},   {"TSPELL", 0x63, SYMMETRICAL},
-    {"THYPHEN", 0x65, SYMMETRICAL},    {"TUNDGAPS", 0x66, SYMMETRICAL},
-    {"TPAGEBREAK", 0x67, SYMMETRICAL}, {"TNOTES", 0x68, SYMMETRICAL},
-    {"HEIGHT", 0x69, SYMMETRICAL},     {"TRAY", 0x6A, SYMMETRICAL},
-    {"LEVEL1", 0x6B, SYMMETRICAL},     {"LEVEL2", 0x6C, SYMMETRICAL},
-    {"LEVEL3", 0x6D, SYMMETRICAL},     {"LEVEL4", 0x6E, SYMMETRICAL},
-    {"APPENDIX", 0x6F, SYMMETRICAL},   {"CONTENTS", 0x70, SYMMETRICAL},
-    {"FIGURE", 0x71, SYMMETRICAL},     {"TABLE", 0x72, SYMMETRICAL},
-    {"LEV1NUM", 0x74, SYMMETRICAL},    {"HISTBOT", 0x75, SHORT},
-    {"TOP", 0x76, SHORT},
-};
-// clang-format on
 
 constexpr char ESC = 0x7F;
 constexpr char STOREDBLANK = static_cast<char>(0xFF);
@@ -189,13 +131,14 @@ private:
         Sequence s = lookup(name);
         char code = static_cast<char>(s.code);
         bool named = s.name[0] != 0;
-        if (named && s.form == SHORT && haspayload) fail(where(), name + " is a short sequence and takes no payload");
-        if (named && s.form != SHORT && !haspayload) fail(where(), name + " needs a payload");
+        if (named && s.form == Form::Short && haspayload)
+            fail(where(), name + " is a short sequence and takes no payload");
+        if (named && s.form != Form::Short && !haspayload) fail(where(), name + " needs a payload");
         out_ += ESC;
         out_ += code;
         if (haspayload) {
-            if (s.form == DOTS) payload = dots(payload);
-            if (s.form == RULERS) payload = rulers(payload);
+            if (s.form == Form::Dots) payload = dots(payload);
+            if (s.form == Form::Rulers) payload = rulers(payload);
             out_ += payload;
             out_ += code;
         }
@@ -205,12 +148,12 @@ private:
     // A name of the table, or 0xHH for any code; that one has no name, and
     // its form follows from whether a payload is given.
     Sequence lookup(const std::string& name) {
-        for (const Sequence& s : SEQUENCES)
+        for (const Sequence& s : sequences)
             if (name == s.name) return s;
         if (name.size() == 4 && name[0] == '0' && name[1] == 'x' &&
             std::isxdigit(static_cast<unsigned char>(name[2])) && std::isxdigit(static_cast<unsigned char>(name[3]))) {
             int code = std::stoi(name.substr(2), nullptr, 16);
-            return {"", code, SYMMETRICAL};
+            return {"", code, Form::Symmetrical};
         }
         fail(where(), "no sequence is named '" + name + "'");
     }

@@ -3,10 +3,17 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "seqscan/stream.h"
 
 using SequenceHandler = void (*)();
+
+// A code and the handler the catalogue assigns it.
+struct Assigned {
+    uint8_t code;
+    SequenceHandler handler;
+};
 extern const std::array<SequenceHandler, 256> HANDLERS;
 
 void INVALID();

@@ -1,4 +1,13 @@
-// Ruler line: the handlers of ruler.cpp.
+// Ruler line: the handlers of ruler.cpp, and the codes they are assigned.
 #pragma once
 
+#include "seqscan/dispatch.h"
+
 void RULER();
+
+// clang-format off
+inline constexpr Assigned ruler_codes[] = {
+    // code  handler
+    {0x5B, RULER},
+};
+// clang-format on
