@@ -40,8 +40,8 @@ struct Format {
     constexpr Format() = default;
     consteval Format(const char* text) : Format(parse(text)) {}
 
-    // The conversions of `text`; a format with more than MOST of them
-    // keeps the first MOST.
+    // The conversions of `text`; a format with more than most_conv of them
+    // keeps the first most_conv.
     static constexpr Format parse(const char* f) {
         Format fmt;
         while (*f) {

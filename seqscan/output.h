@@ -3,7 +3,7 @@
 //
 // A failed write is fatal ("Write Error : standard output"); after it,
 // further output is dropped so that the fatal path cannot fail twice.
-// WARN flushes standard output first, so that a warning stands where it
+// warn flushes standard output first, so that a warning stands where it
 // arose when both streams go to one place.
 //
 // Every writer takes its room the same way: out_room(n) makes sure that n

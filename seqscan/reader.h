@@ -9,7 +9,7 @@
 //                 stops there by itself, and the rules ask past() where it
 //                 matters whether the byte they read was the block's own.
 //                 Past the block it cannot tell what follows: the rule
-//                 says NOTHERE, and whoever reads through the block then
+//                 says NotHere, and whoever reads through the block then
 //                 leaves the sequence to the stream source, having moved
 //                 nothing.
 //   StreamSource  the document stream itself, refilled block by block; it
@@ -20,7 +20,7 @@
 // before) and share the bulk searches: each holds its bytes as [p, e).
 //
 // The rules: white space before a field (skip_white), a number field
-// (NUMBER) and its stores (STORE), a string field (TEXT) and what of it is
+// (read_number) and its stores (store), a string field (read_text) and what of it is
 // kept (kept_len), the count of a read (counted), the skip to a byte (skip_to)
 // and the closing (closing).  GETFLDS, GETESC, GETEND and every row of the
 // catalogue read through these and nothing else.
@@ -272,7 +272,7 @@ SEQSCAN_INLINE Got convert(Src& in, Format::Conversion conv, int i, Into& into) 
 
 // The fields of a format known when the program is compiled, in order,
 // each conversion with its own code; the count as counted keeps it.
-// Returns how the last field read went (NOTHERE: the block could not tell).
+// Returns how the last field read went (NotHere: the block could not tell).
 template <Format F, class Src, class Into, size_t... I>
 SEQSCAN_INLINE Got read_format(Src& in, Into& into, int16_t& count, std::index_sequence<I...>) {
     count = 0;

@@ -27,7 +27,7 @@ extern int16_t SHOWTEXT;                            // write the document's text
 inline bool showing() { return !counter_build && SHOWSEQS; }
 
 // seqcount's build only: defined there, and named elsewhere only inside
-// `if constexpr (COUNTER)`, so seqshow's build neither has nor pays for them.
+// `if constexpr (counter_build)`, so seqshow's build neither has nor pays for them.
 extern int16_t FORMATTE;  // a FILE_ID sequence has been met
 extern int16_t ISWHITE;   // word class of the last sequence: 1 ends a word, 2 is transparent
 extern int64_t CHARS;     // characters of the current document

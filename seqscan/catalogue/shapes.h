@@ -1,6 +1,6 @@
 // The shapes that the catalogue's rows share, compiled per row.
 //
-// A handler hands its table and its code to a shape: `numbers_seq<LAYOUT,
+// A handler hands its table and its code to a shape: `numbers_seq<layout,
 // 0x1C>()`.  The shape finds the row when the program is compiled, so the
 // row's format becomes one read of its fields in order, each with its own
 // code (read_format, reader.h), and its description one write of literal
@@ -33,7 +33,7 @@
 
 // A sequence's fields as read: numbers as their 32-bit values, texts where
 // they lie (the block, or the copy that the stream path keeps) with the
-// length a handler's buffer of SIZE bytes keeps of them (kept_len).
+// length a handler's buffer of Size bytes keeps of them (kept_len).
 template <Format F, size_t Size = sizeof(TextBuf)>
 struct Payload {
     static constexpr bool texts = [] {
@@ -127,8 +127,8 @@ SEQSCAN_OUTOFLINE int16_t read_slow(Stream& stream, int code, const char* name, 
     return count;
 }
 
-// The same into a payload, its format and sizes its own; with KEEP, its
-// texts are kept at most SIZE-1 bytes each.
+// The same into a payload, its format and sizes its own; with Keep, its
+// texts are kept at most Size-1 bytes each.
 template <bool Keep, Format F, size_t Size>
 SEQSCAN_INLINE void read_payload(Payload<F, Size>& got, int code, const char* name, int need) {
     InBlock<Payload<F, Size>> block{got};
