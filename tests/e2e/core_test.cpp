@@ -19,6 +19,9 @@ const std::string BOLD = mark(0x05);
 const std::string UNASSIGNED = mark(0x99);
 const std::string FILEID = seq(0x20, "id pdf 1");
 const std::string WRITEERROR = fatal("Write Error : standard output");
+// A read block of the document and the output buffer are both this size
+// (INBLOCK and OUTBLOCK), and a document in a file is read a block at a time.
+const size_t BLOCK = 256 * 1024;
 
 class Seqshow : public testing::TestWithParam<Case> {};
 TEST_P(Seqshow, ListsByteForByte) { expectrun(runtest::seqshow(), GetParam()); }
@@ -55,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(Listing, Seqshow, testing::Values(
          .input = doc("a", BOLD, "b\n", ESC, byte(0x99), "xyz"),
          .expected = {.out = "a[B]b\r\n", .err = fatal("Missing Trailing Escape : INVALID"), .status = 1}},
     Case{.what = "cut off before a closing code", .input = doc("x", ESC, byte(0x2D), "title"),
-         .expected = {.out = "x", .err = fatal("Symmetrical Sequence Error : TITLE"), .status = 1}}));
+         .expected = {.out = "x", .err = fatal("Symmetrical Sequence Error : TITLE"), .status = 1}},
+    Case{.what = "a backspace mark once the text has filled the output buffer", .input = rep(BLOCK, 'a') + "\b",
+         .expected = {.out = rep(BLOCK, 'a') + "[O]" + ENDLINE}},
+    Case{.what = "a whole block of text when the output buffer is full: written straight through, none lost",
+         .input = rep(2 * BLOCK, 'a'), .expected = {.out = rep(2 * BLOCK, 'a') + ENDLINE}}));
 // clang-format on
 
 // One document with text, a line feed, a backspace and a sequence, listed
@@ -242,6 +249,18 @@ TEST(WriteFailure, LostReportIsFatal) {
 TEST(WriteFailure, BothMessagesWhenTheFlushOfAFatalEndFails) {
     EXPECT_EQ(shell(runtest::seqshow(), ">/dev/full", doc("ab", ESC, byte(0x05))),
               (Result{"", fatal("Missing Trailing Escape : BOLD") + WRITEERROR, 1}));
+}
+
+// The first block of the listing fills the output buffer, which is
+// written when the second comes; the second is written straight through,
+// and the file size limit stops it (the signal of the limit ignored, the
+// write fails instead).  The limit is counted in 512-byte blocks.
+TEST(WriteFailure, LostBlockWrittenStraightThroughIsFatal) {
+    runtest::TempFile listing("");
+    const std::string limited =
+        "trap '' XFSZ; ulimit -f " + std::to_string(3 * BLOCK / 2 / 512) + " && exec \"$0\" >\"$1\"";
+    EXPECT_EQ(run("/bin/sh", {"-c", limited, runtest::seqshow(), listing.path()}, rep(2 * BLOCK, 'a')),
+              (Result{"", WRITEERROR, 1}));
 }
 
 TEST(WriteFailure, NothingToWriteIsNoFailure) {
