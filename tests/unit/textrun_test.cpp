@@ -174,12 +174,13 @@ TEST_P(TextRun, RunsCarryTheWordAcross) {
 INSTANTIATE_TEST_SUITE_P(Texts, TextRun, testing::ValuesIn(texts()));
 
 // One escape byte in a long run of prose, at every place up to past the
-// byte counters' start and around the end of their first round (some
-// 4500 bytes in for 16-byte vectors, 8600 for 32-byte ones), and at every
-// 97th place between: the scanners stop right before it.
+// byte counters' start, around the end of their first round (some 4500
+// bytes in for 16-byte vectors, 8600 for 32-byte ones) and from there to
+// the end (the odd vector that a round of 32-byte counters ends with), and
+// at every 97th place between: the scanners stop right before it.
 TEST(TextScan, StopsAtAnEscapeAnywhereInALongRun) {
     std::string text = draw("etaoinshrdlu etaoin  shr\r\ndl,.", 9000, 9);
-    auto everyplace = [](size_t at) { return at < 1200 || (at > 4400 && at < 4700) || (at > 8100 && at < 8800); };
+    auto everyplace = [](size_t at) { return at < 1200 || (at > 4400 && at < 4700) || at > 8100; };
     for (const ScanKernel& k : scanners()) {
         for (size_t at = 0; at < text.size(); at += everyplace(at) ? 1 : 97) {
             std::string t = text;
