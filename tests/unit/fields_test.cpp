@@ -137,6 +137,19 @@ TEST(MixedFields, StringsThenA16BitNumber) {
     EXPECT_EQ(Feed::rest(), "\x4d\x7f");
 }
 
+// A format names at most nine fields: of a longer one the first nine are
+// kept, each with its own width, and the rest is left out.
+TEST(Formats, OfMoreThanNineConversionsTheFirstNineAreKept) {
+    const char* ten = "%1d %2d %3d %4d %5d %s %d %8ld %6D %s";
+    Format format = Format::PARSE(ten);
+    ASSERT_EQ(format.n, Format::MOST);
+    const int widths[Format::MOST] = {1, 2, 3, 4, 5, 0, 11, 8, 6};
+    for (int i = 0; i < Format::MOST; ++i) {
+        EXPECT_EQ(format.conv[i].text, i == 5) << "conversion " << i + 1;
+        EXPECT_EQ(format.conv[i].width, widths[i]) << "conversion " << i + 1;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // String fields
 
