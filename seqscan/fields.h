@@ -49,6 +49,7 @@ struct Format {
             int width = 0;
             while (*f >= '0' && *f <= '9') width = width * 10 + (*f++ - '0');
             if (*f == 'l') ++f;
+            if (!*f) break;  // a format cut after its '%' ends there
             bool text = *f++ == 's';
             if (fmt.n < most_conv) fmt.conv[fmt.n++] = {text, static_cast<uint8_t>(text ? 0 : width ? width : 11)};
         }

@@ -141,12 +141,21 @@ TEST(MixedFields, StringsThenA16BitNumber) {
 // kept, each with its own width, and the rest is left out.
 TEST(Formats, OfMoreThanNineConversionsTheFirstNineAreKept) {
     const char* ten = "%1d %2d %3d %4d %5d %s %d %8ld %6D %s";
-    Format format = Format::PARSE(ten);
-    ASSERT_EQ(format.n, Format::MOST);
-    const int widths[Format::MOST] = {1, 2, 3, 4, 5, 0, 11, 8, 6};
-    for (int i = 0; i < Format::MOST; ++i) {
+    Format format = Format::parse(ten);
+    ASSERT_EQ(format.n, Format::most_conv);
+    const int widths[Format::most_conv] = {1, 2, 3, 4, 5, 0, 11, 8, 6};
+    for (int i = 0; i < Format::most_conv; ++i) {
         EXPECT_EQ(format.conv[i].text, i == 5) << "conversion " << i + 1;
         EXPECT_EQ(format.conv[i].width, widths[i]) << "conversion " << i + 1;
+    }
+}
+
+// A format cut right after a '%' (or its width) ends there: nothing past
+// its terminator is read.
+TEST(Formats, ACutConversionEndsTheFormat) {
+    for (const char* cut : {"%d %", "%d %4", "%d %4l"}) {
+        Format format = Format::parse(cut);
+        EXPECT_EQ(format.n, 1) << cut;
     }
 }
 
