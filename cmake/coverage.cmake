@@ -18,15 +18,14 @@ set(SEQSCAN_COVERAGE_BRANCHES 95 CACHE STRING "Least share of branches taken, in
 #    in the programs themselves, and is no branch.  (Without optimisation
 #    every such test is a branch whose other way never runs.)
 #  - every function one copy: -fno-inline, and for the reading rules of
-#    reader.h (SEQSCAN_INLINE), which that leaves inlined, the name of
-#    their attribute [[gnu::always_inline]] defined as noinline.  gcov
+#    reader.h, which are always inlined elsewhere, SEQSCAN_CALLED_RULES.  gcov
 #    numbers the branches of every inlined copy of a line apart: a rule's
 #    branch would count once for each row that reads its fields, taken
 #    only where that row's test took it.  Called, a rule is one function
 #    per byte source, and gcovr counts a template's branches once per
 #    line: a branch is taken when any of its uses took it.
-add_compile_options(--coverage -Og -fno-inline -Dalways_inline=noinline)
-add_compile_definitions(NDEBUG)
+add_compile_options(--coverage -Og -fno-inline)
+add_compile_definitions(NDEBUG SEQSCAN_CALLED_RULES)
 add_link_options(--coverage)
 
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/CTestCustom.cmake

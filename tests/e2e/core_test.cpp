@@ -20,7 +20,7 @@ const std::string UNASSIGNED = mark(0x99);
 const std::string FILEID = seq(0x20, "id pdf 1");
 const std::string WRITEERROR = fatal("Write Error : standard output");
 // A read block of the document and the output buffer are both this size
-// (INBLOCK and OUTBLOCK), and a document in a file is read a block at a time.
+// (in_block and out_block), and a document in a file is read a block at a time.
 const size_t BLOCK = 256 * 1024;
 
 class Seqshow : public testing::TestWithParam<Case> {};
