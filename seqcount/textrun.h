@@ -14,6 +14,7 @@
 #include <span>
 
 #include "seqscan/seqscan.h"
+#include "seqscan/simd.h"
 
 struct RunCounts {
     uint64_t lines;
@@ -51,15 +52,13 @@ using TextScanFn = size_t (*)(const uint8_t* p, size_t n, bool& inword, RunCount
 size_t TEXTSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
 RunCounts TEXTRUN_PLAIN(const uint8_t* p, size_t n, bool& inword);
 
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)  // target attributes: GCC, Clang
-#define SEQSCAN_HAVE_AVX2 1
+#ifdef SEQSCAN_HAVE_AVX2
 // AVX2 compares, bit masks and byte counters, 64 bytes a step; only for
 // processors that have AVX2 and POPCNT (its row in SCANKERNELS asks).
 size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
 #endif
 
-#if defined(__aarch64__) && !defined(__AARCH64EB__)  // the masks are read in little-endian lane order
-#define SEQSCAN_HAVE_NEON 1
+#ifdef SEQSCAN_HAVE_NEON
 // NEON table look-ups, bit masks and byte counters, 64 bytes a step; every
 // ARM64 processor has NEON, so its row in SCANKERNELS runs anywhere.
 size_t TEXTSCAN_NEON(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);

@@ -7,7 +7,7 @@ namespace {
 
 bool anywhere() { return true; }
 
-#ifdef SEQSHOW_HAVE_AVX2
+#ifdef SEQSCAN_HAVE_AVX2
 bool hasavx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
@@ -17,10 +17,10 @@ bool hasavx2() {
 // clang-format off
 constexpr CopyKernel KERNELS[] = {
     // name     find            copy            runs where
-#ifdef SEQSHOW_HAVE_AVX2
+#ifdef SEQSCAN_HAVE_AVX2
     {"avx2",    {FINDSPEC_AVX2,  COPYTEXT_AVX2},  hasavx2},
 #endif
-#ifdef SEQSHOW_HAVE_NEON
+#ifdef SEQSCAN_HAVE_NEON
     // NEON is part of every ARM64 processor: nothing to ask.
     {"neon",    {FINDSPEC_NEON,  COPYTEXT_NEON},  anywhere},
 #endif

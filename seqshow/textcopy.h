@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <span>
 
+#include "seqscan/simd.h"
+
 // The first line feed, backspace or escape byte in [p, e), or e.
 using FindFn = const uint8_t* (*)(const uint8_t* p, const uint8_t* e);
 
@@ -41,16 +43,14 @@ inline bool ENDSTEP(const uint8_t*& p, char*& out, unsigned k) {
 const uint8_t* FINDSPEC_PLAIN(const uint8_t* p, const uint8_t* e);
 const uint8_t* COPYTEXT_PLAIN(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
 
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)  // target attributes: GCC, Clang
-#define SEQSHOW_HAVE_AVX2 1
+#ifdef SEQSCAN_HAVE_AVX2
 // 32 bytes a step; only for processors with AVX2 and BMI (its row in
 // COPYKERNELS asks).
 const uint8_t* FINDSPEC_AVX2(const uint8_t* p, const uint8_t* e);
 const uint8_t* COPYTEXT_AVX2(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
 #endif
 
-#if defined(__aarch64__) && !defined(__AARCH64EB__)  // the masks are read in little-endian lane order
-#define SEQSHOW_HAVE_NEON 1
+#ifdef SEQSCAN_HAVE_NEON
 // 16 bytes a search step, 32 a copy step; every ARM64 processor has NEON,
 // so its row in COPYKERNELS runs anywhere.
 const uint8_t* FINDSPEC_NEON(const uint8_t* p, const uint8_t* e);

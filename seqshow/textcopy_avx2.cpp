@@ -4,7 +4,7 @@
 // call each; it stops at a backspace or an escape byte.
 #include "textcopy.h"
 
-#ifdef SEQSHOW_HAVE_AVX2
+#ifdef SEQSCAN_HAVE_AVX2
 
 #include <immintrin.h>
 

@@ -9,7 +9,7 @@
 // no test at run time.
 #include "textcopy.h"
 
-#ifdef SEQSHOW_HAVE_NEON
+#ifdef SEQSCAN_HAVE_NEON
 
 #include <arm_neon.h>
 
