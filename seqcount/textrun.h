@@ -39,7 +39,7 @@ consteval bool SEPSAME() {
 static_assert(SEPSAME(), "ISSEP and ISSPACE disagree");
 
 // Finds the run and counts it in one: counts [p, p+n) up to the first
-// escape byte 0x7F, which opens a sequence, and returns the run's length
+// escape byte, which opens a sequence, and returns the run's length
 // (n when no escape byte comes).  `inword` says whether the byte before p
 // was a word byte (or the run follows a transparent sequence inside a
 // word), and leaves saying whether the last byte of the run is one; an

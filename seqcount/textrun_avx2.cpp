@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr char ESCBYTE = 0x7F;  // opens a sequence: TEXTSCAN stops before it
-
 // The separators are found by their low half, in one table look-up and one
 // compare: the table holds each separator at the index of its low half
 // (the blank 0x20 at 0, tab, line feed, form feed and carriage return at
@@ -55,7 +53,7 @@ AVX2 inline uint32_t linefeeds(__m256i v) {
     return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
 }
 AVX2 inline uint32_t escapes(__m256i v) {
-    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(ESCBYTE))));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(ESCAPE))));
 }
 AVX2 inline uint32_t separators(__m128i v) {
     const __m128i table = _mm_setr_epi8(SEPTABLE);
@@ -65,7 +63,7 @@ AVX2 inline uint32_t linefeeds(__m128i v) {
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
 }
 AVX2 inline uint32_t escapes(__m128i v) {
-    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(ESCBYTE))));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(ESCAPE))));
 }
 
 AVX2 inline __m256i load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
@@ -122,7 +120,7 @@ AVX2 inline Step stepshort(const uint8_t* p, size_t n) {
         for (size_t k = 0; k < n; ++k) {
             sep |= static_cast<uint64_t>(ISSEP(p[k])) << k;
             lf |= static_cast<uint64_t>(p[k] == '\n') << k;
-            esc |= static_cast<uint64_t>(p[k] == ESCBYTE) << k;
+            esc |= static_cast<uint64_t>(p[k] == ESCAPE) << k;
         }
     }
     return {~sep & ((uint64_t{1} << n) - 1), lf, esc};
@@ -165,11 +163,11 @@ AVX2 inline void tally(__m256i v, __m256i& before, __m256i& nlines, __m256i& nwo
 
 // Whether v, or a or b, holds an escape byte.
 AVX2 inline bool hasescape(__m256i v) {
-    __m256i e = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(ESCBYTE));
+    __m256i e = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(ESCAPE));
     return !_mm256_testz_si256(e, e);
 }
 AVX2 inline bool hasescape(__m256i a, __m256i b) {
-    const __m256i esc = _mm256_set1_epi8(ESCBYTE);
+    const __m256i esc = _mm256_set1_epi8(ESCAPE);
     __m256i e = _mm256_or_si256(_mm256_cmpeq_epi8(a, esc), _mm256_cmpeq_epi8(b, esc));
     return !_mm256_testz_si256(e, e);
 }

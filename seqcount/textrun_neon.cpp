@@ -27,8 +27,6 @@ namespace {
 // integer, lane 0 lowest: the order of a little-endian processor.
 static_assert(std::endian::native == std::endian::little, "the NEON kernel reads its masks in little-endian order");
 
-constexpr uint8_t ESCBYTE = 0x7F;  // opens a sequence: TEXTSCAN stops before it
-
 // The separators are found by their low half, in one table look-up and one
 // compare: the table holds each separator at the index of its low half
 // (the blank 0x20 at 0, tab, line feed, form feed and carriage return at
@@ -53,7 +51,7 @@ inline uint8x16_t separators(uint8x16_t v) {
     return vceqq_u8(found, v);
 }
 inline uint8x16_t linefeeds(uint8x16_t v) { return vceqq_u8(v, vdupq_n_u8('\n')); }
-inline uint8x16_t escapes(uint8x16_t v) { return vceqq_u8(v, vdupq_n_u8(ESCBYTE)); }
+inline uint8x16_t escapes(uint8x16_t v) { return vceqq_u8(v, vdupq_n_u8(ESCAPE)); }
 
 // Whether any byte of a vector of compare results is set: the results
 // narrowed to four bits a byte fit one 64-bit lane.

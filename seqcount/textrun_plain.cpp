@@ -37,7 +37,7 @@ size_t STEPSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& count
         for (size_t k = 0; k < 64; ++k) {
             step.words |= static_cast<uint64_t>(ISWORD(p[k])) << k;
             step.lines |= static_cast<uint64_t>(p[k] == '\n') << k;
-            step.escs |= static_cast<uint64_t>(p[k] == 0x7F) << k;
+            step.escs |= static_cast<uint64_t>(p[k] == ESCAPE) << k;
         }
         off = 0;
     }
@@ -47,7 +47,7 @@ size_t STEPSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& count
 
 // The escape byte by the C library's search, then the run by the counter.
 size_t TEXTSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& counts) {
-    const void* esc = n ? std::memchr(p, 0x7F, n) : nullptr;
+    const void* esc = n ? std::memchr(p, ESCAPE, n) : nullptr;
     size_t len = esc ? static_cast<size_t>(static_cast<const uint8_t*>(esc) - p) : n;
     counts = TEXTRUN_PLAIN(p, len, inword);
     return len;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 
+#include "seqscan/format.h"
 #include "seqscan/simd.h"
 
 // The first line feed, backspace or escape byte in [p, e), or e.

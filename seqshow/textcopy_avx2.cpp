@@ -16,7 +16,7 @@ namespace {
 AVX2 inline uint32_t specials(__m256i v) {
     __m256i lf = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'));
     __m256i bs = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\b'));
-    __m256i esc = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x7F));
+    __m256i esc = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(ESCAPE));
     return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(lf, bs), esc)));
 }
 

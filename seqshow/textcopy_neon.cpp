@@ -25,7 +25,7 @@ static_assert(std::endian::native == std::endian::little, "the NEON kernel reads
 inline uint64_t specials(uint8x16_t v) {
     uint8x16_t lf = vceqq_u8(v, vdupq_n_u8('\n'));
     uint8x16_t bs = vceqq_u8(v, vdupq_n_u8('\b'));
-    uint8x16_t esc = vceqq_u8(v, vdupq_n_u8(0x7F));
+    uint8x16_t esc = vceqq_u8(v, vdupq_n_u8(ESCAPE));
     uint8x16_t found = vorrq_u8(vorrq_u8(lf, bs), esc);
     return vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(found), 4)), 0);
 }

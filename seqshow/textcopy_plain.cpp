@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr bool special(uint8_t b) { return b == '\n' || b == '\b' || b == 0x7F; }
+constexpr bool special(uint8_t b) { return b == '\n' || b == '\b' || b == ESCAPE; }
 
 // The bytes of x in the other order (std::byteswap, before C++23).
 constexpr uint64_t swapped(uint64_t x) {
@@ -28,7 +28,7 @@ const uint8_t* FINDSPEC_PLAIN(const uint8_t* p, const uint8_t* e) {
         uint64_t w;
         std::memcpy(&w, p, 8);
         if constexpr (std::endian::native == std::endian::big) w = swapped(w);  // first byte lowest
-        uint64_t m = zeros(w ^ ('\n' * ONES)) | zeros(w ^ ('\b' * ONES)) | zeros(w ^ (0x7F * ONES));
+        uint64_t m = zeros(w ^ ('\n' * ONES)) | zeros(w ^ ('\b' * ONES)) | zeros(w ^ (ESCAPE * ONES));
         if (m) return p + std::countr_zero(m) / 8;
     }
     while (p < e && !special(*p)) ++p;
