@@ -38,6 +38,16 @@ consteval bool SEPSAME() {
 }
 static_assert(SEPSAME(), "ISSEP and ISSPACE disagree");
 
+// The vector kernels find the separators by their low half, in one table
+// look-up and one compare: the table holds each separator at the index of
+// its low half (the blank 0x20 at 0, tab, line feed, form feed and
+// carriage return at 9, 10, 12 and 13) and 0x80 elsewhere, which no byte
+// below 0x80 equals, so a byte below 0x80 equals what it looks up only if
+// it is that separator.  What a byte from 0x80 up looks up is the vector
+// unit's rule; each kernel checks its own against ISSPACE.
+alignas(16) inline constexpr uint8_t sep_table[16] = {0x20, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+                                                      0x80, 0x09, 0x0A, 0x80, 0x0C, 0x0D, 0x80, 0x80};
+
 // Finds the run and counts it in one: counts [p, p+n) up to the first
 // escape byte, which opens a sequence, and returns the run's length
 // (n when no escape byte comes).  `inword` says whether the byte before p

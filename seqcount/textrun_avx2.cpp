@@ -20,59 +20,68 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
-#define AVX2 __attribute__((target("avx2,popcnt")))
+#define SEQSCAN_AVX2_POPCNT __attribute__((target("avx2,popcnt")))
 
 namespace {
 
-// The separators are found by their low half, in one table look-up and one
-// compare: the table holds each separator at the index of its low half
-// (the blank 0x20 at 0, tab, line feed, form feed and carriage return at
-// 9, 10, 12 and 13) and 0x80 elsewhere, which no byte below 0x80 equals; a
-// byte equals what it looks up only if it is that separator.  Bytes from
-// 0x80 up look up 0, which none of them equals.
-#define SEPTABLE 0x20, -128, -128, -128, -128, -128, -128, -128, -128, 0x09, 0x0A, -128, 0x0C, 0x0D, -128, -128
-
-// The table finds exactly the separators of ISSPACE, for every byte.
-consteval bool SEPTABLEOK() {
-    constexpr signed char table[16] = {SEPTABLE};
+// The separators by sep_table (textrun.h): a byte's low half looks up its
+// entry, and a byte from 0x80 up looks up 0, which none of them equals.
+// So the look-up finds exactly the separators of ISSPACE, for every byte.
+consteval bool sep_table_ok() {
     for (int b = 0; b < 256; ++b) {
-        bool found = b < 0x80 && table[b & 15] == b;
-        if (found != ISSPACE(b)) return false;
+        int found = b < 0x80 ? sep_table[b & 15] : 0;
+        if ((found == b) != ISSPACE(b)) return false;
     }
     return true;
 }
-static_assert(SEPTABLEOK(), "SEPTABLE and ISSPACE disagree");
+static_assert(sep_table_ok(), "sep_table, looked up as AVX2 does, and ISSPACE disagree");
+
+SEQSCAN_AVX2_POPCNT inline __m256i load32(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+SEQSCAN_AVX2_POPCNT inline __m128i load16(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// sep_table in both halves of a vector, and in one of 16 bytes: vector
+// constants, which the compiler keeps in registers across a loop.
+template <size_t... i>
+SEQSCAN_AVX2_POPCNT inline __m256i sep_lookup32(std::index_sequence<i...>) {
+    return _mm256_setr_epi8(static_cast<char>(sep_table[i % 16])...);
+}
+template <size_t... i>
+SEQSCAN_AVX2_POPCNT inline __m128i sep_lookup16(std::index_sequence<i...>) {
+    return _mm_setr_epi8(static_cast<char>(sep_table[i])...);
+}
+SEQSCAN_AVX2_POPCNT inline __m256i sep_lookup32() { return sep_lookup32(std::make_index_sequence<32>{}); }
+SEQSCAN_AVX2_POPCNT inline __m128i sep_lookup16() { return sep_lookup16(std::make_index_sequence<16>{}); }
 
 // Bit i set when byte i of v is a separator; likewise for line feeds.
-AVX2 inline uint32_t separators(__m256i v) {
-    const __m256i table = _mm256_setr_epi8(SEPTABLE, SEPTABLE);
-    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v)));
+SEQSCAN_AVX2_POPCNT inline uint32_t separators(__m256i v) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(sep_lookup32(), v), v)));
 }
-AVX2 inline uint32_t linefeeds(__m256i v) {
+SEQSCAN_AVX2_POPCNT inline uint32_t linefeeds(__m256i v) {
     return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
 }
-AVX2 inline uint32_t escapes(__m256i v) {
+SEQSCAN_AVX2_POPCNT inline uint32_t escapes(__m256i v) {
     return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(ESCAPE))));
 }
-AVX2 inline uint32_t separators(__m128i v) {
-    const __m128i table = _mm_setr_epi8(SEPTABLE);
-    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_shuffle_epi8(table, v), v)));
+SEQSCAN_AVX2_POPCNT inline uint32_t separators(__m128i v) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_shuffle_epi8(sep_lookup16(), v), v)));
 }
-AVX2 inline uint32_t linefeeds(__m128i v) {
+SEQSCAN_AVX2_POPCNT inline uint32_t linefeeds(__m128i v) {
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
 }
-AVX2 inline uint32_t escapes(__m128i v) {
+SEQSCAN_AVX2_POPCNT inline uint32_t escapes(__m128i v) {
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(ESCAPE))));
 }
-
-AVX2 inline __m256i load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-AVX2 inline __m128i load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
 using Step = StepMasks;
 
 // The 64 bytes at p.
-AVX2 inline Step step64(const uint8_t* p) {
+SEQSCAN_AVX2_POPCNT inline Step step64(const uint8_t* p) {
     __m256i a = load32(p), b = load32(p + 32);
     uint64_t sep = separators(a) | static_cast<uint64_t>(separators(b)) << 32;
     uint64_t lf = linefeeds(a) | static_cast<uint64_t>(linefeeds(b)) << 32;
@@ -83,7 +92,7 @@ AVX2 inline Step step64(const uint8_t* p) {
 // The n bytes at p, 0 < n < 64: two loads of a width that n covers, the
 // second ending at the run's end, and their masks laid over each other
 // (where they overlap they agree).
-AVX2 inline Step stepshort(const uint8_t* p, size_t n) {
+SEQSCAN_AVX2_POPCNT inline Step stepshort(const uint8_t* p, size_t n) {
     uint64_t sep, lf, esc;
     if (n >= 32) {
         __m256i a = load32(p), b = load32(p + n - 32);
@@ -128,7 +137,7 @@ AVX2 inline Step stepshort(const uint8_t* p, size_t n) {
 
 // Adds a step's counts; `carry` is 1 when the byte before the step is a
 // word byte, and leaves saying whether its last byte (bit 63) is one.
-AVX2 inline void count(Step s, uint64_t& carry, uint64_t& lines, uint64_t& words) {
+SEQSCAN_AVX2_POPCNT inline void count(Step s, uint64_t& carry, uint64_t& lines, uint64_t& words) {
     uint64_t starts = s.words & ~((s.words << 1) | carry);
     words += static_cast<uint64_t>(_mm_popcnt_u64(starts));
     lines += static_cast<uint64_t>(_mm_popcnt_u64(s.lines));
@@ -139,12 +148,12 @@ AVX2 inline void count(Step s, uint64_t& carry, uint64_t& lines, uint64_t& words
 constexpr size_t LONGRUN = 512;
 
 // Byte j of the result is byte j-1 of `now`, byte 0 is byte 31 of `before`.
-AVX2 inline __m256i shiftin(__m256i now, __m256i before) {
+SEQSCAN_AVX2_POPCNT inline __m256i shiftin(__m256i now, __m256i before) {
     return _mm256_alignr_epi8(now, _mm256_permute2x128_si256(before, now, 0x21), 15);
 }
 
 // The sum of the 32 byte counters of v.
-AVX2 inline uint64_t sum(__m256i v) {
+SEQSCAN_AVX2_POPCNT inline uint64_t sum(__m256i v) {
     __m256i s = _mm256_sad_epu8(v, _mm256_setzero_si256());
     return static_cast<uint64_t>(_mm256_extract_epi64(s, 0) + _mm256_extract_epi64(s, 1) + _mm256_extract_epi64(s, 2) +
                                  _mm256_extract_epi64(s, 3));
@@ -152,9 +161,8 @@ AVX2 inline uint64_t sum(__m256i v) {
 
 // Adds vector v's line feeds and word starts to the byte counters; `before`
 // holds the separators of the vector before it, and then v's.
-AVX2 inline void tally(__m256i v, __m256i& before, __m256i& nlines, __m256i& nwords) {
-    const __m256i table = _mm256_setr_epi8(SEPTABLE, SEPTABLE);
-    __m256i sep = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
+SEQSCAN_AVX2_POPCNT inline void tally(__m256i v, __m256i& before, __m256i& nlines, __m256i& nwords) {
+    __m256i sep = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(sep_lookup32(), v), v);
     __m256i starts = _mm256_andnot_si256(sep, shiftin(sep, before));
     nlines = _mm256_sub_epi8(nlines, _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')));
     nwords = _mm256_sub_epi8(nwords, starts);
@@ -162,11 +170,11 @@ AVX2 inline void tally(__m256i v, __m256i& before, __m256i& nlines, __m256i& nwo
 }
 
 // Whether v, or a or b, holds an escape byte.
-AVX2 inline bool hasescape(__m256i v) {
+SEQSCAN_AVX2_POPCNT inline bool hasescape(__m256i v) {
     __m256i e = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(ESCAPE));
     return !_mm256_testz_si256(e, e);
 }
-AVX2 inline bool hasescape(__m256i a, __m256i b) {
+SEQSCAN_AVX2_POPCNT inline bool hasescape(__m256i a, __m256i b) {
     const __m256i esc = _mm256_set1_epi8(ESCAPE);
     __m256i e = _mm256_or_si256(_mm256_cmpeq_epi8(a, esc), _mm256_cmpeq_epi8(b, esc));
     return !_mm256_testz_si256(e, e);
@@ -174,7 +182,7 @@ AVX2 inline bool hasescape(__m256i a, __m256i b) {
 
 }  // namespace
 
-AVX2 size_t STEPSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step) {
+SEQSCAN_AVX2_POPCNT size_t STEPSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step) {
     size_t off = INSTEP(step, p);
     if (off == 64) {
         if (n < 64) return TEXTSCAN_AVX2(p, n, inword, counts);
@@ -191,7 +199,7 @@ AVX2 size_t STEPSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& c
 // bit masks again for the vector that holds the escape byte and for the
 // run's last bytes.  Every stage looks for the escape byte in the bytes it
 // counts, so the text is read once.
-AVX2 size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts) {
+SEQSCAN_AVX2_POPCNT size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts) {
     uint64_t lines = 0, words = 0;
     uint64_t carry = inword ? 1 : 0;
     size_t len = n;

@@ -27,27 +27,22 @@ namespace {
 // integer, lane 0 lowest: the order of a little-endian processor.
 static_assert(std::endian::native == std::endian::little, "the NEON kernel reads its masks in little-endian order");
 
-// The separators are found by their low half, in one table look-up and one
-// compare: the table holds each separator at the index of its low half
-// (the blank 0x20 at 0, tab, line feed, form feed and carriage return at
-// 9, 10, 12 and 13) and 0x80 elsewhere.  The look-up gives 0 for an index
-// from 16 up, so each byte looks up its low half alone; it equals what it
-// finds only if it is that separator (0x80 itself finds the blank).
-constexpr uint8_t SEPTABLE[16] = {0x20, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
-                                  0x80, 0x09, 0x0A, 0x80, 0x0C, 0x0D, 0x80, 0x80};
-
-// The table finds exactly the separators of ISSPACE, for every byte.
-consteval bool SEPTABLEOK() {
+// The separators by sep_table (textrun.h).  The look-up gives 0 for an
+// index from 16 up, so each byte looks up its low half alone; it equals
+// what it finds only if it is that separator (0x80 itself finds the
+// blank).  So the look-up finds exactly the separators of ISSPACE, for
+// every byte.
+consteval bool sep_table_ok() {
     for (int b = 0; b < 256; ++b)
-        if ((SEPTABLE[b & 15] == b) != ISSPACE(b)) return false;
+        if ((sep_table[b & 15] == b) != ISSPACE(b)) return false;
     return true;
 }
-static_assert(SEPTABLEOK(), "SEPTABLE and ISSPACE disagree");
+static_assert(sep_table_ok(), "sep_table, looked up as NEON does, and ISSPACE disagree");
 
 // Each byte 0xFF where byte i of v is a separator, 0 elsewhere; likewise
 // for line feeds and escape bytes.
 inline uint8x16_t separators(uint8x16_t v) {
-    uint8x16_t found = vqtbl1q_u8(vld1q_u8(SEPTABLE), vandq_u8(v, vdupq_n_u8(0x0F)));
+    uint8x16_t found = vqtbl1q_u8(vld1q_u8(sep_table), vandq_u8(v, vdupq_n_u8(0x0F)));
     return vceqq_u8(found, v);
 }
 inline uint8x16_t linefeeds(uint8x16_t v) { return vceqq_u8(v, vdupq_n_u8('\n')); }

@@ -8,12 +8,12 @@
 
 #include <immintrin.h>
 
-#define AVX2 __attribute__((target("avx2,bmi")))
+#define SEQSCAN_AVX2_BMI __attribute__((target("avx2,bmi")))
 
 namespace {
 
 // Bit i set when byte i of v is a line feed, a backspace or an escape byte.
-AVX2 inline uint32_t specials(__m256i v) {
+SEQSCAN_AVX2_BMI inline uint32_t specials(__m256i v) {
     __m256i lf = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'));
     __m256i bs = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\b'));
     __m256i esc = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(ESCAPE));
@@ -22,7 +22,7 @@ AVX2 inline uint32_t specials(__m256i v) {
 
 }  // namespace
 
-AVX2 const uint8_t* FINDSPEC_AVX2(const uint8_t* p, const uint8_t* e) {
+SEQSCAN_AVX2_BMI const uint8_t* FINDSPEC_AVX2(const uint8_t* p, const uint8_t* e) {
     for (; e - p >= 32; p += 32) {
         uint32_t m = specials(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
         if (m) return p + _tzcnt_u32(m);
@@ -33,7 +33,7 @@ AVX2 const uint8_t* FINDSPEC_AVX2(const uint8_t* p, const uint8_t* e) {
 // Each step stores all 32 bytes and moves on past the ordinary ones, so
 // that the bytes after a special one are written again by the next step;
 // a line feed is written as CR LF in place.
-AVX2 const uint8_t* COPYTEXT_AVX2(const uint8_t* p, const uint8_t* e, char*& outpos, char* lim) {
+SEQSCAN_AVX2_BMI const uint8_t* COPYTEXT_AVX2(const uint8_t* p, const uint8_t* e, char*& outpos, char* lim) {
     char* out = outpos;
     while (e - p >= 32 && static_cast<size_t>(lim - out) >= COPYROOM) {
         __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
