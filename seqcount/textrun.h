@@ -164,3 +164,25 @@ inline size_t STEPRUN(const StepCache& step, size_t off, bool& inword, RunCounts
     if (len > 0) inword = words >> (len - 1) & 1;
     return len;
 }
+
+// A kernel's step scanner, written once for every kernel over its two
+// parts: `classify`, the masks of the 64 bytes at p, and `scan`, its
+// TEXTSCAN.  A run that starts in the step and ends at an escape byte
+// there is counted from the masks; any other goes to `scan`, after the 64
+// bytes from its start are classified, when they lie within [p, p+n).
+// Always inlined: a kernel whose functions carry a target attribute
+// instantiates it inside its own step scanner, which has the attribute,
+// so that its classifier is inlined there too.
+template <StepMasks (*classify)(const uint8_t*), TextScanFn scan>
+SEQSCAN_ALWAYS_INLINE size_t scan_with_step(const uint8_t* p, size_t n, bool& inword, RunCounts& counts,
+                                            StepCache& step) {
+    size_t off = INSTEP(step, p);
+    if (off == 64) {
+        if (n < 64) return scan(p, n, inword, counts);
+        StepMasks s = classify(p);
+        step = {p, s.words, s.lines, s.escs};
+        off = 0;
+    }
+    size_t len = STEPRUN(step, off, inword, counts);
+    return len < 64 ? len : scan(p, n, inword, counts);
+}

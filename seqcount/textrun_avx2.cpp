@@ -183,15 +183,7 @@ SEQSCAN_AVX2_POPCNT inline bool hasescape(__m256i a, __m256i b) {
 }  // namespace
 
 SEQSCAN_AVX2_POPCNT size_t STEPSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step) {
-    size_t off = INSTEP(step, p);
-    if (off == 64) {
-        if (n < 64) return TEXTSCAN_AVX2(p, n, inword, counts);
-        Step s = step64(p);
-        step = {p, s.words, s.lines, s.escs};
-        off = 0;
-    }
-    size_t len = STEPRUN(step, off, inword, counts);
-    return len < 64 ? len : TEXTSCAN_AVX2(p, n, inword, counts);
+    return scan_with_step<step64, TEXTSCAN_AVX2>(p, n, inword, counts, step);
 }
 
 // The run from p up to the first escape byte, in three stages: steps of

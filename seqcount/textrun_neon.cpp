@@ -170,15 +170,7 @@ inline void longrun(const uint8_t* p, size_t n, size_t& i, Sums& sums) {
 }  // namespace
 
 size_t STEPSCAN_NEON(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step) {
-    size_t off = INSTEP(step, p);
-    if (off == 64) {
-        if (n < 64) return TEXTSCAN_NEON(p, n, inword, counts);
-        Step s = step64(p);
-        step = {p, s.words, s.lines, s.escs};
-        off = 0;
-    }
-    size_t len = STEPRUN(step, off, inword, counts);
-    return len < 64 ? len : TEXTSCAN_NEON(p, n, inword, counts);
+    return scan_with_step<step64, TEXTSCAN_NEON>(p, n, inword, counts, step);
 }
 
 // The run from p up to the first escape byte, in three stages: steps of

@@ -28,21 +28,23 @@ RunCounts TEXTRUN_PLAIN(const uint8_t* p, size_t n, bool& inword) {
     return {lines, words};
 }
 
-// The step's masks a byte at a time.
-size_t STEPSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step) {
-    size_t off = INSTEP(step, p);
-    if (off == 64) {
-        if (n < 64) return TEXTSCAN_PLAIN(p, n, inword, counts);
-        step = {p, 0, 0, 0};
-        for (size_t k = 0; k < 64; ++k) {
-            step.words |= static_cast<uint64_t>(ISWORD(p[k])) << k;
-            step.lines |= static_cast<uint64_t>(p[k] == '\n') << k;
-            step.escs |= static_cast<uint64_t>(p[k] == ESCAPE) << k;
-        }
-        off = 0;
+namespace {
+
+// The masks of the 64 bytes at p, a byte at a time.
+StepMasks step64(const uint8_t* p) {
+    StepMasks s{0, 0, 0};
+    for (size_t k = 0; k < 64; ++k) {
+        s.words |= static_cast<uint64_t>(ISWORD(p[k])) << k;
+        s.lines |= static_cast<uint64_t>(p[k] == '\n') << k;
+        s.escs |= static_cast<uint64_t>(p[k] == ESCAPE) << k;
     }
-    size_t len = STEPRUN(step, off, inword, counts);
-    return len < 64 ? len : TEXTSCAN_PLAIN(p, n, inword, counts);
+    return s;
+}
+
+}  // namespace
+
+size_t STEPSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step) {
+    return scan_with_step<step64, TEXTSCAN_PLAIN>(p, n, inword, counts, step);
 }
 
 // The escape byte by the C library's search, then the run by the counter.

@@ -18,3 +18,13 @@
 #if defined(__aarch64__) && !defined(__AARCH64EB__)
 #define SEQSCAN_HAVE_NEON 1
 #endif
+
+// An inline function that the compiler must inline wherever it is called,
+// even into a function with a target attribute of its own.
+#if defined(__GNUC__)
+#define SEQSCAN_ALWAYS_INLINE inline __attribute__((always_inline))
+#elif defined(_MSC_VER)
+#define SEQSCAN_ALWAYS_INLINE __forceinline
+#else
+#define SEQSCAN_ALWAYS_INLINE inline
+#endif
