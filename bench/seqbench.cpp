@@ -58,15 +58,15 @@ void textrun(benchmark::State& state, RunCounts (*kernel)(const uint8_t*, size_t
         for (size_t i = 0; i < text.size(); i += len) {
             size_t n = std::min(len, text.size() - i);
             RunCounts r = kernel(p + i, n, inword);
-            total.lines += r.lines;
-            total.words += r.words;
+            total.line_feeds += r.line_feeds;
+            total.word_starts += r.word_starts;
         }
         benchmark::DoNotOptimize(total);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
-void BM_TextRunPlain(benchmark::State& state) { textrun(state, TEXTRUN_PLAIN); }
+void BM_TextRunPlain(benchmark::State& state) { textrun(state, count_text_plain); }
 // clang-format off
 BENCHMARK(BM_TextRunPlain)->Arg(3)->Arg(8)->Arg(20)->Arg(64)->Arg(150)->Arg(300)->Arg(600)->Arg(1500)->Arg(4096)->Arg(256 * 1024);
 // clang-format on
@@ -92,8 +92,8 @@ void countruns(benchmark::State& state, Scan scan) {
         for (size_t i = 0; i < text.size();) {
             RunCounts r;
             i += scan(p + i, text.size() - i, inword, r, step) + 1;
-            total.lines += r.lines;
-            total.words += r.words;
+            total.line_feeds += r.line_feeds;
+            total.word_starts += r.word_starts;
         }
         benchmark::DoNotOptimize(total);
     }
@@ -128,11 +128,11 @@ void textcopy(benchmark::State& state, CopyKernels k) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
-// BM_TextScan_NAME and BM_TextStep_NAME for each kernel of SCANKERNELS
+// BM_TextScan_NAME and BM_TextStep_NAME for each kernel of scan_kernels
 // that runs here, BM_TextCopy_NAME for each of COPYKERNELS, so that a new
 // kernel is measured as soon as it has its row.
 void addkernels() {
-    for (const ScanKernel& k : SCANKERNELS()) {
+    for (const ScanKernel& k : scan_kernels()) {
         if (!k.runs()) continue;
         std::string name = std::string("BM_TextScan_") + k.name;
         benchmark::RegisterBenchmark(name.c_str(), textscan, k.scan)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
@@ -243,7 +243,7 @@ void addsequences() {
     }
 }
 
-const char* picked() { return PICKKERNEL().name; }
+const char* picked() { return pick_kernel().name; }
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include "seqscan/seqscan.h"
 
 bool INWORD = false;
-TextScanFn TEXTSCAN = TEXTSCAN_PLAIN;
+TextScanFn TEXTSCAN = scan_text_plain;
 StepScanFn STEPSCAN = nullptr;
 
 namespace {
@@ -37,8 +37,8 @@ static bool countrun() {
     }
     if (counting()) {
         CHARS += static_cast<int64_t>(len);
-        LINES += static_cast<int64_t>(run.lines);
-        WORDS += static_cast<int64_t>(run.words);
+        LINES += static_cast<int64_t>(run.line_feeds);
+        WORDS += static_cast<int64_t>(run.word_starts);
     }
     INPOS = p + len;
     return len < n;

@@ -81,8 +81,8 @@ static void MAIN(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     STARTIO();
-    TEXTSCAN = PICKSCAN();
-    STEPSCAN = PICKSTEP();
+    TEXTSCAN = pick_scan();
+    STEPSCAN = pick_step();
     try {
         MAIN(argc, argv);
         OUTFLUSH();

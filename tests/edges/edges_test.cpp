@@ -72,7 +72,7 @@ Outcome scan(const std::string& document, size_t readmost, bool fast) {
         FASTSEQS = fast;
         try {
 #if SEQSCAN_COUNTER
-            TEXTSCAN = PICKSCAN();
+            TEXTSCAN = pick_scan();
             INWORD = false;
             COUNTDOC();
             PUTTEXT((std::to_string(LINES) + " " + std::to_string(WORDS) + " " + std::to_string(CHARS)).c_str());

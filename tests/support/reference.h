@@ -22,8 +22,8 @@ inline RunCounts count(const uint8_t* p, size_t n, bool& inword) {
     RunCounts c{0, 0};
     for (size_t i = 0; i < n; ++i) {
         bool word = !endsword(p[i]);
-        c.lines += p[i] == '\n';
-        c.words += word && !inword;
+        c.line_feeds += p[i] == '\n';
+        c.word_starts += word && !inword;
         inword = word;
     }
     return c;
