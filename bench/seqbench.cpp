@@ -110,7 +110,7 @@ void textstep(benchmark::State& state, StepScanFn kernel) { countruns(state, ker
 // The lister's search and copy on the same text with an escape byte every
 // state.range(0) bytes, as its loop meets them: the copy, then the search
 // for what stopped it, into an output buffer emptied when it fills.
-void textcopy(benchmark::State& state, CopyKernels k) {
+void textcopy(benchmark::State& state, const CopyKernel& k) {
     std::string text = escaped(state);
     const auto* p = reinterpret_cast<const uint8_t*>(text.data());
     const uint8_t* e = p + text.size();
@@ -129,7 +129,7 @@ void textcopy(benchmark::State& state, CopyKernels k) {
 }
 
 // BM_TextScan_NAME and BM_TextStep_NAME for each kernel of scan_kernels
-// that runs here, BM_TextCopy_NAME for each of COPYKERNELS, so that a new
+// that runs here, BM_TextCopy_NAME for each of copy_kernels, so that a new
 // kernel is measured as soon as it has its row.
 void addkernels() {
     for (const ScanKernel& k : scan_kernels()) {
@@ -139,10 +139,10 @@ void addkernels() {
         name = std::string("BM_TextStep_") + k.name;
         benchmark::RegisterBenchmark(name.c_str(), textstep, k.step)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
     }
-    for (const CopyKernel& k : COPYKERNELS()) {
+    for (const CopyKernel& k : copy_kernels()) {
         if (!k.runs()) continue;
         std::string name = std::string("BM_TextCopy_") + k.name;
-        benchmark::RegisterBenchmark(name.c_str(), textcopy, k.kernels)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
+        benchmark::RegisterBenchmark(name.c_str(), textcopy, k)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
     }
 }
 

@@ -28,7 +28,7 @@ void step(uint8_t b) {
 }  // namespace
 
 void LISTDOC() {
-    static const CopyKernels kernels = PICKCOPY();
+    static const CopyKernel kernels = pick_copy();
     for (auto& e : ENV) e = 0;
     while (MORE()) {
         const uint8_t* p = INPOS;

@@ -8,33 +8,33 @@ namespace {
 bool anywhere() { return true; }
 
 #ifdef SEQSCAN_HAVE_AVX2
-bool hasavx2() {
+bool has_avx2_bmi() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
 }
 #endif
 
 // clang-format off
-constexpr CopyKernel KERNELS[] = {
-    // name     find            copy            runs where
+constexpr CopyKernel kernels[] = {
+    // name     find                copy             runs where
 #ifdef SEQSCAN_HAVE_AVX2
-    {"avx2",    {FINDSPEC_AVX2,  COPYTEXT_AVX2},  hasavx2},
+    {"avx2",    find_special_avx2,  copy_text_avx2,  has_avx2_bmi},
 #endif
 #ifdef SEQSCAN_HAVE_NEON
     // NEON is part of every ARM64 processor: nothing to ask.
-    {"neon",    {FINDSPEC_NEON,  COPYTEXT_NEON},  anywhere},
+    {"neon",    find_special_neon,  copy_text_neon,  anywhere},
 #endif
-    {"plain",   {FINDSPEC_PLAIN, COPYTEXT_PLAIN}, anywhere},
+    {"plain",   find_special_plain, copy_text_plain, anywhere},
 };
 // clang-format on
 
 }  // namespace
 
-std::span<const CopyKernel> COPYKERNELS() { return KERNELS; }
+std::span<const CopyKernel> copy_kernels() { return kernels; }
 
 // The portable kernels run anywhere, so the search always finds them.
-CopyKernels PICKCOPY() {
-    for (const CopyKernel& k : KERNELS)
-        if (k.runs()) return k.kernels;
-    return KERNELS[std::size(KERNELS) - 1].kernels;
+const CopyKernel& pick_copy() {
+    for (const CopyKernel& k : kernels)
+        if (k.runs()) return k;
+    return kernels[std::size(kernels) - 1];
 }

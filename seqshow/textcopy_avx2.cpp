@@ -22,20 +22,20 @@ SEQSCAN_AVX2_BMI inline uint32_t specials(__m256i v) {
 
 }  // namespace
 
-SEQSCAN_AVX2_BMI const uint8_t* FINDSPEC_AVX2(const uint8_t* p, const uint8_t* e) {
+SEQSCAN_AVX2_BMI const uint8_t* find_special_avx2(const uint8_t* p, const uint8_t* e) {
     for (; e - p >= 32; p += 32) {
         uint32_t m = specials(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
         if (m) return p + _tzcnt_u32(m);
     }
-    return FINDSPEC_PLAIN(p, e);
+    return find_special_plain(p, e);
 }
 
 // Each step stores all 32 bytes and moves on past the ordinary ones, so
 // that the bytes after a special one are written again by the next step;
 // a line feed is written as CR LF in place.
-SEQSCAN_AVX2_BMI const uint8_t* COPYTEXT_AVX2(const uint8_t* p, const uint8_t* e, char*& outpos, char* lim) {
+SEQSCAN_AVX2_BMI const uint8_t* copy_text_avx2(const uint8_t* p, const uint8_t* e, char*& outpos, char* lim) {
     char* out = outpos;
-    while (e - p >= 32 && static_cast<size_t>(lim - out) >= COPYROOM) {
+    while (e - p >= 32 && static_cast<size_t>(lim - out) >= copy_room) {
         __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         uint32_t m = specials(v);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
@@ -45,7 +45,7 @@ SEQSCAN_AVX2_BMI const uint8_t* COPYTEXT_AVX2(const uint8_t* p, const uint8_t* e
             continue;
         }
         unsigned k = _tzcnt_u32(m);
-        if (!ENDSTEP(p, out, k)) break;
+        if (!end_step(p, out, k)) break;
     }
     outpos = out;
     return p;

@@ -1,4 +1,4 @@
-// The kernels of a family's list (scan_kernels, COPYKERNELS) that run on
+// The kernels of a family's list (scan_kernels, copy_kernels) that run on
 // this processor, best first: the kernel tests and the fuzz targets hold
 // each of them to the byte-by-byte reading.
 #pragma once

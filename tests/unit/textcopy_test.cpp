@@ -33,7 +33,7 @@ std::string bytewise(const std::string& in) {
 
 // The same through a pair of kernels, as the lister's loop drives them,
 // with an output buffer of `room` bytes that is emptied when it fills.
-std::string bykernels(const CopyKernels& k, const std::string& in, size_t room) {
+std::string bykernels(const CopyKernel& k, const std::string& in, size_t room) {
     std::vector<char> buf(room);  // exactly the room: a write past it is caught by the sanitizers
     std::string out;
     char* pos = buf.data();
@@ -56,7 +56,7 @@ std::string bykernels(const CopyKernels& k, const std::string& in, size_t room) 
     return out;
 }
 
-std::vector<CopyKernel> available() { return kerneltest::runnable(COPYKERNELS()); }
+std::vector<CopyKernel> available() { return kerneltest::runnable(copy_kernels()); }
 
 TEST(TextCopy, EveryLengthAndPlacementOfOneSpecialByte) {
     for (const CopyKernel& k : available()) {
@@ -65,8 +65,7 @@ TEST(TextCopy, EveryLengthAndPlacementOfOneSpecialByte) {
                 for (char special : {'\n', '\b', '\x7F'}) {
                     std::string in(len, 'a');
                     if (at < len) in[at] = special;
-                    ASSERT_EQ(bykernels(k.kernels, in, 1 << 12), bytewise(in))
-                        << k.name << " length " << len << " at " << at;
+                    ASSERT_EQ(bykernels(k, in, 1 << 12), bytewise(in)) << k.name << " length " << len << " at " << at;
                 }
     }
 }
@@ -83,7 +82,7 @@ TEST(TextCopy, RandomTextWithEveryByteValue) {
             }
             size_t offset = rng() % 32;  // any alignment
             std::string shifted = std::string(offset, 'x') + in;
-            ASSERT_EQ(bykernels(k.kernels, shifted, 1 << 12), bytewise(shifted)) << k.name << " round " << round;
+            ASSERT_EQ(bykernels(k, shifted, 1 << 12), bytewise(shifted)) << k.name << " round " << round;
         }
     }
 }
@@ -93,8 +92,8 @@ TEST(TextCopy, NearlyFullOutput) {
     std::string in;
     for (int i = 0; i < 200; ++i) in += (i % 7 == 0) ? "\n" : "text ";
     for (const CopyKernel& k : available())
-        for (size_t room : {size_t{1}, COPYROOM - 1, COPYROOM, COPYROOM + 1, size_t{100}})
-            EXPECT_EQ(bykernels(k.kernels, in, room), bytewise(in)) << k.name << " room " << room;
+        for (size_t room : {size_t{1}, copy_room - 1, copy_room, copy_room + 1, size_t{100}})
+            EXPECT_EQ(bykernels(k, in, room), bytewise(in)) << k.name << " room " << room;
 }
 
 }  // namespace
