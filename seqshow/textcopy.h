@@ -60,8 +60,9 @@ const uint8_t* copy_text_neon(const uint8_t* p, const uint8_t* e, char*& out, ch
 
 // The lister's kernels, best first, each with its name, its functions and
 // the test of whether this processor has what it needs.  pick_copy takes
-// the first that runs; the tests go through the same list, so a new kernel
-// is a file of its own and a row in copy_kernels (textcopy.cpp).
+// the first that runs; the tests, the fuzz targets and seqbench go through
+// the same list, so a new kernel is a file of its own and a row in
+// copy_kernels (textcopy.cpp).
 struct CopyKernel {
     const char* name;
     FindFn find;

@@ -1,11 +1,12 @@
-// The counting rules of the text, one byte at a time, written out from
-// the format's classes of bytes and from nothing in the code under test:
-// the reference that the kernels' tests and the fuzz targets hold every
-// kernel to.
+// The counting rules of the text and the listing's copy of it, one byte
+// at a time, written out from the format's classes of bytes and from
+// nothing in the code under test: the reference that the kernels' tests
+// and the fuzz targets hold every kernel to.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "seqcount/textrun.h"
 
@@ -36,6 +37,24 @@ inline size_t scan(const uint8_t* p, size_t n, bool& inword, RunCounts& counts) 
     while (len < n && p[len] != 0x7F) ++len;
     counts = count(p, len, inword);
     return len;
+}
+
+// What the listing makes of text, one byte at a time: a line feed becomes
+// CR LF; a backspace or an escape byte, which the lister's loop hands to a
+// step of its own, stands as '<' or '{'.
+inline std::string copied(const uint8_t* p, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] == '\n')
+            out += "\r\n";
+        else if (p[i] == '\b')
+            out += '<';
+        else if (p[i] == 0x7F)
+            out += '{';
+        else
+            out += static_cast<char>(p[i]);
+    }
+    return out;
 }
 
 }  // namespace reference
