@@ -132,14 +132,14 @@ void textcopy(benchmark::State& state, const CopyKernel& k) {
 // that runs here, BM_TextCopy_NAME for each of copy_kernels, so that a new
 // kernel is measured as soon as it has its row.
 void addkernels() {
-    for (const ScanKernel& k : scan_kernels()) {
+    for (const ScanKernel& k : scan_kernels) {
         if (!k.runs()) continue;
         std::string name = std::string("BM_TextScan_") + k.name;
         benchmark::RegisterBenchmark(name.c_str(), textscan, k.scan)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
         name = std::string("BM_TextStep_") + k.name;
         benchmark::RegisterBenchmark(name.c_str(), textstep, k.step)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
     }
-    for (const CopyKernel& k : copy_kernels()) {
+    for (const CopyKernel& k : copy_kernels) {
         if (!k.runs()) continue;
         std::string name = std::string("BM_TextCopy_") + k.name;
         benchmark::RegisterBenchmark(name.c_str(), textcopy, k)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);

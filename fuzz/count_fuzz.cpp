@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::vector<ScanKernel> kernels = kerneltest::runnable(scan_kernels());
+    static const std::vector<ScanKernel> kernels = kerneltest::runnable(scan_kernels);
     uint64_t h = harness::hash(data, size);
     TextScanFn kernel = kernels[h % kernels.size()].scan;
     Outcome a = count(kernel, [&] { harness::feedwhole(data, size); });

@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The copy kernels on the input as it stands, with room for a step or
     // two as often as with room to spare.
-    static const std::vector<CopyKernel> kernels = kerneltest::runnable(copy_kernels());
+    static const std::vector<CopyKernel> kernels = kerneltest::runnable(copy_kernels);
     size_t room = (h & 16) ? 1 + (h >> 16) % (3 * copy_room) : size_t{1} << 12;
     std::string bytewise = reference::copied(data, size);
     for (const CopyKernel& k : kernels)

@@ -11,7 +11,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "seqscan/seqscan.h"
 #include "seqscan/simd.h"
@@ -56,24 +55,6 @@ alignas(16) inline constexpr uint8_t sep_table[16] = {0x20, 0x80, 0x80, 0x80, 0x
 // empty run leaves it alone.
 using TextScanFn = size_t (*)(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts);
 
-// The portable kernel, for any processor: the run found with memchr, then
-// counted by count_text_plain, which counts [p, p+n) whatever its bytes,
-// with `word_open` as above, in a loop the compiler vectorises (tested on its own).
-size_t scan_text_plain(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts);
-RunCounts count_text_plain(const uint8_t* p, size_t n, bool& word_open);
-
-#ifdef SEQSCAN_HAVE_AVX2
-// AVX2 compares, bit masks and byte counters, 64 bytes a step; only for
-// processors that have AVX2 and POPCNT (its row in scan_kernels asks).
-size_t scan_text_avx2(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts);
-#endif
-
-#ifdef SEQSCAN_HAVE_NEON
-// NEON table look-ups, bit masks and byte counters, 64 bytes a step; every
-// ARM64 processor has NEON, so its row in scan_kernels runs anywhere.
-size_t scan_text_neon(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts);
-#endif
-
 // Up to 64 bytes as bit masks, as the vector kernels classify them, bit k
 // for byte k; bits beyond the bytes are clear.
 struct StepMasks {
@@ -114,34 +95,6 @@ struct StepCache {
     uint64_t word_bytes = 0, line_feeds = 0, esc_bytes = 0;
 };
 using StepScanFn = size_t (*)(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step);
-
-size_t scan_step_plain(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step);
-#ifdef SEQSCAN_HAVE_AVX2
-size_t scan_step_avx2(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step);
-#endif
-#ifdef SEQSCAN_HAVE_NEON
-size_t scan_step_neon(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step);
-#endif
-
-// ---------------------------------------------------------------------------
-// The kernels, one list
-
-// The counter's kernels, best first, each with its name, its functions and
-// the test of whether this processor has what it needs.  pick_scan and
-// pick_step take the first that runs; the tests, the fuzz targets and
-// seqbench go through the same list, so a new kernel is a file of its own
-// and a row in scan_kernels (textrun.cpp).
-struct ScanKernel {
-    const char* name;
-    TextScanFn scan;
-    StepScanFn step;
-    bool (*runs)();
-};
-std::span<const ScanKernel> scan_kernels();
-const ScanKernel& pick_kernel();  // the first in scan_kernels that runs here
-
-inline TextScanFn pick_scan() { return pick_kernel().scan; }
-inline StepScanFn pick_step() { return pick_kernel().step; }
 
 // Where p stands in the step: 0 to 63, or 64 when outside it.
 inline size_t step_offset(const StepCache& step, const uint8_t* p) {
@@ -186,3 +139,69 @@ SEQSCAN_ALWAYS_INLINE size_t scan_with_step(const uint8_t* p, size_t n, bool& wo
     size_t len = step_run(step, off, word_open, counts);
     return len < 64 ? len : scan(p, n, word_open, counts);
 }
+
+// ---------------------------------------------------------------------------
+// The kernels, one list
+//
+// Each kernel has a file of its own, textrun_NAME.cpp, which the build
+// takes by its name; here are its functions and its row, under the switch
+// of seqscan/simd.h that builds it.
+
+// The portable kernel, for any processor: the run found with memchr, then
+// counted by count_text_plain, which counts [p, p+n) whatever its bytes,
+// with `word_open` as above, in a loop the compiler vectorises (tested on
+// its own); the step's masks a byte at a time.
+size_t scan_text_plain(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts);
+size_t scan_step_plain(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step);
+RunCounts count_text_plain(const uint8_t* p, size_t n, bool& word_open);
+
+#ifdef SEQSCAN_HAVE_AVX2
+// AVX2 compares, bit masks and byte counters, 64 bytes a step; only for
+// processors that have AVX2 and POPCNT, which has_avx2_popcnt asks.
+size_t scan_text_avx2(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts);
+size_t scan_step_avx2(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step);
+bool has_avx2_popcnt();
+#endif
+
+#ifdef SEQSCAN_HAVE_NEON
+// NEON table look-ups, bit masks and byte counters, 64 bytes a step; every
+// ARM64 processor has NEON, so it runs anywhere.
+size_t scan_text_neon(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts);
+size_t scan_step_neon(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step);
+#endif
+
+// A kernel: its name, its functions, and the test of whether this
+// processor has what they need.
+struct ScanKernel {
+    const char* name;
+    TextScanFn scan;
+    StepScanFn step;
+    bool (*runs)();
+};
+
+// The counter's kernels, best first.  pick_kernel takes the first that
+// runs; the tests, the fuzz targets and seqbench go through the same list.
+// clang-format off
+inline constexpr ScanKernel scan_kernels[] = {
+    // name     scan             step             runs where
+#ifdef SEQSCAN_HAVE_AVX2
+    {"avx2",    scan_text_avx2,  scan_step_avx2,  has_avx2_popcnt},
+#endif
+#ifdef SEQSCAN_HAVE_NEON
+    {"neon",    scan_text_neon,  scan_step_neon,  runs_anywhere},
+#endif
+    {"plain",   scan_text_plain, scan_step_plain, runs_anywhere},
+};
+// clang-format on
+
+// Whether `scan` has its row in scan_kernels.  Each kernel's file asserts
+// it of its own scanner, so that a kernel without a row does not compile.
+consteval bool scan_listed(TextScanFn scan) {
+    for (const ScanKernel& k : scan_kernels)
+        if (k.scan == scan) return true;
+    return false;
+}
+
+const ScanKernel& pick_kernel();  // the first in scan_kernels that runs here
+inline TextScanFn pick_scan() { return pick_kernel().scan; }
+inline StepScanFn pick_step() { return pick_kernel().step; }

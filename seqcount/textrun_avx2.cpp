@@ -11,7 +11,8 @@
 //
 // The functions carry their own target attribute, so that the rest of the
 // program is built for the plain processor and this file needs no flag of
-// its own; pick_scan chooses it only where the processor has AVX2.
+// its own; pick_kernel chooses it only where has_avx2_popcnt finds the
+// features the attribute names.
 #include "textrun.h"
 
 #ifdef SEQSCAN_HAVE_AVX2
@@ -23,6 +24,12 @@
 #include <utility>
 
 #define SEQSCAN_AVX2_POPCNT __attribute__((target("avx2,popcnt")))
+
+// Whether this processor has the features that the attribute names.
+bool has_avx2_popcnt() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+}
 
 namespace {
 
@@ -273,5 +280,7 @@ SEQSCAN_AVX2_POPCNT size_t scan_text_avx2(const uint8_t* p, size_t n, bool& word
     counts = {feeds, starts};
     return len;
 }
+
+static_assert(scan_listed(scan_text_avx2), "the AVX2 kernel has no row in scan_kernels (textrun.h)");
 
 #endif

@@ -196,4 +196,6 @@ size_t scan_text_neon(const uint8_t* p, size_t n, bool& word_open, RunCounts& co
     return i;
 }
 
+static_assert(scan_listed(scan_text_neon), "the NEON kernel has no row in scan_kernels (textrun.h)");
+
 #endif

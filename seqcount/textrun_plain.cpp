@@ -54,3 +54,5 @@ size_t scan_text_plain(const uint8_t* p, size_t n, bool& word_open, RunCounts& c
     counts = count_text_plain(p, len, word_open);
     return len;
 }
+
+static_assert(scan_listed(scan_text_plain), "the portable kernel has no row in scan_kernels (textrun.h)");

@@ -19,6 +19,10 @@
 #define SEQSCAN_HAVE_NEON 1
 #endif
 
+// The test at run time of a kernel that every processor of its switch
+// runs (as every ARM64 processor has NEON).
+inline bool runs_anywhere() { return true; }
+
 // An inline function that the compiler must inline wherever it is called,
 // even into a function with a target attribute of its own.
 #if defined(__GNUC__)

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "seqscan/format.h"
 #include "seqscan/simd.h"
@@ -40,34 +39,62 @@ inline bool end_step(const uint8_t*& p, char*& out, unsigned k) {
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// The kernels, one list
+//
+// Each kernel has a file of its own, textcopy_NAME.cpp, which the build
+// takes by its name; here are its functions and its row, under the switch
+// of seqscan/simd.h that builds it.
+
 // Eight bytes a step on any processor; no fast copy.
 const uint8_t* find_special_plain(const uint8_t* p, const uint8_t* e);
 const uint8_t* copy_text_plain(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
 
 #ifdef SEQSCAN_HAVE_AVX2
-// 32 bytes a step; only for processors with AVX2 and BMI (its row in
-// copy_kernels asks).
+// 32 bytes a step; only for processors with AVX2 and BMI, which
+// has_avx2_bmi asks.
 const uint8_t* find_special_avx2(const uint8_t* p, const uint8_t* e);
 const uint8_t* copy_text_avx2(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
+bool has_avx2_bmi();
 #endif
 
 #ifdef SEQSCAN_HAVE_NEON
 // 16 bytes a search step, 32 a copy step; every ARM64 processor has NEON,
-// so its row in copy_kernels runs anywhere.
+// so it runs anywhere.
 const uint8_t* find_special_neon(const uint8_t* p, const uint8_t* e);
 const uint8_t* copy_text_neon(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
 #endif
 
-// The lister's kernels, best first, each with its name, its functions and
-// the test of whether this processor has what it needs.  pick_copy takes
-// the first that runs; the tests, the fuzz targets and seqbench go through
-// the same list, so a new kernel is a file of its own and a row in
-// copy_kernels (textcopy.cpp).
+// A kernel: its name, its functions, and the test of whether this
+// processor has what they need.
 struct CopyKernel {
     const char* name;
     FindFn find;
     CopyFn copy;
     bool (*runs)();
 };
-std::span<const CopyKernel> copy_kernels();
+
+// The lister's kernels, best first.  pick_copy takes the first that runs;
+// the tests, the fuzz targets and seqbench go through the same list.
+// clang-format off
+inline constexpr CopyKernel copy_kernels[] = {
+    // name     find                copy             runs where
+#ifdef SEQSCAN_HAVE_AVX2
+    {"avx2",    find_special_avx2,  copy_text_avx2,  has_avx2_bmi},
+#endif
+#ifdef SEQSCAN_HAVE_NEON
+    {"neon",    find_special_neon,  copy_text_neon,  runs_anywhere},
+#endif
+    {"plain",   find_special_plain, copy_text_plain, runs_anywhere},
+};
+// clang-format on
+
+// Whether `find` has its row in copy_kernels.  Each kernel's file asserts
+// it of its own search, so that a kernel without a row does not compile.
+consteval bool copy_listed(FindFn find) {
+    for (const CopyKernel& k : copy_kernels)
+        if (k.find == find) return true;
+    return false;
+}
+
 const CopyKernel& pick_copy();  // the first in copy_kernels that runs here

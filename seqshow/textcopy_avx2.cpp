@@ -10,6 +10,12 @@
 
 #define SEQSCAN_AVX2_BMI __attribute__((target("avx2,bmi")))
 
+// Whether this processor has the features that the attribute names.
+bool has_avx2_bmi() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+}
+
 namespace {
 
 // Bit i set when byte i of v is a line feed, a backspace or an escape byte.
@@ -50,5 +56,7 @@ SEQSCAN_AVX2_BMI const uint8_t* copy_text_avx2(const uint8_t* p, const uint8_t* 
     outpos = out;
     return p;
 }
+
+static_assert(copy_listed(find_special_avx2), "the AVX2 kernel has no row in copy_kernels (textcopy.h)");
 
 #endif

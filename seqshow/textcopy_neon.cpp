@@ -66,4 +66,6 @@ const uint8_t* copy_text_neon(const uint8_t* p, const uint8_t* e, char*& outpos,
     return p;
 }
 
+static_assert(copy_listed(find_special_neon), "the NEON kernel has no row in copy_kernels (textcopy.h)");
+
 #endif

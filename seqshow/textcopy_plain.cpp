@@ -37,3 +37,5 @@ const uint8_t* find_special_plain(const uint8_t* p, const uint8_t* e) {
 
 // Without a vector unit the search and a plain copy serve as well.
 const uint8_t* copy_text_plain(const uint8_t* p, const uint8_t*, char*&, char*) { return p; }
+
+static_assert(copy_listed(find_special_plain), "the portable kernel has no row in copy_kernels (textcopy.h)");

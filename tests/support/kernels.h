@@ -3,7 +3,7 @@
 // each of them to the byte-by-byte reading (reference.h).
 #pragma once
 
-#include <span>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,8 +12,8 @@
 
 namespace kerneltest {
 
-template <class Kernel>
-std::vector<Kernel> runnable(std::span<const Kernel> all) {
+template <class Kernel, size_t n>
+std::vector<Kernel> runnable(const Kernel (&all)[n]) {
     std::vector<Kernel> k;
     for (const Kernel& one : all)
         if (one.runs()) k.push_back(one);

@@ -17,7 +17,7 @@ using doctest::seq;
 
 namespace {
 
-std::vector<ScanKernel> steppers() { return kerneltest::runnable(scan_kernels()); }
+std::vector<ScanKernel> steppers() { return kerneltest::runnable(scan_kernels); }
 
 // Text with escape bytes every 0 to `spread` bytes, drawn from a fixed
 // seed; separators and line feeds among the letters.

@@ -24,7 +24,7 @@ std::string bykernels(const CopyKernel& k, const std::string& in, size_t room) {
     return kerneltest::copied(k, reinterpret_cast<const uint8_t*>(in.data()), in.size(), room);
 }
 
-std::vector<CopyKernel> available() { return kerneltest::runnable(copy_kernels()); }
+std::vector<CopyKernel> available() { return kerneltest::runnable(copy_kernels); }
 
 TEST(TextCopy, EveryLengthAndPlacementOfOneSpecialByte) {
     for (const CopyKernel& k : available()) {

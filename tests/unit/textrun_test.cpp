@@ -31,7 +31,7 @@ struct Kernel {
 
 // The kernels this processor can run.
 std::vector<Kernel> kernels() { return {{"plain", count_text_plain}}; }
-std::vector<ScanKernel> scanners() { return kerneltest::runnable(scan_kernels()); }
+std::vector<ScanKernel> scanners() { return kerneltest::runnable(scan_kernels); }
 
 // Deterministic bytes drawn from `alphabet`.
 std::string draw(const std::string& alphabet, size_t n, uint32_t seed) {
