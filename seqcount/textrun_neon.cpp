@@ -88,7 +88,7 @@ inline StepMasks step_short(const uint8_t* p, size_t n) {
 
 // The counts of a run so far, and whether its last byte counted is a word
 // byte (1 or 0).
-struct Sums {
+struct RunSums {
     uint64_t feeds, starts, carry;
     // Adds a step's counts; a word byte in bit 0 starts a word unless the
     // byte before the step is one.
@@ -104,7 +104,7 @@ struct Sums {
 // comes: 64 bytes, or when fewer are left the last n - i, loaded as the
 // run's last 64 bytes (n >= 64) with the bytes counted before shifted out.
 // Moves i past what it counted; returns true when it stopped at an escape.
-inline bool mask_step(const uint8_t* p, size_t n, size_t& i, Sums& sums) {
+inline bool mask_step(const uint8_t* p, size_t n, size_t& i, RunSums& sums) {
     size_t took = std::min<size_t>(n - i, 64);
     StepMasks s = step64(p + i + took - 64);
     if (took < 64) s.last(took);
@@ -141,7 +141,7 @@ struct Counters {
 // stops before the 64 bytes that hold an escape byte or when fewer than 64
 // are left; moves i on, and leaves sums.carry saying whether the byte
 // before i is a word byte.
-inline void count_long_run(const uint8_t* p, size_t n, size_t& i, Sums& sums) {
+inline void count_long_run(const uint8_t* p, size_t n, size_t& i, RunSums& sums) {
     Counters c{vdupq_n_u8(0), vdupq_n_u8(0), vdupq_n_u8(sums.carry ? 0 : 0xFF)};
     bool stop = false;
     while (!stop && n - i >= 64) {
@@ -177,7 +177,7 @@ size_t scan_step_neon(const uint8_t* p, size_t n, bool& word_open, RunCounts& co
 // run's last bytes.  Every stage looks for the escape byte in the bytes it
 // counts, so the text is read once.
 size_t scan_text_neon(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts) {
-    Sums sums{0, 0, word_open ? uint64_t{1} : 0};
+    RunSums sums{0, 0, word_open ? uint64_t{1} : 0};
     size_t i = 0;
     if (n < 64) {
         if (n > 0) {
