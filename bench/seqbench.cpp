@@ -61,15 +61,15 @@ void textrun(benchmark::State& state, RunCounts (*kernel)(const uint8_t*, size_t
         for (size_t i = 0; i < text.size(); i += len) {
             size_t n = std::min(len, text.size() - i);
             RunCounts r = kernel(p + i, n, inword);
-            total.lines += r.lines;
-            total.words += r.words;
+            total.line_feeds += r.line_feeds;
+            total.word_starts += r.word_starts;
         }
         benchmark::DoNotOptimize(total);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
-void BM_TextRunPlain(benchmark::State& state) { textrun(state, TEXTRUN_PLAIN); }
+void BM_TextRunPlain(benchmark::State& state) { textrun(state, count_text_plain); }
 // clang-format off
 BENCHMARK(BM_TextRunPlain)->Arg(3)->Arg(8)->Arg(20)->Arg(64)->Arg(150)->Arg(300)->Arg(600)->Arg(1500)->Arg(4096)->Arg(256 * 1024);
 // clang-format on
@@ -95,8 +95,8 @@ void countruns(benchmark::State& state, Scan scan) {
         for (size_t i = 0; i < text.size();) {
             RunCounts r;
             i += scan(p + i, text.size() - i, inword, r, step) + 1;
-            total.lines += r.lines;
-            total.words += r.words;
+            total.line_feeds += r.line_feeds;
+            total.word_starts += r.word_starts;
         }
         benchmark::DoNotOptimize(total);
     }
@@ -113,7 +113,7 @@ void textstep(benchmark::State& state, StepScanFn kernel) { countruns(state, ker
 // The lister's search and copy on the same text with an escape byte every
 // state.range(0) bytes, as its loop meets them: the copy, then the search
 // for what stopped it, into an output buffer emptied when it fills.
-void textcopy(benchmark::State& state, CopyKernels k) {
+void textcopy(benchmark::State& state, const CopyKernel& k) {
     std::string text = escaped(state);
     const auto* p = reinterpret_cast<const uint8_t*>(text.data());
     const uint8_t* e = p + text.size();
@@ -131,21 +131,21 @@ void textcopy(benchmark::State& state, CopyKernels k) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
-// BM_TextScan_NAME and BM_TextStep_NAME for each kernel of SCANKERNELS
-// that runs here, BM_TextCopy_NAME for each of COPYKERNELS, so that a new
+// BM_TextScan_NAME and BM_TextStep_NAME for each kernel of scan_kernels
+// that runs here, BM_TextCopy_NAME for each of copy_kernels, so that a new
 // kernel is measured as soon as it has its row.
 void addkernels() {
-    for (const ScanKernel& k : SCANKERNELS()) {
+    for (const ScanKernel& k : scan_kernels) {
         if (!k.runs()) continue;
         std::string name = std::string("BM_TextScan_") + k.name;
         benchmark::RegisterBenchmark(name.c_str(), textscan, k.scan)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
         name = std::string("BM_TextStep_") + k.name;
         benchmark::RegisterBenchmark(name.c_str(), textstep, k.step)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
     }
-    for (const CopyKernel& k : COPYKERNELS()) {
+    for (const CopyKernel& k : copy_kernels) {
         if (!k.runs()) continue;
         std::string name = std::string("BM_TextCopy_") + k.name;
-        benchmark::RegisterBenchmark(name.c_str(), textcopy, k.kernels)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
+        benchmark::RegisterBenchmark(name.c_str(), textcopy, k)->Arg(20)->Arg(300)->Arg(1500)->Arg(256 * 1024);
     }
 }
 
@@ -246,7 +246,7 @@ void addsequences() {
     }
 }
 
-const char* picked() { return PICKKERNEL().name; }
+const char* picked() { return pick_kernel().name; }
 
 }  // namespace
 

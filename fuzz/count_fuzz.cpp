@@ -2,7 +2,7 @@
 // with its word class, the counters.
 //
 // Each input is counted three ways, each from the state a run starts in:
-//   A  read in place, with one of the kernels of SCANKERNELS that run on
+//   A  read in place, with one of the kernels of scan_kernels that run on
 //      this processor (the input decides which);
 //   B  read in pieces with the byte-at-a-time reference count;
 //   C  a prefix of it, read in place.
@@ -42,14 +42,14 @@ Outcome count(TextScanFn kernel, Feed feed, StepScanFn stepper = nullptr) {
     scan_reset();
     out_reset();
     INWORD = false;
-    TEXTSCAN = kernel;
-    STEPSCAN = stepper;
+    count_scan = kernel;
+    count_step = stepper;
     feed();
     Outcome o;
     harness::Ending end = harness::scantoend(count_doc);
     o.fatal = end.fatal;
     o.message = end.message;
-    STEPSCAN = nullptr;
+    count_step = nullptr;
     o.chars = CHARS;
     o.words = WORDS;
     o.lines = LINES;
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::vector<ScanKernel> kernels = kerneltest::runnable(SCANKERNELS());
+    static const std::vector<ScanKernel> kernels = kerneltest::runnable(scan_kernels);
     uint64_t h = harness::hash(data, size);
     TextScanFn kernel = kernels[h % kernels.size()].scan;
     Outcome a = count(kernel, [&] { harness::feedwhole(data, size); });
@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool inword = false;
         RunCounts plain = reference::count(data, size, inword);
         harness::check(!a.fatal && a.chars == static_cast<int64_t>(size) &&
-                           a.lines == static_cast<int64_t>(plain.lines) && a.words == static_cast<int64_t>(plain.words),
+                           a.lines == static_cast<int64_t>(plain.line_feeds) &&
+                           a.words == static_cast<int64_t>(plain.word_starts),
                        "a text without sequences is not counted as plain text");
     }
 
@@ -96,9 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RunCounts got{0, 0};
         size_t len = scan(data, size, inword, got);
         RunCounts expected = reference::count(data, runlen, expectedword);
-        harness::check(
-            len == runlen && got.lines == expected.lines && got.words == expected.words && inword == expectedword,
-            "a scanning kernel differs from the byte-at-a-time count");
+        harness::check(len == runlen && got.line_feeds == expected.line_feeds &&
+                           got.word_starts == expected.word_starts && inword == expectedword,
+                       "a scanning kernel differs from the byte-at-a-time count");
     }
 
     if (size > 0) {

@@ -73,8 +73,8 @@ Outcome scan(bool fast, bool seqs, bool text, Feed feed) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     harness::init();
 #if SEQSCAN_COUNTER
-    TEXTSCAN = PICKSCAN();
-    STEPSCAN = PICKSTEP();
+    count_scan = pick_scan();
+    count_step = pick_step();
 #endif
     warnings = memfd_create("warnings", MFD_CLOEXEC);
     if (warnings < 0) harness::fail("no memory file for the warnings");

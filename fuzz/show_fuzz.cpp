@@ -12,7 +12,10 @@
 // message always has its one shape; the listing of a prefix is a prefix
 // of the whole listing, but for the end line of a prefix read to its end;
 // with both options nothing is written; and a text without sequences is
-// listed as the plain text rules say.
+// listed as the plain text rules say.  The search-and-copy kernels of
+// copy_kernels that run on this processor are checked on the input
+// directly: each copies it as the byte-by-byte copy does, into an output
+// buffer whose room follows from the input.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,6 +27,8 @@
 #include "seqscan/state.h"
 #include "seqscan/stream.h"
 #include "seqshow/list.h"
+#include "tests/support/kernels.h"
+#include "tests/support/reference.h"
 
 namespace {
 
@@ -112,5 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         harness::check(startswith(a.out, listed), "the listing of a prefix is no prefix of the listing");
     }
+
+    // The copy kernels on the input as it stands, with room for a step or
+    // two as often as with room to spare.
+    static const std::vector<CopyKernel> kernels = kerneltest::runnable(copy_kernels);
+    size_t room = (h & 16) ? 1 + (h >> 16) % (3 * copy_room) : size_t{1} << 12;
+    std::string bytewise = reference::copied(data, size);
+    for (const CopyKernel& k : kernels)
+        harness::check(kerneltest::copied(k, data, size, room) == bytewise,
+                       "a copy kernel differs from the byte-at-a-time copy");
     return 0;
 }

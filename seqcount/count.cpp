@@ -7,8 +7,8 @@
 #include "seqscan/stream.h"
 
 bool INWORD = false;
-TextScanFn TEXTSCAN = TEXTSCAN_PLAIN;
-StepScanFn STEPSCAN = nullptr;
+TextScanFn count_scan = scan_text_plain;
+StepScanFn count_step = nullptr;
 
 namespace {
 StepCache step;           // the step that the last run was counted in
@@ -28,19 +28,19 @@ static bool count_run() {
     size_t n = static_cast<size_t>(in_end - p);
     RunCounts run{0, 0};
     size_t len;
-    if (STEPSCAN) {
+    if (count_step) {
         if (step_block != block_no) {
             step.at = nullptr;
             step_block = block_no;
         }
-        len = STEPSCAN(p, n, INWORD, run, step);
+        len = count_step(p, n, INWORD, run, step);
     } else {
-        len = TEXTSCAN(p, n, INWORD, run);
+        len = count_scan(p, n, INWORD, run);
     }
     if (counting()) {
         CHARS += static_cast<int64_t>(len);
-        LINES += static_cast<int64_t>(run.lines);
-        WORDS += static_cast<int64_t>(run.words);
+        LINES += static_cast<int64_t>(run.line_feeds);
+        WORDS += static_cast<int64_t>(run.word_starts);
     }
     in_pos = p + len;
     return len < n;

@@ -4,8 +4,8 @@
 #include "textrun.h"
 
 extern bool INWORD;          // the scan is inside a word
-extern TextScanFn TEXTSCAN;  // the text-run kernel in use: finds a run and counts it
-extern StepScanFn STEPSCAN;  // when set, runs go through it and share their steps
+extern TextScanFn count_scan;  // the text-run kernel in use: finds a run and counts it
+extern StepScanFn count_step;  // when set, runs go through it and share their steps
 
 // Counts the document standing in the stream up to its end, into CHARS,
 // WORDS and LINES.  A malformed sequence throws Fatal.

@@ -84,8 +84,8 @@ static void MAIN(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     start_io();
-    TEXTSCAN = PICKSCAN();
-    STEPSCAN = PICKSTEP();
+    count_scan = pick_scan();
+    count_step = pick_step();
     try {
         MAIN(argc, argv);
         out_flush();

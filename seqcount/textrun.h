@@ -4,88 +4,79 @@
 // (they change only at sequences), so the driver counts a whole run at
 // once: its line feeds, and its word starts (a word byte after a separator,
 // a line feed, a class-1 sequence or the start of the document).  The
-// TEXTSCAN kernels find where the run ends, at the next escape byte, as
+// scanning kernels find where the run ends, at the next escape byte, as
 // they count it.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "seqscan/format.h"
+#include "seqscan/inline.h"
+#include "seqscan/simd.h"
 
 struct RunCounts {
-    uint64_t lines;
-    uint64_t words;
+    uint64_t line_feeds;
+    uint64_t word_starts;
 };
 
 // Separators and the line feed end a word; every other byte is a word byte.
 // The separators are the blank and 0x09 to 0x0D less 0x0B: tab, line feed,
 // form feed, carriage return.  (Written as compares without branches or bit
 // tests, so that a loop over it can be vectorised.)
-constexpr uint8_t ISSEP(uint8_t b) {
+constexpr uint8_t is_sep(uint8_t b) {
     return static_cast<uint8_t>((b == ' ') | ((static_cast<uint8_t>(b - 0x09) < 5) & (b != 0x0B)));
 }
-constexpr bool ISWORD(uint8_t b) { return !ISSEP(b); }
+constexpr bool is_word(uint8_t b) { return !is_sep(b); }
 
 // The separators of the text are the field reader's white space, byte for byte.
-consteval bool SEPSAME() {
+consteval bool seps_are_spaces() {
     for (int b = 0; b < 256; ++b)
-        if ((ISSEP(static_cast<uint8_t>(b)) != 0) != is_space(b)) return false;
+        if ((is_sep(static_cast<uint8_t>(b)) != 0) != is_space(b)) return false;
     return true;
 }
-static_assert(SEPSAME(), "ISSEP and ISSPACE disagree");
+static_assert(seps_are_spaces(), "is_sep and is_space disagree");
+
+// The vector kernels find the separators by their low half, in one table
+// look-up and one compare: the table holds each separator at the index of
+// its low half (the blank 0x20 at 0, tab, line feed, form feed and
+// carriage return at 9, 10, 12 and 13) and 0x80 elsewhere, which no byte
+// below 0x80 equals, so a byte below 0x80 equals what it looks up only if
+// it is that separator.  What a byte from 0x80 up looks up is the vector
+// unit's rule; each kernel checks its own against is_space.
+alignas(16) inline constexpr uint8_t sep_table[16] = {0x20, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+                                                      0x80, 0x09, 0x0A, 0x80, 0x0C, 0x0D, 0x80, 0x80};
 
 // Finds the run and counts it in one: counts [p, p+n) up to the first
-// escape byte 0x7F, which opens a sequence, and returns the run's length
-// (n when no escape byte comes).  `inword` says whether the byte before p
-// was a word byte (or the run follows a transparent sequence inside a
+// escape byte, which opens a sequence, and returns the run's length
+// (n when no escape byte comes).  `word_open` says whether the byte before
+// p was a word byte (or the run follows a transparent sequence inside a
 // word), and leaves saying whether the last byte of the run is one; an
 // empty run leaves it alone.
-using TextScanFn = size_t (*)(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
-
-// The portable kernel, for any processor: the run found with memchr, then
-// counted by TEXTRUN_PLAIN, which counts [p, p+n) whatever its bytes, with
-// `inword` as above, in a loop the compiler vectorises (tested on its own).
-size_t TEXTSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
-RunCounts TEXTRUN_PLAIN(const uint8_t* p, size_t n, bool& inword);
-
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)  // target attributes: GCC, Clang
-#define SEQSCAN_HAVE_AVX2 1
-// AVX2 compares, bit masks and byte counters, 64 bytes a step; only for
-// processors that have AVX2 and POPCNT (its row in SCANKERNELS asks).
-size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
-#endif
-
-#if defined(__aarch64__) && !defined(__AARCH64EB__)  // the masks are read in little-endian lane order
-#define SEQSCAN_HAVE_NEON 1
-// NEON table look-ups, bit masks and byte counters, 64 bytes a step; every
-// ARM64 processor has NEON, so its row in SCANKERNELS runs anywhere.
-size_t TEXTSCAN_NEON(const uint8_t* p, size_t n, bool& inword, RunCounts& counts);
-#endif
+using TextScanFn = size_t (*)(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts);
 
 // Up to 64 bytes as bit masks, as the vector kernels classify them, bit k
 // for byte k; bits beyond the bytes are clear.
 struct StepMasks {
-    uint64_t words;  // word bytes
-    uint64_t lines;  // line feeds
-    uint64_t escs;   // escape bytes
+    uint64_t word_bytes;
+    uint64_t line_feeds;
+    uint64_t esc_bytes;
     // Drops the bytes from the first escape byte on, and says where that is
     // (64 when there is none).
     size_t cut() {
-        if (escs == 0) return 64;
-        size_t e = static_cast<size_t>(std::countr_zero(escs));
+        if (esc_bytes == 0) return 64;
+        size_t e = static_cast<size_t>(std::countr_zero(esc_bytes));
         uint64_t keep = (uint64_t{1} << e) - 1;
-        words &= keep;
-        lines &= keep;
+        word_bytes &= keep;
+        line_feeds &= keep;
         return e;
     }
     // Drops the first 64 - rest bytes: the step then holds the last `rest`.
     void last(size_t rest) {
-        words >>= 64 - rest;
-        lines >>= 64 - rest;
-        escs >>= 64 - rest;
+        word_bytes >>= 64 - rest;
+        line_feeds >>= 64 - rest;
+        esc_bytes >>= 64 - rest;
     }
 };
 
@@ -97,45 +88,17 @@ struct StepMasks {
 // scanner keeps the bit masks of the last 64 bytes it classified (word
 // bytes, line feeds, escape bytes; bit k for byte k) and counts a run that
 // starts there and ends at an escape byte there from the masks alone.  Any
-// other run it gives to its kernel's TEXTSCAN, after classifying the 64
+// other run it gives to its kernel's scanner, after classifying the 64
 // bytes from the run's start, when they lie within [p, p+n).  The caller
 // drops the step (at = nullptr) whenever the bytes behind it change.
 struct StepCache {
     const uint8_t* at = nullptr;
-    uint64_t words = 0, lines = 0, escs = 0;
+    uint64_t word_bytes = 0, line_feeds = 0, esc_bytes = 0;
 };
-using StepScanFn = size_t (*)(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step);
-
-size_t STEPSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step);
-#ifdef SEQSCAN_HAVE_AVX2
-size_t STEPSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step);
-#endif
-#ifdef SEQSCAN_HAVE_NEON
-size_t STEPSCAN_NEON(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step);
-#endif
-
-// ---------------------------------------------------------------------------
-// The kernels, one list
-
-// The counter's kernels, best first, each with its name, its functions and
-// the test of whether this processor has what it needs.  PICKSCAN and
-// PICKSTEP take the first that runs; the tests, the fuzz targets and
-// seqbench go through the same list, so a new kernel is a file of its own
-// and a row in SCANKERNELS (textrun.cpp).
-struct ScanKernel {
-    const char* name;
-    TextScanFn scan;
-    StepScanFn step;
-    bool (*runs)();
-};
-std::span<const ScanKernel> SCANKERNELS();
-const ScanKernel& PICKKERNEL();  // the first in SCANKERNELS that runs here
-
-inline TextScanFn PICKSCAN() { return PICKKERNEL().scan; }
-inline StepScanFn PICKSTEP() { return PICKKERNEL().step; }
+using StepScanFn = size_t (*)(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step);
 
 // Where p stands in the step: 0 to 63, or 64 when outside it.
-inline size_t INSTEP(const StepCache& step, const uint8_t* p) {
+inline size_t step_offset(const StepCache& step, const uint8_t* p) {
     auto at = reinterpret_cast<uintptr_t>(step.at), q = reinterpret_cast<uintptr_t>(p);
     return step.at && q >= at && q - at < 64 ? q - at : 64;
 }
@@ -143,15 +106,103 @@ inline size_t INSTEP(const StepCache& step, const uint8_t* p) {
 // The run from bit `off` of the step to its next escape byte, counted
 // from the masks; returns its length, or 64 when no escape byte follows
 // in the step (and then counts nothing).
-inline size_t STEPRUN(const StepCache& step, size_t off, bool& inword, RunCounts& counts) {
-    uint64_t escs = step.escs >> off;
+inline size_t step_run(const StepCache& step, size_t off, bool& word_open, RunCounts& counts) {
+    uint64_t escs = step.esc_bytes >> off;
     if (escs == 0) return 64;
     size_t len = static_cast<size_t>(std::countr_zero(escs));
     uint64_t keep = (uint64_t{1} << len) - 1;  // len < 64 - off
-    uint64_t words = (step.words >> off) & keep;
-    uint64_t starts = words & ~((words << 1) | (inword ? 1 : 0));
-    counts = {static_cast<uint64_t>(std::popcount((step.lines >> off) & keep)),
+    uint64_t bytes = (step.word_bytes >> off) & keep;
+    uint64_t starts = bytes & ~((bytes << 1) | (word_open ? 1 : 0));
+    counts = {static_cast<uint64_t>(std::popcount((step.line_feeds >> off) & keep)),
               static_cast<uint64_t>(std::popcount(starts))};
-    if (len > 0) inword = words >> (len - 1) & 1;
+    if (len > 0) word_open = bytes >> (len - 1) & 1;
     return len;
 }
+
+// A kernel's step scanner, written once for every kernel over its two
+// parts: `classify`, the masks of the 64 bytes at p, and `scan`, its
+// scanner.  A run that starts in the step and ends at an escape byte
+// there is counted from the masks; any other goes to `scan`, after the 64
+// bytes from its start are classified, when they lie within [p, p+n).
+// Always inlined: a kernel whose functions carry a target attribute
+// instantiates it inside its own step scanner, which has the attribute,
+// so that its classifier is inlined there too.
+template <StepMasks (*classify)(const uint8_t*), TextScanFn scan>
+SEQSCAN_INLINE size_t scan_with_step(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts,
+                                            StepCache& step) {
+    size_t off = step_offset(step, p);
+    if (off == 64) {
+        if (n < 64) return scan(p, n, word_open, counts);
+        StepMasks s = classify(p);
+        step = {p, s.word_bytes, s.line_feeds, s.esc_bytes};
+        off = 0;
+    }
+    size_t len = step_run(step, off, word_open, counts);
+    return len < 64 ? len : scan(p, n, word_open, counts);
+}
+
+// ---------------------------------------------------------------------------
+// The kernels, one list
+//
+// Each kernel has a file of its own, textrun_NAME.cpp, which the build
+// takes by its name; here are its functions and its row, under the switch
+// of seqscan/simd.h that builds it.
+
+// The portable kernel, for any processor: the run found with memchr, then
+// counted by count_text_plain, which counts [p, p+n) whatever its bytes,
+// with `word_open` as above, in a loop the compiler vectorises (tested on
+// its own); the step's masks a byte at a time.
+size_t scan_text_plain(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts);
+size_t scan_step_plain(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step);
+RunCounts count_text_plain(const uint8_t* p, size_t n, bool& word_open);
+
+#ifdef SEQSCAN_HAVE_AVX2
+// AVX2 compares, bit masks and byte counters, 64 bytes a step; only for
+// processors that have AVX2 and POPCNT, which has_avx2_popcnt asks.
+size_t scan_text_avx2(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts);
+size_t scan_step_avx2(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step);
+bool has_avx2_popcnt();
+#endif
+
+#ifdef SEQSCAN_HAVE_NEON
+// NEON table look-ups, bit masks and byte counters, 64 bytes a step; every
+// ARM64 processor has NEON, so it runs anywhere.
+size_t scan_text_neon(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts);
+size_t scan_step_neon(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step);
+#endif
+
+// A kernel: its name, its functions, and the test of whether this
+// processor has what they need.
+struct ScanKernel {
+    const char* name;
+    TextScanFn scan;
+    StepScanFn step;
+    bool (*runs)();
+};
+
+// The counter's kernels, best first.  pick_kernel takes the first that
+// runs; the tests, the fuzz targets and seqbench go through the same list.
+// clang-format off
+inline constexpr ScanKernel scan_kernels[] = {
+    // name     scan             step             runs where
+#ifdef SEQSCAN_HAVE_AVX2
+    {"avx2",    scan_text_avx2,  scan_step_avx2,  has_avx2_popcnt},
+#endif
+#ifdef SEQSCAN_HAVE_NEON
+    {"neon",    scan_text_neon,  scan_step_neon,  runs_anywhere},
+#endif
+    {"plain",   scan_text_plain, scan_step_plain, runs_anywhere},
+};
+// clang-format on
+
+// Whether `scan` has its row in scan_kernels.  Each kernel's file asserts
+// it of its own scanner, so that a kernel without a row does not compile.
+consteval bool scan_listed(TextScanFn scan) {
+    for (const ScanKernel& k : scan_kernels)
+        if (k.scan == scan) return true;
+    return false;
+}
+
+const ScanKernel& pick_kernel();  // the first in scan_kernels that runs here
+inline TextScanFn pick_scan() { return pick_kernel().scan; }
+inline StepScanFn pick_step() { return pick_kernel().step; }

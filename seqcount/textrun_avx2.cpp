@@ -11,7 +11,8 @@
 //
 // The functions carry their own target attribute, so that the rest of the
 // program is built for the plain processor and this file needs no flag of
-// its own; PICKSCAN chooses it only where the processor has AVX2.
+// its own; pick_kernel chooses it only where has_avx2_popcnt finds the
+// features the attribute names.
 #include "textrun.h"
 
 #ifdef SEQSCAN_HAVE_AVX2
@@ -20,64 +21,75 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
-#define AVX2 __attribute__((target("avx2,popcnt")))
+#define SEQSCAN_AVX2_POPCNT __attribute__((target("avx2,popcnt")))
+
+// Whether this processor has the features that the attribute names.
+bool has_avx2_popcnt() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+}
 
 namespace {
 
-constexpr char ESCBYTE = 0x7F;  // opens a sequence: TEXTSCAN stops before it
-
-// The separators are found by their low half, in one table look-up and one
-// compare: the table holds each separator at the index of its low half
-// (the blank 0x20 at 0, tab, line feed, form feed and carriage return at
-// 9, 10, 12 and 13) and 0x80 elsewhere, which no byte below 0x80 equals; a
-// byte equals what it looks up only if it is that separator.  Bytes from
-// 0x80 up look up 0, which none of them equals.
-#define SEPTABLE 0x20, -128, -128, -128, -128, -128, -128, -128, -128, 0x09, 0x0A, -128, 0x0C, 0x0D, -128, -128
-
-// The table finds exactly the separators of is_space, for every byte.
-consteval bool SEPTABLEOK() {
-    constexpr signed char table[16] = {SEPTABLE};
+// The separators by sep_table (textrun.h): a byte's low half looks up its
+// entry, and a byte from 0x80 up looks up 0, which none of them equals.
+// So the look-up finds exactly the separators of is_space, for every byte.
+consteval bool sep_table_ok() {
     for (int b = 0; b < 256; ++b) {
-        bool found = b < 0x80 && table[b & 15] == b;
-        if (found != is_space(b)) return false;
+        int found = b < 0x80 ? sep_table[b & 15] : 0;
+        if ((found == b) != is_space(b)) return false;
     }
     return true;
 }
-static_assert(SEPTABLEOK(), "SEPTABLE and ISSPACE disagree");
+static_assert(sep_table_ok(), "sep_table, looked up as AVX2 does, and is_space disagree");
+
+SEQSCAN_AVX2_POPCNT inline __m256i load32(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+SEQSCAN_AVX2_POPCNT inline __m128i load16(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// sep_table in both halves of a vector, and in one of 16 bytes: vector
+// constants, which the compiler keeps in registers across a loop.
+template <size_t... i>
+SEQSCAN_AVX2_POPCNT inline __m256i sep_lookup32(std::index_sequence<i...>) {
+    return _mm256_setr_epi8(static_cast<char>(sep_table[i % 16])...);
+}
+template <size_t... i>
+SEQSCAN_AVX2_POPCNT inline __m128i sep_lookup16(std::index_sequence<i...>) {
+    return _mm_setr_epi8(static_cast<char>(sep_table[i])...);
+}
+SEQSCAN_AVX2_POPCNT inline __m256i sep_lookup32() { return sep_lookup32(std::make_index_sequence<32>{}); }
+SEQSCAN_AVX2_POPCNT inline __m128i sep_lookup16() { return sep_lookup16(std::make_index_sequence<16>{}); }
 
 // Bit i set when byte i of v is a separator; likewise for line feeds.
-AVX2 inline uint32_t separators(__m256i v) {
-    const __m256i table = _mm256_setr_epi8(SEPTABLE, SEPTABLE);
-    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v)));
+SEQSCAN_AVX2_POPCNT inline uint32_t separators(__m256i v) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(sep_lookup32(), v), v)));
 }
-AVX2 inline uint32_t linefeeds(__m256i v) {
+SEQSCAN_AVX2_POPCNT inline uint32_t line_feeds(__m256i v) {
     return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
 }
-AVX2 inline uint32_t escapes(__m256i v) {
-    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(ESCBYTE))));
+SEQSCAN_AVX2_POPCNT inline uint32_t escapes(__m256i v) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(escape_byte))));
 }
-AVX2 inline uint32_t separators(__m128i v) {
-    const __m128i table = _mm_setr_epi8(SEPTABLE);
-    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_shuffle_epi8(table, v), v)));
+SEQSCAN_AVX2_POPCNT inline uint32_t separators(__m128i v) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_shuffle_epi8(sep_lookup16(), v), v)));
 }
-AVX2 inline uint32_t linefeeds(__m128i v) {
+SEQSCAN_AVX2_POPCNT inline uint32_t line_feeds(__m128i v) {
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
 }
-AVX2 inline uint32_t escapes(__m128i v) {
-    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(ESCBYTE))));
+SEQSCAN_AVX2_POPCNT inline uint32_t escapes(__m128i v) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(escape_byte))));
 }
 
-AVX2 inline __m256i load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-AVX2 inline __m128i load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-
-using Step = StepMasks;
-
 // The 64 bytes at p.
-AVX2 inline Step step64(const uint8_t* p) {
+SEQSCAN_AVX2_POPCNT inline StepMasks step64(const uint8_t* p) {
     __m256i a = load32(p), b = load32(p + 32);
     uint64_t sep = separators(a) | static_cast<uint64_t>(separators(b)) << 32;
-    uint64_t lf = linefeeds(a) | static_cast<uint64_t>(linefeeds(b)) << 32;
+    uint64_t lf = line_feeds(a) | static_cast<uint64_t>(line_feeds(b)) << 32;
     uint64_t esc = escapes(a) | static_cast<uint64_t>(escapes(b)) << 32;
     return {~sep, lf, esc};
 }
@@ -85,17 +97,17 @@ AVX2 inline Step step64(const uint8_t* p) {
 // The n bytes at p, 0 < n < 64: two loads of a width that n covers, the
 // second ending at the run's end, and their masks laid over each other
 // (where they overlap they agree).
-AVX2 inline Step stepshort(const uint8_t* p, size_t n) {
+SEQSCAN_AVX2_POPCNT inline StepMasks step_short(const uint8_t* p, size_t n) {
     uint64_t sep, lf, esc;
     if (n >= 32) {
         __m256i a = load32(p), b = load32(p + n - 32);
         sep = separators(a) | static_cast<uint64_t>(separators(b)) << (n - 32);
-        lf = linefeeds(a) | static_cast<uint64_t>(linefeeds(b)) << (n - 32);
+        lf = line_feeds(a) | static_cast<uint64_t>(line_feeds(b)) << (n - 32);
         esc = escapes(a) | static_cast<uint64_t>(escapes(b)) << (n - 32);
     } else if (n >= 16) {
         __m128i a = load16(p), b = load16(p + n - 16);
         sep = separators(a) | static_cast<uint64_t>(separators(b)) << (n - 16);
-        lf = linefeeds(a) | static_cast<uint64_t>(linefeeds(b)) << (n - 16);
+        lf = line_feeds(a) | static_cast<uint64_t>(line_feeds(b)) << (n - 16);
         esc = escapes(a) | static_cast<uint64_t>(escapes(b)) << (n - 16);
     } else if (n >= 4) {
         // Two loads of 8 (or 4) bytes side by side in one vector.
@@ -112,7 +124,7 @@ AVX2 inline Step stepshort(const uint8_t* p, size_t n) {
             std::memcpy(&b, p + n - 4, 4);
             v = _mm_set_epi32(0, 0, static_cast<int>(b), static_cast<int>(a));
         }
-        uint32_t ms = separators(v), ml = linefeeds(v), me = escapes(v);
+        uint32_t ms = separators(v), ml = line_feeds(v), me = escapes(v);
         uint32_t low = (1u << w) - 1;
         sep = (ms & low) | static_cast<uint64_t>((ms >> w) & low) << (n - w);
         lf = (ml & low) | static_cast<uint64_t>((ml >> w) & low) << (n - w);
@@ -120,9 +132,9 @@ AVX2 inline Step stepshort(const uint8_t* p, size_t n) {
     } else {
         sep = lf = esc = 0;
         for (size_t k = 0; k < n; ++k) {
-            sep |= static_cast<uint64_t>(ISSEP(p[k])) << k;
+            sep |= static_cast<uint64_t>(is_sep(p[k])) << k;
             lf |= static_cast<uint64_t>(p[k] == '\n') << k;
-            esc |= static_cast<uint64_t>(p[k] == ESCBYTE) << k;
+            esc |= static_cast<uint64_t>(p[k] == escape_byte) << k;
         }
     }
     return {~sep & ((uint64_t{1} << n) - 1), lf, esc};
@@ -130,23 +142,23 @@ AVX2 inline Step stepshort(const uint8_t* p, size_t n) {
 
 // Adds a step's counts; `carry` is 1 when the byte before the step is a
 // word byte, and leaves saying whether its last byte (bit 63) is one.
-AVX2 inline void count(Step s, uint64_t& carry, uint64_t& lines, uint64_t& words) {
-    uint64_t starts = s.words & ~((s.words << 1) | carry);
-    words += static_cast<uint64_t>(_mm_popcnt_u64(starts));
-    lines += static_cast<uint64_t>(_mm_popcnt_u64(s.lines));
-    carry = s.words >> 63;
+SEQSCAN_AVX2_POPCNT inline void add_step(StepMasks s, uint64_t& carry, uint64_t& feeds, uint64_t& starts) {
+    uint64_t begin = s.word_bytes & ~((s.word_bytes << 1) | carry);
+    starts += static_cast<uint64_t>(_mm_popcnt_u64(begin));
+    feeds += static_cast<uint64_t>(_mm_popcnt_u64(s.line_feeds));
+    carry = s.word_bytes >> 63;
 }
 
 // From this length on, a run is counted in byte counters.
-constexpr size_t LONGRUN = 512;
+constexpr size_t long_run_from = 512;
 
 // Byte j of the result is byte j-1 of `now`, byte 0 is byte 31 of `before`.
-AVX2 inline __m256i shiftin(__m256i now, __m256i before) {
+SEQSCAN_AVX2_POPCNT inline __m256i shift_in(__m256i now, __m256i before) {
     return _mm256_alignr_epi8(now, _mm256_permute2x128_si256(before, now, 0x21), 15);
 }
 
 // The sum of the 32 byte counters of v.
-AVX2 inline uint64_t sum(__m256i v) {
+SEQSCAN_AVX2_POPCNT inline uint64_t sum(__m256i v) {
     __m256i s = _mm256_sad_epu8(v, _mm256_setzero_si256());
     return static_cast<uint64_t>(_mm256_extract_epi64(s, 0) + _mm256_extract_epi64(s, 1) + _mm256_extract_epi64(s, 2) +
                                  _mm256_extract_epi64(s, 3));
@@ -154,38 +166,30 @@ AVX2 inline uint64_t sum(__m256i v) {
 
 // Adds vector v's line feeds and word starts to the byte counters; `before`
 // holds the separators of the vector before it, and then v's.
-AVX2 inline void tally(__m256i v, __m256i& before, __m256i& nlines, __m256i& nwords) {
-    const __m256i table = _mm256_setr_epi8(SEPTABLE, SEPTABLE);
-    __m256i sep = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
-    __m256i starts = _mm256_andnot_si256(sep, shiftin(sep, before));
-    nlines = _mm256_sub_epi8(nlines, _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')));
-    nwords = _mm256_sub_epi8(nwords, starts);
+SEQSCAN_AVX2_POPCNT inline void tally(__m256i v, __m256i& before, __m256i& nfeeds, __m256i& nstarts) {
+    __m256i sep = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(sep_lookup32(), v), v);
+    __m256i starts = _mm256_andnot_si256(sep, shift_in(sep, before));
+    nfeeds = _mm256_sub_epi8(nfeeds, _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')));
+    nstarts = _mm256_sub_epi8(nstarts, starts);
     before = sep;
 }
 
 // Whether v, or a or b, holds an escape byte.
-AVX2 inline bool hasescape(__m256i v) {
-    __m256i e = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(ESCBYTE));
+SEQSCAN_AVX2_POPCNT inline bool has_escape(__m256i v) {
+    __m256i e = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(escape_byte));
     return !_mm256_testz_si256(e, e);
 }
-AVX2 inline bool hasescape(__m256i a, __m256i b) {
-    const __m256i esc = _mm256_set1_epi8(ESCBYTE);
+SEQSCAN_AVX2_POPCNT inline bool has_escape(__m256i a, __m256i b) {
+    const __m256i esc = _mm256_set1_epi8(escape_byte);
     __m256i e = _mm256_or_si256(_mm256_cmpeq_epi8(a, esc), _mm256_cmpeq_epi8(b, esc));
     return !_mm256_testz_si256(e, e);
 }
 
 }  // namespace
 
-AVX2 size_t STEPSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step) {
-    size_t off = INSTEP(step, p);
-    if (off == 64) {
-        if (n < 64) return TEXTSCAN_AVX2(p, n, inword, counts);
-        Step s = step64(p);
-        step = {p, s.words, s.lines, s.escs};
-        off = 0;
-    }
-    size_t len = STEPRUN(step, off, inword, counts);
-    return len < 64 ? len : TEXTSCAN_AVX2(p, n, inword, counts);
+SEQSCAN_AVX2_POPCNT size_t scan_step_avx2(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts,
+                                          StepCache& step) {
+    return scan_with_step<step64, scan_text_avx2>(p, n, word_open, counts, step);
 }
 
 // The run from p up to the first escape byte, in three stages: steps of
@@ -193,29 +197,29 @@ AVX2 size_t STEPSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& c
 // bit masks again for the vector that holds the escape byte and for the
 // run's last bytes.  Every stage looks for the escape byte in the bytes it
 // counts, so the text is read once.
-AVX2 size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& counts) {
-    uint64_t lines = 0, words = 0;
-    uint64_t carry = inword ? 1 : 0;
+SEQSCAN_AVX2_POPCNT size_t scan_text_avx2(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts) {
+    uint64_t feeds = 0, starts = 0;
+    uint64_t carry = word_open ? 1 : 0;
     size_t len = n;
     if (n < 64) {
         if (n > 0) {
-            Step s = stepshort(p, n);
+            StepMasks s = step_short(p, n);
             len = s.cut();
             if (len > n) len = n;
-            count(s, carry, lines, words);
+            add_step(s, carry, feeds, starts);
         }
     } else {
         size_t i = 0;
         bool found = false;
-        for (; i + 64 <= n && i < LONGRUN; i += 64) {
-            Step s = step64(p + i);
-            if (s.escs) {
+        for (; i + 64 <= n && i < long_run_from; i += 64) {
+            StepMasks s = step64(p + i);
+            if (s.esc_bytes) {
                 len = i + s.cut();
-                count(s, carry, lines, words);
+                add_step(s, carry, feeds, starts);
                 found = true;
                 break;
             }
-            count(s, carry, lines, words);
+            add_step(s, carry, feeds, starts);
         }
         if (!found && n - i >= 64) {
             // A long run: byte counters, a vector at a time, up to the
@@ -226,35 +230,35 @@ AVX2 size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& c
             bool stop = false;
             while (!stop && n - i >= 32) {
                 size_t vectors = std::min<size_t>((n - i) / 32, 254);
-                __m256i nlines = _mm256_setzero_si256(), nwords = _mm256_setzero_si256();
+                __m256i nfeeds = _mm256_setzero_si256(), nstarts = _mm256_setzero_si256();
                 size_t k = 0;
                 for (; k + 2 <= vectors; k += 2, i += 64) {
                     __m256i a = load32(p + i), b = load32(p + i + 32);
-                    if (hasescape(a, b)) {
+                    if (has_escape(a, b)) {
                         stop = true;
                         break;
                     }
-                    tally(a, before, nlines, nwords);
-                    tally(b, before, nlines, nwords);
+                    tally(a, before, nfeeds, nstarts);
+                    tally(b, before, nfeeds, nstarts);
                 }
                 if (!stop && k < vectors) {  // an odd vector at the end
                     __m256i v = load32(p + i);
-                    if (hasescape(v))
+                    if (has_escape(v))
                         stop = true;
                     else {
-                        tally(v, before, nlines, nwords);
+                        tally(v, before, nfeeds, nstarts);
                         i += 32;
                     }
                 }
-                lines += sum(nlines);
-                words += sum(nwords);
+                feeds += sum(nfeeds);
+                starts += sum(nstarts);
             }
-            carry = ISWORD(p[i - 1]);
+            carry = is_word(p[i - 1]);
         }
         // What is left: steps of 64 bytes, then the run's last bytes, up to
         // the escape byte if one comes.
         while (!found && i < n) {
-            Step s;
+            StepMasks s;
             size_t took;
             if (n - i >= 64) {
                 s = step64(p + i);
@@ -264,17 +268,19 @@ AVX2 size_t TEXTSCAN_AVX2(const uint8_t* p, size_t n, bool& inword, RunCounts& c
                 s = step64(p + n - 64);
                 s.last(took);
             }
-            if (s.escs) {
+            if (s.esc_bytes) {
                 len = i + s.cut();
                 found = true;
             }
-            count(s, carry, lines, words);
+            add_step(s, carry, feeds, starts);
             i += took;
         }
     }
-    if (len > 0) inword = ISWORD(p[len - 1]);
-    counts = {lines, words};
+    if (len > 0) word_open = is_word(p[len - 1]);
+    counts = {feeds, starts};
     return len;
 }
+
+static_assert(scan_listed(scan_text_avx2), "the AVX2 kernel has no row in scan_kernels (textrun.h)");
 
 #endif

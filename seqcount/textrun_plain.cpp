@@ -8,47 +8,51 @@
 
 #include "textrun.h"
 
-RunCounts TEXTRUN_PLAIN(const uint8_t* p, size_t n, bool& inword) {
+RunCounts count_text_plain(const uint8_t* p, size_t n, bool& word_open) {
     if (n == 0) return {0, 0};
-    uint64_t lines = p[0] == '\n';
-    uint64_t words = ISWORD(p[0]) && !inword;
+    uint64_t feeds = p[0] == '\n';
+    uint64_t starts = is_word(p[0]) && !word_open;
     for (size_t i = 1; i < n;) {
         size_t m = std::min<size_t>(n - i, 255);
         const uint8_t* q = p + i;
         uint8_t l = 0, w = 0;
         for (size_t k = 0; k < m; ++k) {
             l = static_cast<uint8_t>(l + (q[k] == '\n'));
-            w = static_cast<uint8_t>(w + (ISSEP((q - 1)[k]) & (ISSEP(q[k]) ^ 1)));
+            w = static_cast<uint8_t>(w + (is_sep((q - 1)[k]) & (is_sep(q[k]) ^ 1)));
         }
-        lines += l;
-        words += w;
+        feeds += l;
+        starts += w;
         i += m;
     }
-    inword = ISWORD(p[n - 1]);
-    return {lines, words};
+    word_open = is_word(p[n - 1]);
+    return {feeds, starts};
 }
 
-// The step's masks a byte at a time.
-size_t STEPSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& counts, StepCache& step) {
-    size_t off = INSTEP(step, p);
-    if (off == 64) {
-        if (n < 64) return TEXTSCAN_PLAIN(p, n, inword, counts);
-        step = {p, 0, 0, 0};
-        for (size_t k = 0; k < 64; ++k) {
-            step.words |= static_cast<uint64_t>(ISWORD(p[k])) << k;
-            step.lines |= static_cast<uint64_t>(p[k] == '\n') << k;
-            step.escs |= static_cast<uint64_t>(p[k] == 0x7F) << k;
-        }
-        off = 0;
+namespace {
+
+// The masks of the 64 bytes at p, a byte at a time.
+StepMasks step64(const uint8_t* p) {
+    StepMasks s{0, 0, 0};
+    for (size_t k = 0; k < 64; ++k) {
+        s.word_bytes |= static_cast<uint64_t>(is_word(p[k])) << k;
+        s.line_feeds |= static_cast<uint64_t>(p[k] == '\n') << k;
+        s.esc_bytes |= static_cast<uint64_t>(p[k] == escape_byte) << k;
     }
-    size_t len = STEPRUN(step, off, inword, counts);
-    return len < 64 ? len : TEXTSCAN_PLAIN(p, n, inword, counts);
+    return s;
+}
+
+}  // namespace
+
+size_t scan_step_plain(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step) {
+    return scan_with_step<step64, scan_text_plain>(p, n, word_open, counts, step);
 }
 
 // The escape byte by the C library's search, then the run by the counter.
-size_t TEXTSCAN_PLAIN(const uint8_t* p, size_t n, bool& inword, RunCounts& counts) {
-    const void* esc = n ? std::memchr(p, 0x7F, n) : nullptr;
+size_t scan_text_plain(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts) {
+    const void* esc = n ? std::memchr(p, escape_byte, n) : nullptr;
     size_t len = esc ? static_cast<size_t>(static_cast<const uint8_t*>(esc) - p) : n;
-    counts = TEXTRUN_PLAIN(p, len, inword);
+    counts = count_text_plain(p, len, word_open);
     return len;
 }
+
+static_assert(scan_listed(scan_text_plain), "the portable kernel has no row in scan_kernels (textrun.h)");

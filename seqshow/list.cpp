@@ -32,12 +32,12 @@ void step(uint8_t b) {
 }  // namespace
 
 void list_doc() {
-    static const CopyKernels kernels = PICKCOPY();
+    static const CopyKernel kernels = pick_copy();
     for (auto& e : ENV) e = 0;
     while (more_bytes()) {
         const uint8_t* p = in_pos;
         if (SHOWTEXT) {  // line feeds included
-            char* out = out_room(COPYROOM);
+            char* out = out_room(copy_room);
             p = kernels.copy(p, in_end, out, out_lim);
             out_done(out);
         }

@@ -8,25 +8,27 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
+
+#include "seqscan/format.h"
+#include "seqscan/simd.h"
 
 // The first line feed, backspace or escape byte in [p, e), or e.
 using FindFn = const uint8_t* (*)(const uint8_t* p, const uint8_t* e);
 
 // Copies the text from p on to `out` while it can do so fast, line feeds
 // written as CR LF, and returns where it stopped: at a backspace or an
-// escape byte, near the end of the input, or where fewer than COPYROOM
+// escape byte, near the end of the input, or where fewer than copy_room
 // bytes are left before `lim`.  It may stop at once; what is left is
 // FindFn's to find.  `out` moves past what was written.
 using CopyFn = const uint8_t* (*)(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
-inline constexpr size_t COPYROOM = 33;  // one step: 32 bytes, or up to 31 and CR LF
+inline constexpr size_t copy_room = 33;  // one step: 32 bytes, or up to 31 and CR LF
 
 // The end of a copy step that stored its bytes at `out` and found its
 // first special byte k bytes on: moves past the k ordinary bytes, and
 // when the special one is a line feed, writes it as CR LF and moves past
 // it too.  Returns whether the copy goes on (not at a backspace or an
 // escape byte).
-inline bool ENDSTEP(const uint8_t*& p, char*& out, unsigned k) {
+inline bool end_step(const uint8_t*& p, char*& out, unsigned k) {
     p += k;
     out += k;
     if (*p != '\n') return false;
@@ -37,41 +39,62 @@ inline bool ENDSTEP(const uint8_t*& p, char*& out, unsigned k) {
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// The kernels, one list
+//
+// Each kernel has a file of its own, textcopy_NAME.cpp, which the build
+// takes by its name; here are its functions and its row, under the switch
+// of seqscan/simd.h that builds it.
+
 // Eight bytes a step on any processor; no fast copy.
-const uint8_t* FINDSPEC_PLAIN(const uint8_t* p, const uint8_t* e);
-const uint8_t* COPYTEXT_PLAIN(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
+const uint8_t* find_special_plain(const uint8_t* p, const uint8_t* e);
+const uint8_t* copy_text_plain(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
 
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)  // target attributes: GCC, Clang
-#define SEQSHOW_HAVE_AVX2 1
-// 32 bytes a step; only for processors with AVX2 and BMI (its row in
-// COPYKERNELS asks).
-const uint8_t* FINDSPEC_AVX2(const uint8_t* p, const uint8_t* e);
-const uint8_t* COPYTEXT_AVX2(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
+#ifdef SEQSCAN_HAVE_AVX2
+// 32 bytes a step; only for processors with AVX2 and BMI, which
+// has_avx2_bmi asks.
+const uint8_t* find_special_avx2(const uint8_t* p, const uint8_t* e);
+const uint8_t* copy_text_avx2(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
+bool has_avx2_bmi();
 #endif
 
-#if defined(__aarch64__) && !defined(__AARCH64EB__)  // the masks are read in little-endian lane order
-#define SEQSHOW_HAVE_NEON 1
+#ifdef SEQSCAN_HAVE_NEON
 // 16 bytes a search step, 32 a copy step; every ARM64 processor has NEON,
-// so its row in COPYKERNELS runs anywhere.
-const uint8_t* FINDSPEC_NEON(const uint8_t* p, const uint8_t* e);
-const uint8_t* COPYTEXT_NEON(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
+// so it runs anywhere.
+const uint8_t* find_special_neon(const uint8_t* p, const uint8_t* e);
+const uint8_t* copy_text_neon(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
 #endif
 
-struct CopyKernels {
-    FindFn find;
-    CopyFn copy;
-};
-
-// The lister's kernels, best first, each with its name, its functions and
-// the test of whether this processor has what it needs.  PICKCOPY takes
-// the first that runs; the tests go through the same list, so a new kernel
-// is a file of its own and a row in COPYKERNELS (textcopy.cpp).
+// A kernel: its name, its functions, and the test of whether this
+// processor has what they need.
 struct CopyKernel {
     const char* name;
-    CopyKernels kernels;
+    FindFn find;
+    CopyFn copy;
     bool (*runs)();
 };
-std::span<const CopyKernel> COPYKERNELS();
 
-// The kernels this processor runs best, chosen once at start-up.
-CopyKernels PICKCOPY();
+// The lister's kernels, best first.  pick_copy takes the first that runs;
+// the tests, the fuzz targets and seqbench go through the same list.
+// clang-format off
+inline constexpr CopyKernel copy_kernels[] = {
+    // name     find                copy             runs where
+#ifdef SEQSCAN_HAVE_AVX2
+    {"avx2",    find_special_avx2,  copy_text_avx2,  has_avx2_bmi},
+#endif
+#ifdef SEQSCAN_HAVE_NEON
+    {"neon",    find_special_neon,  copy_text_neon,  runs_anywhere},
+#endif
+    {"plain",   find_special_plain, copy_text_plain, runs_anywhere},
+};
+// clang-format on
+
+// Whether `find` has its row in copy_kernels.  Each kernel's file asserts
+// it of its own search, so that a kernel without a row does not compile.
+consteval bool copy_listed(FindFn find) {
+    for (const CopyKernel& k : copy_kernels)
+        if (k.find == find) return true;
+    return false;
+}
+
+const CopyKernel& pick_copy();  // the first in copy_kernels that runs here

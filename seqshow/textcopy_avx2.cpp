@@ -4,38 +4,44 @@
 // call each; it stops at a backspace or an escape byte.
 #include "textcopy.h"
 
-#ifdef SEQSHOW_HAVE_AVX2
+#ifdef SEQSCAN_HAVE_AVX2
 
 #include <immintrin.h>
 
-#define AVX2 __attribute__((target("avx2,bmi")))
+#define SEQSCAN_AVX2_BMI __attribute__((target("avx2,bmi")))
+
+// Whether this processor has the features that the attribute names.
+bool has_avx2_bmi() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+}
 
 namespace {
 
 // Bit i set when byte i of v is a line feed, a backspace or an escape byte.
-AVX2 inline uint32_t specials(__m256i v) {
+SEQSCAN_AVX2_BMI inline uint32_t specials(__m256i v) {
     __m256i lf = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'));
     __m256i bs = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\b'));
-    __m256i esc = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x7F));
+    __m256i esc = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(escape_byte));
     return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(lf, bs), esc)));
 }
 
 }  // namespace
 
-AVX2 const uint8_t* FINDSPEC_AVX2(const uint8_t* p, const uint8_t* e) {
+SEQSCAN_AVX2_BMI const uint8_t* find_special_avx2(const uint8_t* p, const uint8_t* e) {
     for (; e - p >= 32; p += 32) {
         uint32_t m = specials(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
         if (m) return p + _tzcnt_u32(m);
     }
-    return FINDSPEC_PLAIN(p, e);
+    return find_special_plain(p, e);
 }
 
 // Each step stores all 32 bytes and moves on past the ordinary ones, so
 // that the bytes after a special one are written again by the next step;
 // a line feed is written as CR LF in place.
-AVX2 const uint8_t* COPYTEXT_AVX2(const uint8_t* p, const uint8_t* e, char*& outpos, char* lim) {
+SEQSCAN_AVX2_BMI const uint8_t* copy_text_avx2(const uint8_t* p, const uint8_t* e, char*& outpos, char* lim) {
     char* out = outpos;
-    while (e - p >= 32 && static_cast<size_t>(lim - out) >= COPYROOM) {
+    while (e - p >= 32 && static_cast<size_t>(lim - out) >= copy_room) {
         __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         uint32_t m = specials(v);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
@@ -45,10 +51,12 @@ AVX2 const uint8_t* COPYTEXT_AVX2(const uint8_t* p, const uint8_t* e, char*& out
             continue;
         }
         unsigned k = _tzcnt_u32(m);
-        if (!ENDSTEP(p, out, k)) break;
+        if (!end_step(p, out, k)) break;
     }
     outpos = out;
     return p;
 }
+
+static_assert(copy_listed(find_special_avx2), "the AVX2 kernel has no row in copy_kernels (textcopy.h)");
 
 #endif

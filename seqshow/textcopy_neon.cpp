@@ -9,7 +9,7 @@
 // no test at run time.
 #include "textcopy.h"
 
-#ifdef SEQSHOW_HAVE_NEON
+#ifdef SEQSCAN_HAVE_NEON
 
 #include <arm_neon.h>
 
@@ -25,7 +25,7 @@ static_assert(std::endian::native == std::endian::little, "the NEON kernel reads
 inline uint64_t specials(uint8x16_t v) {
     uint8x16_t lf = vceqq_u8(v, vdupq_n_u8('\n'));
     uint8x16_t bs = vceqq_u8(v, vdupq_n_u8('\b'));
-    uint8x16_t esc = vceqq_u8(v, vdupq_n_u8(0x7F));
+    uint8x16_t esc = vceqq_u8(v, vdupq_n_u8(escape_byte));
     uint8x16_t found = vorrq_u8(vorrq_u8(lf, bs), esc);
     return vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(found), 4)), 0);
 }
@@ -35,21 +35,21 @@ inline unsigned first(uint64_t mask) { return static_cast<unsigned>(std::countr_
 
 }  // namespace
 
-const uint8_t* FINDSPEC_NEON(const uint8_t* p, const uint8_t* e) {
+const uint8_t* find_special_neon(const uint8_t* p, const uint8_t* e) {
     for (; e - p >= 16; p += 16) {
         uint64_t m = specials(vld1q_u8(p));
         if (m) return p + first(m);
     }
-    return FINDSPEC_PLAIN(p, e);
+    return find_special_plain(p, e);
 }
 
 // Each step stores all 32 bytes of its two vectors and moves on past the
 // ordinary ones, so that the bytes after a special one are written again
-// by the next step; a line feed is written as CR LF in place.  COPYROOM
+// by the next step; a line feed is written as CR LF in place.  copy_room
 // leaves room for the 32 bytes, or for up to 31 and CR LF.
-const uint8_t* COPYTEXT_NEON(const uint8_t* p, const uint8_t* e, char*& outpos, char* lim) {
+const uint8_t* copy_text_neon(const uint8_t* p, const uint8_t* e, char*& outpos, char* lim) {
     char* out = outpos;
-    while (e - p >= 32 && static_cast<size_t>(lim - out) >= COPYROOM) {
+    while (e - p >= 32 && static_cast<size_t>(lim - out) >= copy_room) {
         uint8x16_t a = vld1q_u8(p), b = vld1q_u8(p + 16);
         vst1q_u8(reinterpret_cast<uint8_t*>(out), a);
         vst1q_u8(reinterpret_cast<uint8_t*>(out + 16), b);
@@ -60,10 +60,12 @@ const uint8_t* COPYTEXT_NEON(const uint8_t* p, const uint8_t* e, char*& outpos, 
             continue;
         }
         unsigned k = ma ? first(ma) : 16 + first(mb);
-        if (!ENDSTEP(p, out, k)) break;
+        if (!end_step(p, out, k)) break;
     }
     outpos = out;
     return p;
 }
+
+static_assert(copy_listed(find_special_neon), "the NEON kernel has no row in copy_kernels (textcopy.h)");
 
 #endif

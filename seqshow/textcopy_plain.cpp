@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr bool special(uint8_t b) { return b == '\n' || b == '\b' || b == 0x7F; }
+constexpr bool special(uint8_t b) { return b == '\n' || b == '\b' || b == escape_byte; }
 
 // The bytes of x in the other order (std::byteswap, before C++23).
 constexpr uint64_t swapped(uint64_t x) {
@@ -19,16 +19,16 @@ static_assert(swapped(0x0102030405060708u) == 0x0807060504030201u);
 
 }  // namespace
 
-const uint8_t* FINDSPEC_PLAIN(const uint8_t* p, const uint8_t* e) {
-    constexpr uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
+const uint8_t* find_special_plain(const uint8_t* p, const uint8_t* e) {
+    constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
     // A byte of x is zero: its high bit in the result.  Bytes above a zero
     // byte may be marked as well, but the lowest mark is always a true one.
-    auto zeros = [](uint64_t x) { return (x - ONES) & ~x & HIGHS; };
+    auto zeros = [](uint64_t x) { return (x - ones) & ~x & highs; };
     for (; e - p >= 8; p += 8) {
         uint64_t w;
         std::memcpy(&w, p, 8);
         if constexpr (std::endian::native == std::endian::big) w = swapped(w);  // first byte lowest
-        uint64_t m = zeros(w ^ ('\n' * ONES)) | zeros(w ^ ('\b' * ONES)) | zeros(w ^ (0x7F * ONES));
+        uint64_t m = zeros(w ^ ('\n' * ones)) | zeros(w ^ ('\b' * ones)) | zeros(w ^ (escape_byte * ones));
         if (m) return p + std::countr_zero(m) / 8;
     }
     while (p < e && !special(*p)) ++p;
@@ -36,4 +36,6 @@ const uint8_t* FINDSPEC_PLAIN(const uint8_t* p, const uint8_t* e) {
 }
 
 // Without a vector unit the search and a plain copy serve as well.
-const uint8_t* COPYTEXT_PLAIN(const uint8_t* p, const uint8_t*, char*&, char*) { return p; }
+const uint8_t* copy_text_plain(const uint8_t* p, const uint8_t*, char*&, char*) { return p; }
+
+static_assert(copy_listed(find_special_plain), "the portable kernel has no row in copy_kernels (textcopy.h)");

@@ -70,7 +70,7 @@ Outcome scan(const std::string& document, size_t readmost, bool fast) {
         read_most = readmost;
         fast_seqs = fast;
 #if SEQSCAN_COUNTER
-        TEXTSCAN = PICKSCAN();
+        count_scan = pick_scan();
 #endif
         o.status = drive::run();
         read_most = in_block;

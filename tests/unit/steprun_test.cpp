@@ -17,7 +17,7 @@ using doctest::seq;
 
 namespace {
 
-std::vector<ScanKernel> steppers() { return kerneltest::runnable(SCANKERNELS()); }
+std::vector<ScanKernel> steppers() { return kerneltest::runnable(scan_kernels); }
 
 // Text with escape bytes every 0 to `spread` bytes, drawn from a fixed
 // seed; separators and line feeds among the letters.
@@ -51,8 +51,8 @@ TEST(StepScan, EveryRunCountsAsByteByByte) {
                 size_t n = text.size() - at;
                 size_t len = reference::scan(data + at, n, want, expected);
                 ASSERT_EQ(k.step(data + at, n, got, counted, step), len) << k.name << " run at " << at;
-                ASSERT_EQ(counted.lines, expected.lines) << k.name << " run at " << at;
-                ASSERT_EQ(counted.words, expected.words) << k.name << " run at " << at;
+                ASSERT_EQ(counted.line_feeds, expected.line_feeds) << k.name << " run at " << at;
+                ASSERT_EQ(counted.word_starts, expected.word_starts) << k.name << " run at " << at;
                 ASSERT_EQ(got, want) << k.name << " run at " << at;
                 at += len + 1;
             }
@@ -71,15 +71,15 @@ struct Counts {
 Counts countwith(StepScanFn stepper, const std::string& document) {
     feedtest::Feed feed(document);
     INWORD = false;
-    TEXTSCAN = TEXTSCAN_PLAIN;
-    STEPSCAN = stepper;
+    count_scan = scan_text_plain;
+    count_step = stepper;
     bool fatal = false;
     try {
         count_doc();
     } catch (const Fatal&) {
         fatal = true;
     }
-    STEPSCAN = nullptr;
+    count_step = nullptr;
     return {LINES, WORDS, CHARS, fatal};
 }
 

@@ -10,53 +10,21 @@
 #include <vector>
 
 #include "kernels.h"
+#include "reference.h"
 #include "seqshow/textcopy.h"
 
 namespace {
 
-// What the listing makes of plain text, one byte at a time: a line feed
-// becomes CR LF, a backspace or escape byte stands as '<' or '{'.
+// The byte-by-byte copy, and the copy through a kernel as the lister's
+// loop drives it (kernels.h), of a string.
 std::string bytewise(const std::string& in) {
-    std::string out;
-    for (char c : in) {
-        if (c == '\n')
-            out += "\r\n";
-        else if (c == '\b')
-            out += '<';
-        else if (c == 0x7F)
-            out += '{';
-        else
-            out += c;
-    }
-    return out;
+    return reference::copied(reinterpret_cast<const uint8_t*>(in.data()), in.size());
+}
+std::string bykernels(const CopyKernel& k, const std::string& in, size_t room) {
+    return kerneltest::copied(k, reinterpret_cast<const uint8_t*>(in.data()), in.size(), room);
 }
 
-// The same through a pair of kernels, as the lister's loop drives them,
-// with an output buffer of `room` bytes that is emptied when it fills.
-std::string bykernels(const CopyKernels& k, const std::string& in, size_t room) {
-    std::vector<char> buf(room);  // exactly the room: a write past it is caught by the sanitizers
-    std::string out;
-    char* pos = buf.data();
-    char* lim = buf.data() + room;
-    auto drain = [&] {
-        out.append(buf.data(), static_cast<size_t>(pos - buf.data()));
-        pos = buf.data();
-    };
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(in.data());
-    const uint8_t* e = p + in.size();
-    while (p < e) {
-        p = k.copy(p, e, pos, lim);
-        drain();
-        const uint8_t* q = k.find(p, e);
-        out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
-        if (q == e) break;
-        out += bytewise(std::string(1, static_cast<char>(*q)));
-        p = q + 1;
-    }
-    return out;
-}
-
-std::vector<CopyKernel> available() { return kerneltest::runnable(COPYKERNELS()); }
+std::vector<CopyKernel> available() { return kerneltest::runnable(copy_kernels); }
 
 TEST(TextCopy, EveryLengthAndPlacementOfOneSpecialByte) {
     for (const CopyKernel& k : available()) {
@@ -65,8 +33,7 @@ TEST(TextCopy, EveryLengthAndPlacementOfOneSpecialByte) {
                 for (char special : {'\n', '\b', '\x7F'}) {
                     std::string in(len, 'a');
                     if (at < len) in[at] = special;
-                    ASSERT_EQ(bykernels(k.kernels, in, 1 << 12), bytewise(in))
-                        << k.name << " length " << len << " at " << at;
+                    ASSERT_EQ(bykernels(k, in, 1 << 12), bytewise(in)) << k.name << " length " << len << " at " << at;
                 }
     }
 }
@@ -83,7 +50,7 @@ TEST(TextCopy, RandomTextWithEveryByteValue) {
             }
             size_t offset = rng() % 32;  // any alignment
             std::string shifted = std::string(offset, 'x') + in;
-            ASSERT_EQ(bykernels(k.kernels, shifted, 1 << 12), bytewise(shifted)) << k.name << " round " << round;
+            ASSERT_EQ(bykernels(k, shifted, 1 << 12), bytewise(shifted)) << k.name << " round " << round;
         }
     }
 }
@@ -93,8 +60,8 @@ TEST(TextCopy, NearlyFullOutput) {
     std::string in;
     for (int i = 0; i < 200; ++i) in += (i % 7 == 0) ? "\n" : "text ";
     for (const CopyKernel& k : available())
-        for (size_t room : {size_t{1}, COPYROOM - 1, COPYROOM, COPYROOM + 1, size_t{100}})
-            EXPECT_EQ(bykernels(k.kernels, in, room), bytewise(in)) << k.name << " room " << room;
+        for (size_t room : {size_t{1}, copy_room - 1, copy_room, copy_room + 1, size_t{100}})
+            EXPECT_EQ(bykernels(k, in, room), bytewise(in)) << k.name << " room " << room;
 }
 
 }  // namespace

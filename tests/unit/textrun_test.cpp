@@ -30,8 +30,8 @@ struct Kernel {
 };
 
 // The kernels this processor can run.
-std::vector<Kernel> kernels() { return {{"plain", TEXTRUN_PLAIN}}; }
-std::vector<ScanKernel> scanners() { return kerneltest::runnable(SCANKERNELS()); }
+std::vector<Kernel> kernels() { return {{"plain", count_text_plain}}; }
+std::vector<ScanKernel> scanners() { return kerneltest::runnable(scan_kernels); }
 
 // Deterministic bytes drawn from `alphabet`.
 std::string draw(const std::string& alphabet, size_t n, uint32_t seed) {
@@ -111,8 +111,9 @@ TEST_P(TextRun, EveryKernelCountsAsByteByByte) {
                     bool want = before, got = before;
                     RunCounts expected = reference::count(base + offset, n, want);
                     RunCounts counted = k.run(base + offset, n, got);
-                    ASSERT_EQ(counted.lines, expected.lines) << k.name << " offset " << offset << " length " << n;
-                    ASSERT_EQ(counted.words, expected.words)
+                    ASSERT_EQ(counted.line_feeds, expected.line_feeds)
+                        << k.name << " offset " << offset << " length " << n;
+                    ASSERT_EQ(counted.word_starts, expected.word_starts)
                         << k.name << " offset " << offset << " length " << n << (before ? " in a word" : "");
                     ASSERT_EQ(got, want) << k.name << " offset " << offset << " length " << n;
                 }
@@ -134,8 +135,9 @@ TEST_P(TextRun, EveryScannerStopsAtTheEscapeAndCountsAsByteByByte) {
                     size_t wantlen = reference::scan(base + offset, n, want, expected);
                     size_t gotlen = k.scan(base + offset, n, got, counted);
                     ASSERT_EQ(gotlen, wantlen) << k.name << " offset " << offset << " length " << n;
-                    ASSERT_EQ(counted.lines, expected.lines) << k.name << " offset " << offset << " length " << n;
-                    ASSERT_EQ(counted.words, expected.words)
+                    ASSERT_EQ(counted.line_feeds, expected.line_feeds)
+                        << k.name << " offset " << offset << " length " << n;
+                    ASSERT_EQ(counted.word_starts, expected.word_starts)
                         << k.name << " offset " << offset << " length " << n << (before ? " in a word" : "");
                     ASSERT_EQ(got, want) << k.name << " offset " << offset << " length " << n;
                 }
@@ -160,12 +162,12 @@ TEST_P(TextRun, RunsCarryTheWordAcross) {
                 seed = seed * 1664525u + 1013904223u;
                 size_t n = std::min<size_t>((seed >> 16) % (seed & 1 ? 100 : 3000), text.size() - at);
                 RunCounts r = k.run(p + at, n, inword);
-                sum.lines += r.lines;
-                sum.words += r.words;
+                sum.line_feeds += r.line_feeds;
+                sum.word_starts += r.word_starts;
                 at += n;
             }
-            EXPECT_EQ(sum.lines, expected.lines) << k.name << " seed " << seed;
-            EXPECT_EQ(sum.words, expected.words) << k.name << " seed " << seed;
+            EXPECT_EQ(sum.line_feeds, expected.line_feeds) << k.name << " seed " << seed;
+            EXPECT_EQ(sum.word_starts, expected.word_starts) << k.name << " seed " << seed;
             EXPECT_EQ(inword, whole) << k.name;
         }
     }
@@ -190,8 +192,8 @@ TEST(TextScan, StopsAtAnEscapeAnywhereInALongRun) {
             RunCounts expected, counted;
             reference::scan(p, t.size(), want, expected);
             ASSERT_EQ(k.scan(p, t.size(), got, counted), at) << k.name;
-            ASSERT_EQ(counted.lines, expected.lines) << k.name << " escape at " << at;
-            ASSERT_EQ(counted.words, expected.words) << k.name << " escape at " << at;
+            ASSERT_EQ(counted.line_feeds, expected.line_feeds) << k.name << " escape at " << at;
+            ASSERT_EQ(counted.word_starts, expected.word_starts) << k.name << " escape at " << at;
             ASSERT_EQ(got, want) << k.name << " escape at " << at;
         }
     }
@@ -212,10 +214,10 @@ std::ostream& operator<<(std::ostream& os, const Counts& c) {
 Counts countwith(TextScanFn kernel, const std::string& document) {
     Feed feed(document);
     INWORD = false;
-    TextScanFn saved = TEXTSCAN;
-    TEXTSCAN = kernel;
+    TextScanFn saved = count_scan;
+    count_scan = kernel;
     count_doc();
-    TEXTSCAN = saved;
+    count_scan = saved;
     return {LINES, WORDS, CHARS};
 }
 
@@ -257,7 +259,7 @@ class Documents : public testing::TestWithParam<DocCase> {};
 
 TEST_P(Documents, SameCountsWithEitherKernel) {
     std::string document = GetParam().build();
-    Counts plain = countwith(TEXTSCAN_PLAIN, document);
+    Counts plain = countwith(scan_text_plain, document);
     for (const ScanKernel& k : scanners()) EXPECT_EQ(countwith(k.scan, document), plain) << k.name;
 }
 
