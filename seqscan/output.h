@@ -9,7 +9,8 @@
 // Every writer takes its room the same way: out_room(n) makes sure that n
 // bytes can be written at the place it returns, flushing the buffer when
 // fewer are left; the writer writes there, as far as out_lim at most, and
-// hands out_done the end of what it wrote.
+// hands out_done the end of what it wrote.  A writer that writes as far as
+// the buffer goes and no further asks for no room.
 #pragma once
 
 #include <cstddef>

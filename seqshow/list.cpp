@@ -36,8 +36,11 @@ void list_doc() {
     for (auto& e : ENV) e = 0;
     while (more_bytes()) {
         const uint8_t* p = in_pos;
-        if (SHOWTEXT) {  // line feeds included
-            char* out = out_room(copy_room);
+        // The copy writes as far as the buffer goes, line feeds included, and
+        // asks for no room: where the buffer is full, the rest of the run
+        // goes through put, which writes a long one straight through.
+        if (SHOWTEXT) {
+            char* out = out_room(0);
             p = kernels.copy(p, in_end, out, out_lim);
             out_done(out);
         }
