@@ -105,7 +105,10 @@ INSTANTIATE_TEST_SUITE_P(OverLong, HistoryListing, testing::Values(
     Listing{"FILE_ID of two long strings: cut to 255 characters", {},
             doc(fileid(X200, X200, "7"), "z"),
             "[" + ("FILE ID " + X200.substr(0, 127) + "  PDF: " + X200.substr(0, 127) + " 7").substr(0, 255) +
-                "]z" + ENDLINE}));
+                "]z" + ENDLINE},
+    Listing{"FILE_ID of two strings that could make it longer than 255 characters but do not: whole", {},
+            doc(fileid(X200.substr(0, 115), X200.substr(0, 115), "7"), "z"),
+            "[FILE ID " + X200.substr(0, 115) + "  PDF: " + X200.substr(0, 115) + " 7]z" + ENDLINE}));
 // clang-format on
 
 // ---------------------------------------------------------------------------
