@@ -97,10 +97,11 @@ struct StepCache {
 };
 using StepScanFn = size_t (*)(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step);
 
-// Where p stands in the step: 0 to 63, or 64 when outside it.
+// Where p stands in the step: 0 to 63, or 64 when outside it (a p before
+// the step is 2^64 less its distance on, far outside).
 inline size_t step_offset(const StepCache& step, const uint8_t* p) {
     auto at = reinterpret_cast<uintptr_t>(step.at), q = reinterpret_cast<uintptr_t>(p);
-    return step.at && q >= at && q - at < 64 ? q - at : 64;
+    return step.at && q - at < 64 ? q - at : 64;
 }
 
 // The run from bit `off` of the step to its next escape byte, counted
