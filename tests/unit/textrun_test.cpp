@@ -29,8 +29,10 @@ struct Kernel {
     RunCounts (*run)(const uint8_t* p, size_t n, bool& inword);
 };
 
-// The kernels this processor can run.
+// The kernels that count a run whatever its bytes: the portable one alone
+// (the vector kernels count as they scan, up to the escape byte).
 std::vector<Kernel> kernels() { return {{"plain", count_text_plain}}; }
+// The scanning kernels of the list that this processor runs.
 std::vector<ScanKernel> scanners() { return kerneltest::runnable(scan_kernels); }
 
 // Deterministic bytes drawn from `alphabet`.
