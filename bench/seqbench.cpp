@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "seqcount/textrun.h"
+#include "seqscan/dispatch.h"
 #include "seqscan/fatal.h"
+#include "seqscan/fields.h"
 #include "seqscan/output.h"
 #include "seqscan/state.h"
 #include "seqscan/stream.h"
