@@ -50,7 +50,7 @@ std::string takewarnings() {
 }
 
 template <class Feed>
-Outcome scan(bool fast, bool seqs, bool text, Feed feed) {
+Outcome scan_once(bool fast, bool seqs, bool text, Feed feed) {
     scan_reset();
     out_reset();
     fast_seqs = fast;
@@ -87,10 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool seqs = (h & 1) == 0, text = (h & 2) == 0;
     auto whole = [&] { harness::feedwhole(data, size); };
     auto pieces = [&] { harness::feedpieces(data, size, h); };
-    Outcome reference = scan(false, seqs, text, whole);
-    harness::check(scan(true, seqs, text, whole) == reference, "read from the block, the input read whole, differs");
-    harness::check(scan(false, seqs, text, pieces) == reference, "byte by byte, the input read in pieces, differs");
-    harness::check(scan(true, seqs, text, pieces) == reference,
+    Outcome reference = scan_once(false, seqs, text, whole);
+    harness::check(scan_once(true, seqs, text, whole) == reference,
+                   "read from the block, the input read whole, differs");
+    harness::check(scan_once(false, seqs, text, pieces) == reference,
+                   "byte by byte, the input read in pieces, differs");
+    harness::check(scan_once(true, seqs, text, pieces) == reference,
                    "read from the block, the input read in pieces, differs");
     return 0;
 }
