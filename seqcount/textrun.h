@@ -129,8 +129,7 @@ inline size_t step_run(const StepCache& step, size_t off, bool& word_open, RunCo
 // instantiates it inside its own step scanner, which has the attribute,
 // so that its classifier is inlined there too.
 template <StepMasks (*classify)(const uint8_t*), TextScanFn scan>
-SEQSCAN_INLINE size_t scan_with_step(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts,
-                                            StepCache& step) {
+SEQSCAN_INLINE size_t scan_with_step(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step) {
     size_t off = step_offset(step, p);
     if (off == 64) {
         if (n < 64) return scan(p, n, word_open, counts);
@@ -196,13 +195,8 @@ inline constexpr ScanKernel scan_kernels[] = {
 };
 // clang-format on
 
-// Whether `scan` has its row in scan_kernels.  Each kernel's file asserts
-// it of its own scanner, so that a kernel without a row does not compile.
-consteval bool scan_listed(TextScanFn scan) {
-    for (const ScanKernel& k : scan_kernels)
-        if (k.scan == scan) return true;
-    return false;
-}
+// Whether `scan` has its row (has_row, seqscan/simd.h).
+consteval bool scan_listed(TextScanFn scan) { return has_row(scan_kernels, &ScanKernel::scan, scan); }
 
 const ScanKernel& pick_kernel();  // the first in scan_kernels that runs here
 inline TextScanFn pick_scan() { return pick_kernel().scan; }

@@ -5,6 +5,8 @@
 // to nothing.
 #pragma once
 
+#include <cstddef>
+
 // x86 with a compiler that takes a target attribute a function at a time
 // (GCC, Clang): the AVX2 kernels carry it, so the rest of the program is
 // built for the plain processor, and they run only where the processor
@@ -22,3 +24,21 @@
 // The test at run time of a kernel that every processor of its switch
 // runs (as every ARM64 processor has NEON).
 inline bool runs_anywhere() { return true; }
+
+// A family's list of kernels, best first, its last row the portable
+// kernel, which runs anywhere: the first that runs here, found once at
+// start-up, and whether a kernel's function has its row (each kernel's
+// file asserts it of its own, so that a kernel without a row does not
+// compile).
+template <class Kernel, size_t N>
+const Kernel& first_that_runs(const Kernel (&list)[N]) {
+    for (const Kernel& k : list)
+        if (k.runs()) return k;
+    return list[N - 1];
+}
+template <class Kernel, size_t N, class Fn>
+consteval bool has_row(const Kernel (&list)[N], Fn Kernel::*field, Fn fn) {
+    for (const Kernel& k : list)
+        if (k.*field == fn) return true;
+    return false;
+}

@@ -89,12 +89,7 @@ inline constexpr CopyKernel copy_kernels[] = {
 };
 // clang-format on
 
-// Whether `find` has its row in copy_kernels.  Each kernel's file asserts
-// it of its own search, so that a kernel without a row does not compile.
-consteval bool copy_listed(FindFn find) {
-    for (const CopyKernel& k : copy_kernels)
-        if (k.find == find) return true;
-    return false;
-}
+// Whether `find` has its row (has_row, seqscan/simd.h).
+consteval bool copy_listed(FindFn find) { return has_row(copy_kernels, &CopyKernel::find, find); }
 
 const CopyKernel& pick_copy();  // the first in copy_kernels that runs here
