@@ -3,7 +3,7 @@
 
 #include "textrun.h"
 
-extern bool INWORD;          // the scan is inside a word
+extern bool INWORD;            // the scan is inside a word
 extern TextScanFn count_scan;  // the text-run kernel in use: finds a run and counts it
 extern StepScanFn count_step;  // when set, runs go through it and share their steps
 

@@ -37,7 +37,6 @@
 #include "seqscan/inline.h"
 #include "seqscan/stream.h"
 
-
 struct BlockSource {
     static constexpr bool refills = false;
     const uint8_t* p;
