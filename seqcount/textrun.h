@@ -93,7 +93,7 @@ struct StepMasks {
 // drops the step (at = nullptr) whenever the bytes behind it change.
 struct StepCache {
     const uint8_t* at = nullptr;
-    uint64_t word_bytes = 0, line_feeds = 0, esc_bytes = 0;
+    StepMasks masks{0, 0, 0};
 };
 using StepScanFn = size_t (*)(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step);
 
@@ -108,13 +108,14 @@ inline size_t step_offset(const StepCache& step, const uint8_t* p) {
 // from the masks; returns its length, or 64 when no escape byte follows
 // in the step (and then counts nothing).
 inline size_t step_run(const StepCache& step, size_t off, bool& word_open, RunCounts& counts) {
-    uint64_t escs = step.esc_bytes >> off;
+    const StepMasks& m = step.masks;
+    uint64_t escs = m.esc_bytes >> off;
     if (escs == 0) return 64;
     size_t len = static_cast<size_t>(std::countr_zero(escs));
     uint64_t keep = (uint64_t{1} << len) - 1;  // len < 64 - off
-    uint64_t bytes = (step.word_bytes >> off) & keep;
+    uint64_t bytes = (m.word_bytes >> off) & keep;
     uint64_t starts = bytes & ~((bytes << 1) | (word_open ? 1 : 0));
-    counts = {static_cast<uint64_t>(std::popcount((step.line_feeds >> off) & keep)),
+    counts = {static_cast<uint64_t>(std::popcount((m.line_feeds >> off) & keep)),
               static_cast<uint64_t>(std::popcount(starts))};
     if (len > 0) word_open = bytes >> (len - 1) & 1;
     return len;
@@ -133,8 +134,7 @@ SEQSCAN_INLINE size_t scan_with_step(const uint8_t* p, size_t n, bool& word_open
     size_t off = step_offset(step, p);
     if (off == 64) {
         if (n < 64) return scan(p, n, word_open, counts);
-        StepMasks s = classify(p);
-        step = {p, s.word_bytes, s.line_feeds, s.esc_bytes};
+        step = {p, classify(p)};
         off = 0;
     }
     size_t len = step_run(step, off, word_open, counts);
