@@ -31,7 +31,7 @@ add_link_options(--coverage)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/CTestCustom.cmake
      CONTENT "set(CTEST_CUSTOM_PRE_TEST \"\\\"${CMAKE_COMMAND}\\\" -DBUILD=${CMAKE_BINARY_DIR} -P \\\"${CMAKE_CURRENT_LIST_DIR}/coverage-zero.cmake\\\"\")\n")
 
-# The library is compiled twice (seqscan_count, seqscan_show): gcovr reads
+# The library is compiled twice (seqscan_count, seqscan): gcovr reads
 # both objects' counts of a source and reports the source once, a line run
 # and a branch taken when either build ran or took it.  Only seqscan/,
 # seqcount/ and seqshow/ are measured, without the branches of lines that

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/describe.h"
 #include "seqscan/output.h"
 #include "seqscan/state.h"
 
@@ -19,6 +20,19 @@ static constexpr std::array<SequenceHandler, 256> build_table() {
 }
 
 extern constexpr std::array<SequenceHandler, 256> HANDLERS = build_table();
+
+static constexpr std::array<const char*, 256> build_names() {
+    std::array<const char*, 256> names{};
+    for (auto& n : names) n = "INVALID";
+    names[0x00] = "RESERVED";
+    names[0x01] = "RESERVED";
+    for (const Assigned& a : assigned_codes) names[a.code] = a.name;
+    return names;
+}
+
+extern constexpr std::array<const char*, 256> code_names = build_names();
+
+void (*keep_values)(const Arg* args, size_t n) = nullptr;
 
 void INVALID() {
     set_white(2);

@@ -9,12 +9,16 @@
 
 using SequenceHandler = void (*)();
 
-// A code and the handler the catalogue assigns it.
+// A code, the handler the catalogue assigns it, and the name its messages carry.
 struct Assigned {
     uint8_t code;
     SequenceHandler handler;
+    const char* name;
 };
 extern const std::array<SequenceHandler, 256> HANDLERS;
+// The name of every code's sequence: "INVALID" and "RESERVED" for the
+// codes that have none of their own.
+extern const std::array<const char*, 256> code_names;
 
 void INVALID();
 void RESERVED();

@@ -33,14 +33,19 @@ bool write_all(int fd, const char* p, size_t n) {
 }
 
 int warn_fd = 2;
+bool (*out_sink)(const char* p, size_t n) = nullptr;
+void (*warn_sink)(const char* text, size_t n) = nullptr;
 char* out_pos = out_buf;
 char* const out_lim = out_buf + out_block;
+
+// Where the written bytes go: standard output, or the document reader's sink.
+static bool write_out(const char* p, size_t n) { return out_sink ? out_sink(p, n) : write_all(1, p, n); }
 
 void out_flush() {
     size_t n = static_cast<size_t>(out_pos - out_buf);
     out_pos = out_buf;
     if (out_failed || n == 0) return;
-    if (!write_all(1, out_buf, n)) {
+    if (!write_out(out_buf, n)) {
         out_failed = true;
         ERROR("Write Error : ", "standard output");
     }
@@ -56,7 +61,7 @@ void out_slow(const char* text, size_t n) {
     n -= room;
     out_flush();
     if (n >= out_block) {
-        if (!out_failed && !write_all(1, text, n)) {
+        if (!out_failed && !write_out(text, n)) {
             out_failed = true;
             ERROR("Write Error : ", "standard output");
         }
@@ -81,7 +86,10 @@ void warn(const char* first, const char* second) {
     add(first);
     add(second);
     add("\r\n");
-    write_all(warn_fd, msg, n);
+    if (warn_sink)
+        warn_sink(msg, n);
+    else
+        write_all(warn_fd, msg, n);
 }
 
 void out_reset() {

@@ -47,7 +47,12 @@ inline void put_byte(char c) {
 }
 void warn(const char* first, const char* second);  // "\a\r\n%s%s\r\n" on stderr
 extern int warn_fd;                                // where warnings go: standard error (fuzzers catch them elsewhere)
-void out_reset();                                  // empty buffer, failure forgotten (tests and fuzzers)
+// The document reader (seqscan/document.h) takes what the handlers write
+// and the warnings for itself; the programs leave both at nullptr.
+extern bool (*out_sink)(const char* p, size_t n);         // all n bytes taken, or false
+extern void (*warn_sink)(const char* text, size_t n);     // a warning as it would stand on standard error
+inline char* out_start() { return out_lim - out_block; }  // the buffer's first byte
+void out_reset();                                         // empty buffer, failure forgotten (tests and fuzzers)
 
 // The end of a run that met a fatal error: what was written is flushed,
 // then the message goes to standard error; yields the exit status 1.

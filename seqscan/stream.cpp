@@ -13,6 +13,8 @@ namespace {
 
 uint8_t in_buf[in_block + 1];  // and the stop byte after the block (zero, as the buffer starts)
 int in_fd = 0;
+const uint8_t* mem_pos = nullptr;  // a document in memory: what is left of it
+size_t mem_left = 0;
 bool ended = false;
 const char* doc_name = "standard input";
 
@@ -20,16 +22,37 @@ const char* doc_name = "standard input";
 
 const uint8_t* in_pos = in_buf;
 const uint8_t* in_end = in_buf;
+const uint8_t* const in_first = in_buf;
+uint64_t block_offset = 0;
 size_t read_most = in_block;
 uint32_t block_no = 0;
 
 void open_doc(int fd, const char* name) {
     in_fd = fd;
+    mem_pos = nullptr;
+    mem_left = 0;
     doc_name = name;
     ended = false;
     in_pos = in_end = in_buf;
     in_buf[0] = stop_byte;
+    block_offset = 0;
     ++block_no;
+}
+
+void open_memory(const uint8_t* data, size_t n, const char* name) {
+    open_doc(-1, name);
+    mem_pos = data;
+    mem_left = n;
+}
+
+// The next block of the document: read from its file, or copied from memory.
+static ptrdiff_t take_block(size_t most) {
+    if (!mem_pos) return read_fd(in_fd, in_buf, most);
+    size_t n = mem_left < most ? mem_left : most;
+    std::memcpy(in_buf, mem_pos, n);
+    mem_pos += n;
+    mem_left -= n;
+    return static_cast<ptrdiff_t>(n);
 }
 
 // Reads the next block.  The end of the data is final: once read() has
@@ -40,8 +63,10 @@ void open_doc(int fd, const char* name) {
 // data yet, the stream waits for some.
 bool next_block() {
     if (ended) return false;
+    block_offset += static_cast<uint64_t>(in_end - in_buf);
+    in_pos = in_end = in_buf;
     for (;;) {
-        ptrdiff_t n = read_fd(in_fd, in_buf, read_most < in_block ? read_most : in_block);
+        ptrdiff_t n = take_block(read_most < in_block ? read_most : in_block);
         if (n > 0) {
             in_pos = in_buf;
             in_end = in_buf + n;

@@ -31,8 +31,15 @@ extern size_t read_most;
 // a block (the counter's step masks) are stale once it changes.
 extern uint32_t block_no;
 
-void open_doc(int fd, const char* name);  // read the next document from fd
-bool next_block();                        // refill; false at the end of data
+// A byte's offset in the document: the offset of the block's first byte,
+// in_first, and the byte's place in the block.
+extern const uint8_t* const in_first;
+extern uint64_t block_offset;
+inline uint64_t doc_offset(const uint8_t* p) { return block_offset + static_cast<uint64_t>(p - in_first); }
+
+void open_doc(int fd, const char* name);                            // read the next document from fd
+void open_memory(const uint8_t* data, size_t n, const char* name);  // or from memory
+bool next_block();                                                  // refill; false at the end of data
 
 // The message of an input that is standard output's own file (is_output,
 // platform.h), after its name.

@@ -98,6 +98,10 @@ struct Arg {
     Arg(const char* t, size_t n, bool blanks) : text(t), value(static_cast<long>(n)), spaced(blanks) {}
 };
 
+// The document reader (seqscan/document.h) keeps the values of every
+// description shown; the programs leave this at nullptr.
+extern void (*keep_values)(const Arg* args, size_t n);
+
 inline constexpr size_t most_desc = sizeof SEQ - 1;  // a description's characters, at most
 
 // The digits of u, two a step, written backwards so that the last one
@@ -248,6 +252,7 @@ SEQSCAN_INLINE void show_desc(const Values&... values) {
     static_assert(sizeof...(Values) >= D.slots, "a description has more slots than its handler passes values");
     if (!showing()) return;
     const Arg args[sizeof...(Values) + 1] = {Arg(values)..., Arg(0)};
+    if (keep_values) keep_values(args, D.slots);
     constexpr size_t open = frame_len(How);
     if constexpr (!D.texts && D.most <= most_desc) {
         out_done(fill_framed<D, How>(out_room(open + D.most + open + 16), args));

@@ -8,19 +8,19 @@ void FILEID(), RELEASE(), CREATE(), LAST_MOD(), KEYSTROK(), TITLE(), AUTHOR(), O
 
 // clang-format off
 inline constexpr Assigned history_codes[] = {
-    // code  handler
-    {0x20, FILEID},
-    {0x21, RELEASE},
-    {0x2A, CREATE},
-    {0x2B, LAST_MOD},
-    {0x2C, KEYSTROK},
-    {0x2D, TITLE},
-    {0x2E, AUTHOR},
-    {0x2F, OPERATOR},
-    {0x30, DISTRIBU},
-    {0x31, KEYWORDS},
-    {0x32, HCOMMENT},
-    {0x75, HISTBOT},
-    {0x76, TOP},
+    // code  handler   name
+    {0x20, FILEID,   "FILE_ID"},
+    {0x21, RELEASE,  "RELEASE"},
+    {0x2A, CREATE,   "CREATE"},
+    {0x2B, LAST_MOD, "LAST_MOD"},
+    {0x2C, KEYSTROK, "KEYSTROKES"},
+    {0x2D, TITLE,    "TITLE"},
+    {0x2E, AUTHOR,   "AUTHOR"},
+    {0x2F, OPERATOR, "OPERATOR"},
+    {0x30, DISTRIBU, "DISTRIBUTION"},
+    {0x31, KEYWORDS, "KEYWORDS"},
+    {0x32, HCOMMENT, "HCOMMENT"},
+    {0x75, HISTBOT,  "HISTBOT"},
+    {0x76, TOP,      "TOP"},
 };
 // clang-format on

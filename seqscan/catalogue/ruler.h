@@ -7,7 +7,7 @@ void RULER();
 
 // clang-format off
 inline constexpr Assigned ruler_codes[] = {
-    // code  handler
-    {0x5B, RULER},
+    // code  handler name
+    {0x5B, RULER, "RULER"},
 };
 // clang-format on

@@ -7,13 +7,13 @@ void TFORMFEE(), TJUSTIFY(), TSPELL(), THYPHEN(), TUNDGAPS(), TPAGEBRE(), TNOTES
 
 // clang-format off
 inline constexpr Assigned toggles_codes[] = {
-    // code  handler
-    {0x18, TFORMFEE},
-    {0x62, TJUSTIFY},
-    {0x63, TSPELL},
-    {0x65, THYPHEN},
-    {0x66, TUNDGAPS},
-    {0x67, TPAGEBRE},
-    {0x68, TNOTES},
+    // code  handler   name
+    {0x18, TFORMFEE, "TFORMFEED"},
+    {0x62, TJUSTIFY, "TJUSTIFY"},
+    {0x63, TSPELL,   "TSPELL"},
+    {0x65, THYPHEN,  "THYPHEN"},
+    {0x66, TUNDGAPS, "TUNDGAPS"},
+    {0x67, TPAGEBRE, "TPAGEBREAK"},
+    {0x68, TNOTES,   "TNOTES"},
 };
 // clang-format on
