@@ -224,6 +224,7 @@ Result read_with(Reader& r, Open open) {
     }
     Reading reading(r);
     try {
+        open_doc(-1, "");  // no stream is left of the read before, should the open fail
         open();
         read_doc();
         return {true, doc_offset(in_pos)};
