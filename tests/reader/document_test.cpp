@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -15,6 +14,7 @@
 
 #include "doc.h"
 #include "seqscan/output.h"
+#include "seqscan/platform.h"
 #include "seqscan/stream.h"
 
 using doctest::byte;
@@ -185,11 +185,11 @@ TEST(Reader, EveryWayReadsTheSameEvents) {
     Recorder from_file;
     seqscan::read_file(path.c_str(), from_file);
     EXPECT_EQ(from_file.events, from_memory.events);
-    FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
+    int fd = open_read(path.c_str());
+    ASSERT_GE(fd, 0);
     Recorder from_fd;
-    seqscan::read_fd(fileno(f), "report", from_fd);
-    std::fclose(f);
+    seqscan::read_fd(fd, "report", from_fd);
+    close_fd(fd);
     EXPECT_EQ(from_fd.events, from_memory.events);
     for (size_t most : {1, 2, 7, 64}) {
         read_most = most;
