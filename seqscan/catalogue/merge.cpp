@@ -61,16 +61,27 @@ void ENDCND() { short_seq<controls, 0x54>(); }
 void NXTCPY() { short_seq<controls, 0x55>(); }
 
 // An index entry: the entry, a subentry (none when its first byte is 0x00)
-// and a flag (boldface when its first byte is 0x01).
+// and a flag (boldface when its first byte is 0x01).  The flag picks the
+// description rather than filling a slot, so that the values a reader is
+// handed are the entry and the subentry alone.
 void INDEX() {
-    static constexpr Describe with_sub = "INDEX ENTRY %s SUBENTRY %s%s", entry_only = "INDEX ENTRY %s%s";
+    static constexpr Describe with_sub = "INDEX ENTRY %s SUBENTRY %s",
+                              with_sub_bold = "INDEX ENTRY %s SUBENTRY %s BOLDFACE", entry_only = "INDEX ENTRY %s",
+                              entry_bold = "INDEX ENTRY %s BOLDFACE";
     auto got = row_fields<merge, 0x12>();
     if (!showing()) return;
-    const char* bold = got.at(2) == 0x01 ? " BOLDFACE" : "";
-    if (got.at(1) != 0)
-        show_desc<with_sub, Inline>(field_arg<merge, 0x12>(got, 0), field_arg<merge, 0x12>(got, 1), bold);
-    else
-        show_desc<entry_only, Inline>(field_arg<merge, 0x12>(got, 0), bold);
+    bool bold = got.at(2) == 0x01;
+    if (got.at(1) != 0) {
+        if (bold)
+            show_desc<with_sub_bold, Inline>(field_arg<merge, 0x12>(got, 0), field_arg<merge, 0x12>(got, 1));
+        else
+            show_desc<with_sub, Inline>(field_arg<merge, 0x12>(got, 0), field_arg<merge, 0x12>(got, 1));
+    } else {
+        if (bold)
+            show_desc<entry_bold, Inline>(field_arg<merge, 0x12>(got, 0));
+        else
+            show_desc<entry_only, Inline>(field_arg<merge, 0x12>(got, 0));
+    }
 }
 
 // A count, or '$' first for "until the end of the data".
