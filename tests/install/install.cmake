@@ -1,6 +1,9 @@
 # cmake --install into a fresh prefix: both programs land in bin/, the
-# manual pages in share/man/man1/, the licence in share/doc/seqscan/,
+# manual pages in share/man/man1/, the licence in share/doc/seqscan/, the
+# reading library in lib/ with its header in include/seqscan/, its CMake
+# package in lib/cmake/seqscan/ and its pkg-config file in lib/pkgconfig/,
 # nothing else is installed, and the installed programs run.
+#   -DLIBDIR=the build's CMAKE_INSTALL_LIBDIR -DCONFIG=its CMAKE_BUILD_TYPE, in lower case
 #   -DBUILD=build folder -DSOURCE=source folder -DWORK=scratch folder
 #   -DEMULATOR, -DEXE as sample.cmake takes them
 include(${CMAKE_CURRENT_LIST_DIR}/sample.cmake)
@@ -21,11 +24,19 @@ set(gz "")
 if(EXISTS ${prefix}/share/man/man1/seqcount.1.gz)
   set(gz ".gz")
 endif()
-set(expected bin/seqcount bin/seqshow share/doc/seqscan/copyright share/man/man1/seqcount.1${gz}
+set(cmakedir ${LIBDIR}/cmake/seqscan)
+if(NOT CONFIG)
+  set(CONFIG noconfig)
+endif()
+set(library include/seqscan/document.h ${cmakedir}/seqscanConfig.cmake ${cmakedir}/seqscanConfigVersion.cmake
+            ${cmakedir}/seqscanTargets-${CONFIG}.cmake ${cmakedir}/seqscanTargets.cmake ${LIBDIR}/libseqscan.a
+            ${LIBDIR}/pkgconfig/seqscan.pc)
+set(expected bin/seqcount bin/seqshow ${library} share/doc/seqscan/copyright share/man/man1/seqcount.1${gz}
              share/man/man1/seqshow.1${gz})
 if(EXE STREQUAL ".exe")  # Windows: the pages as text, and the licence
-  set(expected bin/seqcount.exe bin/seqshow.exe doc/LICENSE.txt doc/seqcount.txt doc/seqshow.txt)
+  set(expected bin/seqcount.exe bin/seqshow.exe doc/LICENSE.txt doc/seqcount.txt doc/seqshow.txt ${library})
 endif()
+list(SORT expected)
 if(NOT installed STREQUAL expected)
   message(FATAL_ERROR "installed: ${installed}\nexpected:  ${expected}")
 endif()

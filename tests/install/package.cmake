@@ -1,10 +1,11 @@
 # cpack -G DEB: the Debian package is built, its control fields are filled
-# in, it holds the programs, the manual pages and the copyright file under
-# /usr, and the programs unpacked from it run.
+# in, it holds the programs, the manual pages, the copyright file and the
+# reading library under /usr, and the programs unpacked from it run.
 #   -DBUILD=build folder -DSOURCE=source folder -DWORK=scratch folder
 #   -DCPACK=cpack -DDPKGDEB=dpkg-deb -DVERSION=the project's version
 #   -DSTATIC=ON when the programs are linked statically (and need no library)
 #   -DARCH=the package's architecture, when the build names it (a cross build)
+#   -DLIBDIR=the build's CMAKE_INSTALL_LIBDIR -DCONFIG=its CMAKE_BUILD_TYPE, in lower case
 include(${CMAKE_CURRENT_LIST_DIR}/sample.cmake)
 if(NOT DPKGDEB)
   message("SKIPPED: dpkg-deb is not installed")
@@ -47,15 +48,29 @@ if(NOT Description MATCHES "\n .*seqcount.*seqshow")
   message(FATAL_ERROR "Description has no long description naming both programs:\n${Description}")
 endif()
 
+# Its files, and nothing else: the programs, their pages, the copyright
+# file, and the reading library with its header, its CMake package and
+# its pkg-config file.
 execute_process(COMMAND ${DPKGDEB} --contents ${packages} OUTPUT_VARIABLE contents)
-foreach(path ./usr/bin/seqcount ./usr/bin/seqshow ./usr/share/man/man1/seqcount.1 ./usr/share/man/man1/seqshow.1
-             ./usr/share/doc/seqscan/copyright)
-  if(NOT contents MATCHES " ${path}(\\.gz)?\n")
-    message(FATAL_ERROR "the package does not hold ${path}:\n${contents}")
-  endif()
+string(REGEX MATCHALL "\n-[^\n]* \\./usr/[^\n]*" lines "\n${contents}")
+set(held "")
+foreach(line ${lines})
+  string(REGEX REPLACE ".* \\./(usr/.*)" "\\1" path "${line}")
+  string(REGEX REPLACE "\\.gz$" "" path "${path}")
+  list(APPEND held ${path})
 endforeach()
-if(contents MATCHES " ./usr/(include|lib)/")
-  message(FATAL_ERROR "the package holds more than the programs and their pages:\n${contents}")
+list(SORT held)
+if(NOT CONFIG)
+  set(CONFIG noconfig)
+endif()
+set(cmakedir usr/${LIBDIR}/cmake/seqscan)
+set(expected usr/bin/seqcount usr/bin/seqshow usr/include/seqscan/document.h ${cmakedir}/seqscanConfig.cmake
+             ${cmakedir}/seqscanConfigVersion.cmake ${cmakedir}/seqscanTargets-${CONFIG}.cmake
+             ${cmakedir}/seqscanTargets.cmake usr/${LIBDIR}/libseqscan.a usr/${LIBDIR}/pkgconfig/seqscan.pc
+             usr/share/doc/seqscan/copyright usr/share/man/man1/seqcount.1 usr/share/man/man1/seqshow.1)
+list(SORT expected)
+if(NOT held STREQUAL expected)
+  message(FATAL_ERROR "the package holds: ${held}\nexpected:          ${expected}\n${contents}")
 endif()
 
 execute_process(COMMAND ${DPKGDEB} -x ${packages} ${WORK}/root RESULT_VARIABLE status)
