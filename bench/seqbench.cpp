@@ -22,6 +22,8 @@
 #include "seqscan/stream.h"
 #include "seqshow/textcopy.h"
 
+using namespace seqscan::core;
+
 namespace {
 
 // 256 KiB of prose: words of the common lengths, blanks, CR LF line ends.

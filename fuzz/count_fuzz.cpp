@@ -27,6 +27,8 @@
 #include "tests/support/kernels.h"
 #include "tests/support/reference.h"
 
+using namespace seqscan::core;
+
 namespace {
 
 struct Outcome {

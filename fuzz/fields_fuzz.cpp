@@ -20,6 +20,8 @@
 #include "seqscan/state.h"
 #include "seqscan/stream.h"
 
+using namespace seqscan::core;
+
 namespace {
 
 enum Kind { N16, N32, TEXT };

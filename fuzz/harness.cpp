@@ -17,6 +17,8 @@
 #include "seqscan/state.h"
 #include "seqscan/stream.h"
 
+using namespace seqscan::core;
+
 extern "C" ssize_t __real_read(int fd, void* buf, size_t n);
 
 namespace {

@@ -25,6 +25,8 @@
 #include "tests/support/drive.h"
 #if SEQSCAN_COUNTER
 #include "seqcount/count.h"
+
+using namespace seqscan::core;
 #endif
 
 namespace {

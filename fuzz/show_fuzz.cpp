@@ -30,6 +30,8 @@
 #include "tests/support/kernels.h"
 #include "tests/support/reference.h"
 
+using namespace seqscan::core;
+
 namespace {
 
 const std::string ENDLINE = "\r\n[----- END OF FILE -----]\r\n";

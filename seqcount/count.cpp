@@ -6,6 +6,8 @@
 #include "seqscan/state.h"
 #include "seqscan/stream.h"
 
+namespace seqscan::core {
+
 bool INWORD = false;
 TextScanFn count_scan = scan_text_plain;
 StepScanFn count_step = nullptr;
@@ -62,3 +64,5 @@ void count_doc() {
     while (more_bytes())
         if (count_run()) sequence();
 }
+
+}  // namespace seqscan::core

@@ -10,6 +10,8 @@
 #include "seqscan/state.h"
 #include "seqscan/stream.h"
 
+using namespace seqscan::core;
+
 static const char SIGNON[] = "Vellumet word count program\r\n\r\n";
 
 // Each document is counted from the state the first one starts in: a

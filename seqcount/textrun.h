@@ -16,6 +16,8 @@
 #include "seqscan/inline.h"
 #include "seqscan/simd.h"
 
+namespace seqscan::core {
+
 struct RunCounts {
     uint64_t line_feeds;
     uint64_t word_starts;
@@ -201,3 +203,5 @@ consteval bool scan_listed(TextScanFn scan) { return has_row(scan_kernels, &Scan
 const ScanKernel& pick_kernel();  // the first in scan_kernels that runs here
 inline TextScanFn pick_scan() { return pick_kernel().scan; }
 inline StepScanFn pick_step() { return pick_kernel().step; }
+
+}  // namespace seqscan::core

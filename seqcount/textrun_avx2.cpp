@@ -23,6 +23,8 @@
 #include <cstring>
 #include <utility>
 
+namespace seqscan::core {
+
 #define SEQSCAN_AVX2_POPCNT __attribute__((target("avx2,popcnt")))
 
 // Whether this processor has the features that the attribute names.
@@ -282,5 +284,7 @@ SEQSCAN_AVX2_POPCNT size_t scan_text_avx2(const uint8_t* p, size_t n, bool& word
 }
 
 static_assert(scan_listed(scan_text_avx2), "the AVX2 kernel has no row in scan_kernels (textrun.h)");
+
+}  // namespace seqscan::core
 
 #endif

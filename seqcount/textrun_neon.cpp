@@ -21,6 +21,8 @@
 #include <bit>
 #include <cstring>
 
+namespace seqscan::core {
+
 namespace {
 
 // The masks are read out of the vectors lane by lane into the bits of an
@@ -197,5 +199,7 @@ size_t scan_text_neon(const uint8_t* p, size_t n, bool& word_open, RunCounts& co
 }
 
 static_assert(scan_listed(scan_text_neon), "the NEON kernel has no row in scan_kernels (textrun.h)");
+
+}  // namespace seqscan::core
 
 #endif

@@ -8,6 +8,8 @@
 
 #include "textrun.h"
 
+namespace seqscan::core {
+
 RunCounts count_text_plain(const uint8_t* p, size_t n, bool& word_open) {
     if (n == 0) return {0, 0};
     uint64_t feeds = p[0] == '\n';
@@ -56,3 +58,5 @@ size_t scan_text_plain(const uint8_t* p, size_t n, bool& word_open, RunCounts& c
 }
 
 static_assert(scan_listed(scan_text_plain), "the portable kernel has no row in scan_kernels (textrun.h)");
+
+}  // namespace seqscan::core

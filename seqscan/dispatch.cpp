@@ -8,6 +8,8 @@
 #include "seqscan/output.h"
 #include "seqscan/state.h"
 
+namespace seqscan::core {
+
 // Every code starts as an unassigned one; the two reserved codes and the
 // catalogue's assigned codes then take their places.
 static constexpr std::array<SequenceHandler, 256> build_table() {
@@ -79,3 +81,5 @@ void PUTSEQ(const char* text) {
     put_text(text);
     put_byte(']');
 }
+
+}  // namespace seqscan::core

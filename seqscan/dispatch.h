@@ -7,6 +7,8 @@
 
 #include "seqscan/stream.h"
 
+namespace seqscan::core {
+
 using SequenceHandler = void (*)();
 
 // A code, the handler the catalogue assigns it, and the name its messages carry.
@@ -32,3 +34,5 @@ void HDRCHK(const char* name);
 int16_t ENVCHANG(int n);
 void PUTALONE(const char* text);  // "\r\n[%s]\r\n" while SHOWSEQS
 void PUTSEQ(const char* text);    // "[%s]" while SHOWSEQS
+
+}  // namespace seqscan::core

@@ -21,6 +21,8 @@
 #include "seqscan/stream.h"
 #include "seqshow/textcopy.h"
 
+using namespace seqscan::core;
+
 namespace seqscan {
 
 const char* version() { return "1.1.0"; }

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+namespace seqscan::core {
+
 namespace {
 
 // Room for the longest command-line word (128 KiB on the usual systems),
@@ -21,3 +23,5 @@ void SYMERROR(const char* name) { ERROR("Symmetrical Sequence Error : ", name); 
 void ESCERROR(const char* name) { ERROR("Missing Trailing Escape : ", name); }
 
 const char* fatal_message() { return fatal_msg; }
+
+}  // namespace seqscan::core

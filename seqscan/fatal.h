@@ -9,9 +9,13 @@
 
 #include <cstddef>
 
+namespace seqscan::core {
+
 struct Fatal {};
 [[noreturn]] void ERROR(const char* first, const char* second);
 [[noreturn]] void SYMERROR(const char* name);
 [[noreturn]] void ESCERROR(const char* name);
 const char* fatal_message();                     // the message of the last fatal error
 inline constexpr size_t fatal_max = 132 * 1024;  // a message, terminator included
+
+}  // namespace seqscan::core

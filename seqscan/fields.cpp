@@ -7,6 +7,8 @@
 
 #include "seqscan/reader.h"
 
+namespace seqscan::core {
+
 namespace {
 
 // GETFLDS's destinations: numbers stored at their width, texts kept a
@@ -44,3 +46,5 @@ int16_t GETFLDS(const Format& format, std::initializer_list<Field> into) {
     in.done();
     return count;
 }
+
+}  // namespace seqscan::core

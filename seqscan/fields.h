@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+namespace seqscan::core {
+
 // One destination of GETFLDS: a 16-bit or 32-bit integer, or a text buffer.
 // A text keeps at most size-1 bytes and its terminator; the rest of an
 // over-long field is still consumed, so the framing is unchanged.
@@ -74,3 +76,5 @@ inline int16_t GETFLDS(const char* format, std::initializer_list<Field> into) {
 // rules.  fast_seqs is set in both programs; tests and fuzzers clear it to
 // hold the two ways to each other.
 extern bool fast_seqs;
+
+}  // namespace seqscan::core

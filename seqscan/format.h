@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace seqscan::core {
+
 // The escape byte: it opens every sequence and closes it.
 inline constexpr uint8_t escape_byte = 0x7F;
 
@@ -18,3 +20,5 @@ inline constexpr uint64_t space_mask =
 // too): every other way the programs find them is checked against this one
 // when it is compiled.
 constexpr bool is_space(int c) { return static_cast<unsigned>(c) <= ' ' && (space_mask >> c & 1); }
+
+}  // namespace seqscan::core

@@ -8,6 +8,8 @@
 #include "seqscan/fatal.h"
 #include "seqscan/platform.h"
 
+namespace seqscan::core {
+
 namespace {
 
 char out_buf[out_block];
@@ -119,3 +121,5 @@ int fatal_end() {
     if (lost) to_stderr(fatal_message());
     return 1;
 }
+
+}  // namespace seqscan::core

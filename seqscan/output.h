@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstring>
 
+namespace seqscan::core {
+
 inline constexpr size_t out_block = 256 * 1024;
 extern char* out_pos;
 extern char* const out_lim;
@@ -57,3 +59,5 @@ void out_reset();                                         // empty buffer, failu
 // The end of a run that met a fatal error: what was written is flushed,
 // then the message goes to standard error; yields the exit status 1.
 int fatal_end();
+
+}  // namespace seqscan::core

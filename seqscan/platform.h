@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+namespace seqscan::core {
+
 // At the start of a program: standard input, output and error carry raw
 // bytes, and a call on a descriptor that is not open (standard input
 // closed, say) fails as any other failed call does.
@@ -35,3 +37,5 @@ void wait_out(int fd);
 // where it stands, the file `name` from its start.
 bool is_output(int fd);
 bool is_output(const char* name);
+
+}  // namespace seqscan::core

@@ -8,6 +8,8 @@
 
 #include "seqscan/platform.h"
 
+namespace seqscan::core {
+
 // Descriptors carry raw bytes already, and a call on one that is not open
 // fails with EBADF.
 void start_io() {}
@@ -62,3 +64,5 @@ bool is_output(const char* name) {
     struct stat st;
     return stat(name, &st) == 0 && is_output_of(st, 0);
 }
+
+}  // namespace seqscan::core

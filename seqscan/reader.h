@@ -37,6 +37,8 @@
 #include "seqscan/inline.h"
 #include "seqscan/stream.h"
 
+namespace seqscan::core {
+
 struct BlockSource {
     static constexpr bool refills = false;
     const uint8_t* p;
@@ -320,3 +322,5 @@ inline Closed closing(Src& in, int code) {
     if (!skip_to(in, escape_byte)) return from_block ? Closed::NotHere : Closed::NoEscape;
     return Closed::Whole;
 }
+
+}  // namespace seqscan::core

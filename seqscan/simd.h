@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+namespace seqscan::core {
+
 // x86 with a compiler that takes a target attribute a function at a time
 // (GCC, Clang): the AVX2 kernels carry it, so the rest of the program is
 // built for the plain processor, and they run only where the processor
@@ -42,3 +44,5 @@ consteval bool has_row(const Kernel (&list)[N], Fn Kernel::*field, Fn fn) {
         if (k.*field == fn) return true;
     return false;
 }
+
+}  // namespace seqscan::core

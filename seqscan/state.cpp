@@ -1,6 +1,8 @@
 // The scan state, and its start values.
 #include "seqscan/state.h"
 
+namespace seqscan::core {
+
 int16_t INBODY = 0;
 int16_t NOTE = 0;
 int16_t ENV[16] = {};
@@ -31,3 +33,5 @@ void scan_reset() {
         CHARS = WORDS = LINES = 0;
     }
 }
+
+}  // namespace seqscan::core

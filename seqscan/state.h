@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace seqscan::core {
+
 #ifndef SEQSCAN_COUNTER
 #error "build seqscan with SEQSCAN_COUNTER=1 (seqcount) or SEQSCAN_COUNTER=0 (seqshow)"
 #endif
@@ -41,3 +43,5 @@ inline void set_white(int16_t word_class) {
 
 // Put every item of the scan state back to its start value (tests, fuzzers).
 void scan_reset();
+
+}  // namespace seqscan::core

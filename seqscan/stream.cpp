@@ -9,6 +9,8 @@
 #include "seqscan/platform.h"
 #include "seqscan/reader.h"
 
+namespace seqscan::core {
+
 namespace {
 
 uint8_t in_buf[in_block + 1];  // and the stop byte after the block (zero, as the buffer starts)
@@ -109,3 +111,5 @@ void GETEND(int code, const char* name) {
 }
 
 void SPACE(char* text) { blanks(text, std::strlen(text)); }
+
+}  // namespace seqscan::core

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace seqscan::core {
+
 inline constexpr int doc_end = -1;
 inline constexpr size_t in_block = 256 * 1024;
 
@@ -53,3 +55,5 @@ inline void unget_byte() { --in_pos; }
 void GETESC(const char* name);            // skip through the next 0x7F
 void GETEND(int code, const char* name);  // skip through the closing code, then GETESC
 void SPACE(char* text);                   // stored blanks 0xFF back to 0x20
+
+}  // namespace seqscan::core

@@ -13,6 +13,8 @@
 
 #include "seqscan/platform.h"
 
+namespace seqscan::core {
+
 namespace {
 
 // A bad descriptor given to the runtime ends the program unless this
@@ -86,3 +88,5 @@ bool is_output(const char* name) {
     CloseHandle(in);
     return same;
 }
+
+}  // namespace seqscan::core

@@ -10,6 +10,8 @@
 #include "seqscan/stream.h"
 #include "textcopy.h"
 
+namespace seqscan::core {
+
 namespace {
 
 void step(uint8_t b) {
@@ -54,3 +56,5 @@ void list_doc() {
     }
     if (SHOWSEQS) PUTALONE("----- END OF FILE -----");
 }
+
+}  // namespace seqscan::core

@@ -13,6 +13,8 @@
 #include "seqscan/state.h"
 #include "seqscan/stream.h"
 
+using namespace seqscan::core;
+
 // Only the first two arguments are looked at, each compared with both
 // options; anything else is ignored.
 static void options(int argc, char** argv) {

@@ -12,6 +12,8 @@
 #include "seqscan/format.h"
 #include "seqscan/simd.h"
 
+namespace seqscan::core {
+
 // The first line feed, backspace or escape byte in [p, e), or e.
 using FindFn = const uint8_t* (*)(const uint8_t* p, const uint8_t* e);
 
@@ -93,3 +95,5 @@ inline constexpr CopyKernel copy_kernels[] = {
 consteval bool copy_listed(FindFn find) { return has_row(copy_kernels, &CopyKernel::find, find); }
 
 const CopyKernel& pick_copy();  // the first in copy_kernels that runs here
+
+}  // namespace seqscan::core

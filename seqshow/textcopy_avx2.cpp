@@ -8,6 +8,8 @@
 
 #include <immintrin.h>
 
+namespace seqscan::core {
+
 #define SEQSCAN_AVX2_BMI __attribute__((target("avx2,bmi")))
 
 // Whether this processor has the features that the attribute names.
@@ -58,5 +60,7 @@ SEQSCAN_AVX2_BMI const uint8_t* copy_text_avx2(const uint8_t* p, const uint8_t* 
 }
 
 static_assert(copy_listed(find_special_avx2), "the AVX2 kernel has no row in copy_kernels (textcopy.h)");
+
+}  // namespace seqscan::core
 
 #endif

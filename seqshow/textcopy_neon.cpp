@@ -15,6 +15,8 @@
 
 #include <bit>
 
+namespace seqscan::core {
+
 namespace {
 
 // The nibbles of the mask are read in little-endian order: lane 0 lowest.
@@ -67,5 +69,7 @@ const uint8_t* copy_text_neon(const uint8_t* p, const uint8_t* e, char*& outpos,
 }
 
 static_assert(copy_listed(find_special_neon), "the NEON kernel has no row in copy_kernels (textcopy.h)");
+
+}  // namespace seqscan::core
 
 #endif

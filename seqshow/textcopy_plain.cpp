@@ -5,6 +5,8 @@
 
 #include "textcopy.h"
 
+namespace seqscan::core {
+
 namespace {
 
 constexpr bool special(uint8_t b) { return b == '\n' || b == '\b' || b == escape_byte; }
@@ -39,3 +41,5 @@ const uint8_t* find_special_plain(const uint8_t* p, const uint8_t* e) {
 const uint8_t* copy_text_plain(const uint8_t* p, const uint8_t*, char*&, char*) { return p; }
 
 static_assert(copy_listed(find_special_plain), "the portable kernel has no row in copy_kernels (textcopy.h)");
+
+}  // namespace seqscan::core

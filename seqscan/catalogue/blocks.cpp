@@ -6,6 +6,8 @@
 
 #include "shapes.h"
 
+namespace seqscan::core {
+
 namespace {
 
 struct BlockRow {
@@ -92,3 +94,5 @@ void FOOTNOTE() {
     if (!showing()) return;
     show_desc<desc, Alone>(NOTE, I1, I2, I3, I4, I5);
 }
+
+}  // namespace seqscan::core

@@ -3,6 +3,8 @@
 
 #include "seqscan/dispatch.h"
 
+namespace seqscan::core {
+
 void FOOTNOTE(), HEADEVEN(), HEADODD(), HEADBOTH(), FOOTEVEN(), FOOTODD(), FOOTBOTH(), COMMENT(), LEVEL1(), LEVEL2(),
     LEVEL3(), LEVEL4(), APPENDIX(), CONTENTS(), FIGURE(), TABLE();
 
@@ -27,3 +29,5 @@ inline constexpr Assigned blocks_codes[] = {
     {0x72, TABLE,    "TABLE"},
 };
 // clang-format on
+
+}  // namespace seqscan::core

@@ -21,6 +21,8 @@
 #include "seqscan/dispatch.h"
 #include "toggles.h"
 
+namespace seqscan::core {
+
 // The assigned codes, every group's.  Every code not listed here is
 // INVALID, but for the reserved codes 0x00 and 0x01 (dispatch.cpp).
 template <size_t... N>
@@ -44,3 +46,5 @@ consteval bool assigned_ok() {
     return true;
 }
 static_assert(assigned_ok(), "a code is assigned twice, or a reserved code is assigned");
+
+}  // namespace seqscan::core

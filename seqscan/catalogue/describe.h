@@ -12,6 +12,8 @@
 #include "seqscan/reader.h"
 #include "seqscan/state.h"
 
+namespace seqscan::core {
+
 // How a description is shown: inline among the text, or on a line of its own.
 enum Shown : uint8_t { Inline, Alone };
 
@@ -275,3 +277,5 @@ SEQSCAN_INLINE void show_desc(const Values&... values) {
             show_aside<D, How>(args);
     }
 }
+
+}  // namespace seqscan::core

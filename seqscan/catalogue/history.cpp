@@ -6,6 +6,8 @@
 
 #include "shapes.h"
 
+namespace seqscan::core {
+
 namespace {
 
 // clang-format off
@@ -118,3 +120,5 @@ void TOP() {
     INBODY = 1;
     show_desc<desc, row.shown>();
 }
+
+}  // namespace seqscan::core

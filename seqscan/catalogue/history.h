@@ -3,6 +3,8 @@
 
 #include "seqscan/dispatch.h"
 
+namespace seqscan::core {
+
 void FILEID(), RELEASE(), CREATE(), LAST_MOD(), KEYSTROK(), TITLE(), AUTHOR(), OPERATOR(), DISTRIBU(), KEYWORDS(),
     HCOMMENT(), HISTBOT(), TOP();
 
@@ -24,3 +26,5 @@ inline constexpr Assigned history_codes[] = {
     {0x76, TOP,      "TOP"},
 };
 // clang-format on
+
+}  // namespace seqscan::core

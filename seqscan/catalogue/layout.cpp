@@ -6,6 +6,8 @@
 
 #include "shapes.h"
 
+namespace seqscan::core {
+
 namespace {
 
 // A soft column break ends a word, as the hard one and both page breaks do.
@@ -123,3 +125,5 @@ void COLUMNS() {
     HDRCHK(row.name);
     describe_numbers<layout, 0x60>();
 }
+
+}  // namespace seqscan::core

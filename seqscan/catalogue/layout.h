@@ -3,6 +3,8 @@
 
 #include "seqscan/dispatch.h"
 
+namespace seqscan::core {
+
 void FONT(), COLOR(), HARDPAGE(), SOFTPAGE(), NEED(), PAGENUM(), PGNMFORM(), SOFTCOL(), HARDCOL(), NCOL(), EVENPOFF(),
     ODDPOFF(), HEADOFF(), FOOTOFF(), COLUMNS(), LPERPAGE(), HEIGHT(), TRAY(), LEV1NUM();
 
@@ -30,3 +32,5 @@ inline constexpr Assigned layout_codes[] = {
     {0x74, LEV1NUM,  "LEV1NUM"},
 };
 // clang-format on
+
+}  // namespace seqscan::core

@@ -6,6 +6,8 @@
 
 #include "shapes.h"
 
+namespace seqscan::core {
+
 namespace {
 
 // clang-format off
@@ -124,3 +126,5 @@ void OVERPRIN() {
     short_seq<marks, 0x11>();
     if (SHOWSEQS || SHOWTEXT) put("\r\n", 2);
 }
+
+}  // namespace seqscan::core

@@ -3,6 +3,8 @@
 
 #include "seqscan/dispatch.h"
 
+namespace seqscan::core {
+
 void SOFTSPAC(), SOFTLINE(), ITALIC(), BOLD(), UNDERLIN(), DOUBLE(), SUBSCRIP(), SUPERSCR(), STRIKEOU(), NONBREAK(),
     OVERPRIN(), CENTER(), LINDENT(), BINDENT(), LUNDENT(), BUNDENT(), SOFTHYPH(), IHYPHEN(), HINDENT(), PINDENT();
 
@@ -31,3 +33,5 @@ inline constexpr Assigned marks_codes[] = {
     {0x29, PINDENT,  "PINDENT"},
 };
 // clang-format on
+
+}  // namespace seqscan::core

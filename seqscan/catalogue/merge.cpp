@@ -7,6 +7,8 @@
 
 #include "shapes.h"
 
+namespace seqscan::core {
+
 namespace {
 
 // clang-format off
@@ -104,3 +106,5 @@ void ASKV() {
     if (!showing()) return;
     show_desc<desc, row_of(asking, 0x4F).shown>(text_arg(got, 0, false), text_arg(got, 1, true), length);
 }
+
+}  // namespace seqscan::core

@@ -3,6 +3,8 @@
 
 #include "seqscan/dispatch.h"
 
+namespace seqscan::core {
+
 void MARKPAGE(), REFER(), PAUSE(), INDEX(), READV(), DATAF(), SETV(), REPEAT(), ASKV(), DISP(), INSERTF(), CNDSHN(),
     OTHRWIS(), ENDCND(), NXTCPY();
 
@@ -26,3 +28,5 @@ inline constexpr Assigned merge_codes[] = {
     {0x55, NXTCPY,   "NXTCPY"},
 };
 // clang-format on
+
+}  // namespace seqscan::core

@@ -9,6 +9,8 @@
 #include "describe.h"
 #include "seqscan/fields.h"
 
+namespace seqscan::core {
+
 // The row of a group's table that holds `code`; a missing row does not compile.
 template <class Row, size_t N>
 consteval const Row& row_of(const Row (&table)[N], int code) {
@@ -102,3 +104,5 @@ consteval bool fields_fit(const FieldsRow (&table)[N]) {
         if (row.text.slots > row.format.n) return false;
     return true;
 }
+
+}  // namespace seqscan::core

@@ -8,6 +8,8 @@
 
 #include "shapes.h"
 
+namespace seqscan::core {
+
 namespace {
 
 constexpr int tab_slots = 30;
@@ -132,3 +134,5 @@ void RULER() {
     PUTALONE("RULER LINE");
     GETEND(0x5B, "RULER");
 }
+
+}  // namespace seqscan::core

@@ -3,6 +3,8 @@
 
 #include "seqscan/dispatch.h"
 
+namespace seqscan::core {
+
 void RULER();
 
 // clang-format off
@@ -11,3 +13,5 @@ inline constexpr Assigned ruler_codes[] = {
     {0x5B, RULER, "RULER"},
 };
 // clang-format on
+
+}  // namespace seqscan::core

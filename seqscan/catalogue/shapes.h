@@ -28,6 +28,8 @@
 #include "seqscan/state.h"
 #include "seqscan/stream.h"
 
+namespace seqscan::core {
+
 // ---------------------------------------------------------------------------
 // Reading a sequence
 
@@ -248,3 +250,5 @@ inline void strings_seq() {
     [&]<size_t... I>(std::index_sequence<I...>) { show_desc<desc, How>(field_arg<Group, Code>(got, I)...); }
     (std::make_index_sequence<row_of(Group, Code).format.n>{});
 }
+
+}  // namespace seqscan::core

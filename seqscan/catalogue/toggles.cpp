@@ -7,6 +7,8 @@
 
 #include "shapes.h"
 
+namespace seqscan::core {
+
 namespace {
 
 struct ToggleRow {
@@ -94,3 +96,5 @@ void TNOTES() {
     else
         show_desc<at_page, Alone>();
 }
+
+}  // namespace seqscan::core

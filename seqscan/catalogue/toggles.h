@@ -3,6 +3,8 @@
 
 #include "seqscan/dispatch.h"
 
+namespace seqscan::core {
+
 void TFORMFEE(), TJUSTIFY(), TSPELL(), THYPHEN(), TUNDGAPS(), TPAGEBRE(), TNOTES();
 
 // clang-format off
@@ -17,3 +19,5 @@ inline constexpr Assigned toggles_codes[] = {
     {0x68, TNOTES,   "TNOTES"},
 };
 // clang-format on
+
+}  // namespace seqscan::core

@@ -24,6 +24,8 @@
 #include "feed.h"
 #if SEQSCAN_COUNTER
 #include "seqcount/count.h"
+
+using namespace seqscan::core;
 #endif
 
 using namespace doctest;

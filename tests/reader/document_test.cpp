@@ -17,6 +17,8 @@
 #include "seqscan/platform.h"
 #include "seqscan/stream.h"
 
+using namespace seqscan::core;
+
 using doctest::byte;
 using doctest::doc;
 using doctest::mark;

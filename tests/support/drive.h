@@ -14,6 +14,9 @@
 #include "seqshow/list.h"
 #endif
 
+// The tests name the library's own functions and types unqualified.
+using namespace seqscan::core;
+
 namespace drive {
 
 // The loop to the end of the document: seqcount's counts written after it

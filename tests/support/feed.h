@@ -25,6 +25,9 @@
 #include "seqscan/state.h"
 #include "seqscan/stream.h"
 
+// The tests name the library's own functions and types unqualified.
+using namespace seqscan::core;
+
 namespace feedtest {
 
 // A file of no name, empty, open to read and write raw bytes; it goes

@@ -10,6 +10,9 @@
 #include "reference.h"
 #include "seqshow/textcopy.h"
 
+// The tests name the library's own functions and types unqualified.
+using namespace seqscan::core;
+
 namespace kerneltest {
 
 template <class Kernel, size_t n>

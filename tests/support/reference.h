@@ -10,6 +10,9 @@
 
 #include "seqcount/textrun.h"
 
+// The tests name the library's own functions and types unqualified.
+using namespace seqscan::core;
+
 namespace reference {
 
 // Blank, tab, carriage return and form feed separate words; the line feed

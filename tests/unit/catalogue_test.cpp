@@ -11,6 +11,8 @@
 #include "feed.h"
 #include "seqscan/dispatch.h"
 
+using namespace seqscan::core;
+
 using feedtest::Feed;
 
 namespace {

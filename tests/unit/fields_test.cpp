@@ -4,6 +4,8 @@
 #include "doc.h"
 #include "feed.h"
 
+using namespace seqscan::core;
+
 using doctest::byte;
 using feedtest::Feed;
 

@@ -12,6 +12,8 @@
 #include "feed.h"
 #include "seqscan/reader.h"
 
+using namespace seqscan::core;
+
 using feedtest::Feed;
 
 namespace {

@@ -12,6 +12,8 @@
 #include "reference.h"
 #include "seqcount/count.h"
 
+using namespace seqscan::core;
+
 using doctest::mark;
 using doctest::seq;
 

@@ -15,6 +15,8 @@
 #include "expect.h"
 #include "feed.h"
 
+using namespace seqscan::core;
+
 using doctest::byte;
 using expecttest::fatal;
 using feedtest::Feed;

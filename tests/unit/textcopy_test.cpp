@@ -13,6 +13,8 @@
 #include "reference.h"
 #include "seqshow/textcopy.h"
 
+using namespace seqscan::core;
+
 namespace {
 
 // The byte-by-byte copy, and the copy through a kernel as the lister's

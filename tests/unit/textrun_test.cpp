@@ -18,6 +18,8 @@
 #include "seqcount/count.h"
 #include "seqcount/textrun.h"
 
+using namespace seqscan::core;
+
 using doctest::mark;
 using doctest::seq;
 using feedtest::Feed;

@@ -19,6 +19,13 @@
 #include <cstdio>
 #include <string>
 
+// Names of a program's own that the library also uses inside: it keeps
+// everything it does not publish in its namespace, so that these link.
+int in_pos = 0;
+char SEQ[4] = {};
+int ERROR = 0;
+void BOLD() {}
+
 namespace {
 
 // A JSON string: the quote and the backslash escaped, control bytes and
