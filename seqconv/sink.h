@@ -32,6 +32,7 @@ public:
     void done(char* end) { pos_ = end; }
     void put(const char* p, size_t n) {
         if (n > free()) return put_slow(p, n);
+        if (n == 0) return;  // an empty piece may have no bytes at all (nullptr)
         std::memcpy(pos_, p, n);
         pos_ += n;
     }

@@ -44,7 +44,7 @@ size_t convert_into(char* to, const Table& t, const uint8_t* p, size_t n, Bad&& 
 }  // namespace
 
 Structure::Structure(const Rendering& r, const Charset& charset, Sink& out, Reporter& reporter)
-    : r_(r), charset_(charset), out_(out), reporter_(reporter) {
+    : r_(r), out_(out), reporter_(reporter) {
     make_table(flow_, &charset, r.flow_escaping, Controls::Replace);
     make_table(raw_, &charset, r.raw_escaping, Controls::Replace);
     make_table(flow_utf8_, nullptr, r.flow_escaping, Controls::Replace);

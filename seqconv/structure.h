@@ -135,7 +135,6 @@ private:
     void keep_value(Head::Value& v, const seqscan::Value* values, size_t count, uint64_t offset);
 
     const Rendering& r_;
-    const Charset& charset_;
     Sink& out_;
     Reporter& reporter_;
     StringSink notes_;
