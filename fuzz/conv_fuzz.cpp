@@ -11,6 +11,7 @@
 // byte but the line feed, the tab and the form feed; every JSON line is
 // one object with no control byte in it; every message on standard error
 // is one line that begins with "seqconv: ".
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -65,24 +66,40 @@ bool known(std::string_view name, const std::string_view* list, size_t n) {
     return false;
 }
 
-// Every tag the converter's own, well nested.  In Markdown a '<' with a
-// backslash before it (after an even run of escaped backslashes) is text.
+// A tag as the converter writes one at `at`: '<', perhaps '/', a name,
+// perhaps attributes (no '<', '>' or backslash in them), '>'.
+bool tag_at(const std::string& out, size_t at, size_t& end, std::string_view& name, bool& closing) {
+    size_t p = at + 1;
+    closing = p < out.size() && out[p] == '/';
+    if (closing) ++p;
+    size_t b = p;
+    while (p < out.size() && (std::isalnum(static_cast<unsigned char>(out[p])) || out[p] == '!')) ++p;
+    if (p == b || p >= out.size()) return false;
+    name = std::string_view(out.data() + b, p - b);
+    if (out[p] == ' ')
+        while (p < out.size() && out[p] != '>' && out[p] != '<' && out[p] != '\\') ++p;
+    if (p >= out.size() || out[p] != '>') return false;
+    end = p;
+    return true;
+}
+
+// Every '<' begins one of the converter's own tags, well nested; in
+// Markdown a '<' may also be text, with a backslash before it (after a
+// run of escaped backslashes), whose '>' has one too.
 void check_tags(const std::string& out, bool markdown) {
     std::vector<std::string_view> open;
     size_t style_end = 0;
     for (size_t at = out.find('<'); at != std::string::npos; at = out.find('<', at + 1)) {
         if (at < style_end) continue;
-        if (markdown) {
+        size_t end = 0;
+        std::string_view name;
+        bool closing = false;
+        if (!tag_at(out, at, end, name, closing)) {
             size_t slashes = 0;
             while (slashes < at && out[at - 1 - slashes] == '\\') ++slashes;
-            if (slashes % 2 == 1) continue;
+            harness::check(markdown && slashes % 2 == 1, "a '<' that begins no tag and is not escaped");
+            continue;
         }
-        size_t end = out.find('>', at);
-        harness::check(end != std::string::npos, "a '<' with no '>' after it");
-        std::string_view tag(out.data() + at + 1, end - at - 1);
-        bool closing = !tag.empty() && tag[0] == '/';
-        if (closing) tag.remove_prefix(1);
-        std::string_view name = tag.substr(0, tag.find(' '));
         if (known(name, alone, std::size(alone))) continue;
         harness::check(known(name, paired, std::size(paired)), "a tag that is not the converter's own");
         if (!closing) {
