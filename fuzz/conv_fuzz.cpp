@@ -67,8 +67,9 @@ bool known(std::string_view name, const std::string_view* list, size_t n) {
 }
 
 // A tag as the converter writes one at `at`: '<', perhaps '/', a name,
-// perhaps attributes (no '<', '>' or backslash in them), '>'.
-bool tag_at(const std::string& out, size_t at, size_t& end, std::string_view& name, bool& closing) {
+// perhaps attributes (no '<' or '>' in them, and in Markdown, where no
+// attribute holds a document's text, no backslash), '>'.
+bool tag_at(const std::string& out, size_t at, bool markdown, size_t& end, std::string_view& name, bool& closing) {
     size_t p = at + 1;
     closing = p < out.size() && out[p] == '/';
     if (closing) ++p;
@@ -77,7 +78,7 @@ bool tag_at(const std::string& out, size_t at, size_t& end, std::string_view& na
     if (p == b || p >= out.size()) return false;
     name = std::string_view(out.data() + b, p - b);
     if (out[p] == ' ')
-        while (p < out.size() && out[p] != '>' && out[p] != '<' && out[p] != '\\') ++p;
+        while (p < out.size() && out[p] != '>' && out[p] != '<' && !(markdown && out[p] == '\\')) ++p;
     if (p >= out.size() || out[p] != '>') return false;
     end = p;
     return true;
@@ -94,7 +95,7 @@ void check_tags(const std::string& out, bool markdown) {
         size_t end = 0;
         std::string_view name;
         bool closing = false;
-        if (!tag_at(out, at, end, name, closing)) {
+        if (!tag_at(out, at, markdown, end, name, closing)) {
             size_t slashes = 0;
             while (slashes < at && out[at - 1 - slashes] == '\\') ++slashes;
             harness::check(markdown && slashes % 2 == 1, "a '<' that begins no tag and is not escaped");
