@@ -17,6 +17,9 @@ set(REPLAYED
     show_fuzz:show_fuzz:seqshow_core
     paths_count_fuzz:paths_fuzz:seqcount_core
     paths_show_fuzz:paths_fuzz:seqshow_core)
+if(TARGET seqconv_core)
+  list(APPEND REPLAYED conv_fuzz:conv_fuzz:seqconv_core)
+endif()
 file(GLOB samples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.src)
 list(TRANSFORM samples REPLACE "\\.src$" "")
 foreach(entry ${REPLAYED})

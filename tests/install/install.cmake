@@ -1,11 +1,11 @@
-# cmake --install into a fresh prefix: both programs land in bin/, the
+# cmake --install into a fresh prefix: the programs land in bin/, the
 # manual pages in share/man/man1/, the licence in share/doc/seqscan/, the
 # reading library in lib/ with its header in include/seqscan/, its CMake
 # package in lib/cmake/seqscan/ and its pkg-config file in lib/pkgconfig/,
 # nothing else is installed, and the installed programs run.
 #   -DLIBDIR=the build's CMAKE_INSTALL_LIBDIR -DCONFIG=its CMAKE_BUILD_TYPE, in lower case
 #   -DBUILD=build folder -DSOURCE=source folder -DWORK=scratch folder
-#   -DEMULATOR, -DEXE as sample.cmake takes them
+#   -DEMULATOR, -DEXE as sample.cmake takes them; -DSEQCONV=seqconv when it is built
 include(${CMAKE_CURRENT_LIST_DIR}/sample.cmake)
 file(REMOVE_RECURSE ${WORK})
 set(prefix ${WORK}/prefix)
@@ -33,6 +33,9 @@ set(library include/seqscan/document.h ${cmakedir}/seqscanConfig.cmake ${cmakedi
             ${LIBDIR}/pkgconfig/seqscan.pc)
 set(expected bin/seqcount bin/seqshow ${library} share/doc/seqscan/copyright share/man/man1/seqcount.1${gz}
              share/man/man1/seqshow.1${gz})
+if(SEQCONV)  # built where the C library has iconv
+  list(APPEND expected bin/seqconv share/man/man1/seqconv.1${gz})
+endif()
 if(EXE STREQUAL ".exe")  # Windows: the pages as text, and the licence
   set(expected bin/seqcount.exe bin/seqshow.exe doc/LICENSE.txt doc/seqcount.txt doc/seqshow.txt ${library})
 endif()

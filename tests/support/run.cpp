@@ -12,6 +12,7 @@ namespace runtest {
 
 std::string seqcount() { return SEQCOUNT_PATH; }
 std::string seqshow() { return SEQSHOW_PATH; }
+std::string seqconv() { return SEQCONV_PATH; }
 
 // Standard input and output are files in memory, standard error too.
 Result run(const std::string& program, const std::vector<std::string>& args, const std::string& input) {

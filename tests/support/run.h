@@ -23,9 +23,10 @@ Result run(const std::string& program, const std::vector<std::string>& args, con
 inline constexpr int TIMEDOUT = -1;  // HUNG of launch.h
 Result runopen(const std::string& program, const std::vector<std::string>& args, const std::string& input, int seconds);
 
-// The two programs under test.
+// The programs under test; seqconv() is empty where seqconv is not built.
 std::string seqcount();
 std::string seqshow();
+std::string seqconv();
 
 // A file in a fresh temporary folder, removed with the object.
 class TempFile {

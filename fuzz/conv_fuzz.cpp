@@ -1,0 +1,175 @@
+// Whole documents through seqconv's conversion, into each of its four
+// formats, with the code seqconv runs (seqconv/convert.h), written to
+// memory.  The character set follows from the input: CP437, ISO-8859-1 or
+// CP1252 (which leaves bytes unassigned).
+//
+// Checks: every format agrees on whether the document was read whole;
+// every output is valid UTF-8; the HTML page opens and closes as a page,
+// and every '<' in it (in Markdown every '<' without a backslash before
+// it) begins one of the converter's own tags, well nested, so that no
+// byte of a document became markup; the plain text holds no control
+// byte but the line feed, the tab and the form feed; every JSON line is
+// one object with no control byte in it; every message on standard error
+// is one line that begins with "seqconv: ".
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "harness.h"
+#include "seqconv/charset.h"
+#include "seqconv/convert.h"
+#include "seqconv/sink.h"
+
+namespace {
+
+seqconv::Charset charsets[3];
+
+class Memory final : public seqconv::Input {
+public:
+    Memory(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    seqscan::Result read(seqscan::Reader& reader) override { return seqscan::read_memory(data_, size_, reader); }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+};
+
+class Messages final : public seqconv::Diagnostics {
+public:
+    std::string text;
+    void line(const char* p, size_t n) override {
+        harness::check(
+            n > 9 && std::memcmp(p, "seqconv: ", 9) == 0 && p[n - 1] == '\n' && std::memchr(p, '\n', n - 1) == nullptr,
+            "a message is not one line that begins with \"seqconv: \"");
+        text.append(p, n);
+    }
+};
+
+bool valid_utf8(const std::string& s) {
+    std::string copy(s.size() * 3, '\0');
+    size_t n = seqconv::sanitize_utf8(copy.data(), s.data(), s.size());
+    return n == s.size() && std::memcmp(copy.data(), s.data(), n) == 0;
+}
+
+// The converter's own tags: the elements it opens and closes, and those that stand alone.
+constexpr std::string_view paired[] = {"p",      "em",    "strong",  "u",     "sub",    "sup", "s",  "header",
+                                       "footer", "aside", "section", "nav",   "figure", "h1",  "h2", "h3",
+                                       "h4",     "table", "tr",      "td",    "ol",     "li",  "a",  "html",
+                                       "head",   "body",  "main",    "title", "style"};
+constexpr std::string_view alone[] = {"br", "meta", "!DOCTYPE"};
+
+bool known(std::string_view name, const std::string_view* list, size_t n) {
+    for (size_t k = 0; k < n; ++k)
+        if (list[k] == name) return true;
+    return false;
+}
+
+// A tag as the converter writes one at `at`: '<', perhaps '/', a name,
+// perhaps attributes (no '<' or '>' in them, and in Markdown, where no
+// attribute holds a document's text, no backslash), '>'.
+bool tag_at(const std::string& out, size_t at, bool markdown, size_t& end, std::string_view& name, bool& closing) {
+    size_t p = at + 1;
+    closing = p < out.size() && out[p] == '/';
+    if (closing) ++p;
+    size_t b = p;
+    while (p < out.size() && (std::isalnum(static_cast<unsigned char>(out[p])) || out[p] == '!')) ++p;
+    if (p == b || p >= out.size()) return false;
+    name = std::string_view(out.data() + b, p - b);
+    if (out[p] == ' ')
+        while (p < out.size() && out[p] != '>' && out[p] != '<' && !(markdown && out[p] == '\\')) ++p;
+    if (p >= out.size() || out[p] != '>') return false;
+    end = p;
+    return true;
+}
+
+// Every '<' begins one of the converter's own tags, well nested; in
+// Markdown a '<' may also be text, with a backslash before it (after a
+// run of escaped backslashes), whose '>' has one too.
+void check_tags(const std::string& out, bool markdown) {
+    std::vector<std::string_view> open;
+    size_t style_end = 0;
+    for (size_t at = out.find('<'); at != std::string::npos; at = out.find('<', at + 1)) {
+        if (at < style_end) continue;
+        size_t end = 0;
+        std::string_view name;
+        bool closing = false;
+        if (!tag_at(out, at, markdown, end, name, closing)) {
+            size_t slashes = 0;
+            while (slashes < at && out[at - 1 - slashes] == '\\') ++slashes;
+            harness::check(markdown && slashes % 2 == 1, "a '<' that begins no tag and is not escaped");
+            continue;
+        }
+        if (known(name, alone, std::size(alone))) continue;
+        harness::check(known(name, paired, std::size(paired)), "a tag that is not the converter's own");
+        if (!closing) {
+            open.push_back(name);
+            if (name == "style") style_end = out.find("</style>", end);
+            continue;
+        }
+        harness::check(!open.empty() && open.back() == name, "tags not well nested");
+        open.pop_back();
+    }
+    harness::check(open.empty(), "an element left open");
+}
+
+void check_text(const std::string& out) {
+    for (char c : out) {
+        auto b = static_cast<unsigned char>(c);
+        harness::check(b >= 0x20 || b == '\n' || b == '\t' || b == '\f', "a control byte in plain text");
+    }
+}
+
+void check_jsonl(const std::string& out) {
+    size_t at = 0;
+    while (at < out.size()) {
+        size_t end = out.find('\n', at);
+        harness::check(end != std::string::npos, "a JSON line without its line end");
+        std::string_view line(out.data() + at, end - at);
+        harness::check(line.substr(0, 9) == "{\"type\":\"" && line.back() == '}', "a JSON line is no object");
+        for (char c : line) harness::check(static_cast<unsigned char>(c) >= 0x20, "a control byte in a JSON line");
+        at = end + 1;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    harness::init();
+    const char* names[] = {"CP437", "ISO-8859-1", "CP1252"};
+    for (int k = 0; k < 3; ++k)
+        if (charsets[k].load(names[k])) harness::fail("a character set iconv should know");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static seqconv::StringSink out;
+    const seqconv::Charset& charset = charsets[harness::hash(data, size) % 3];
+    const seqconv::Format formats[] = {seqconv::Format::Html, seqconv::Format::Markdown, seqconv::Format::Text,
+                                       seqconv::Format::Jsonl};
+    int whole = -1;
+    for (seqconv::Format format : formats) {
+        Memory input(data, size);
+        Messages messages;
+        out.clear();
+        bool ok = seqconv::convert(input, "fuzz input", format, charset, out, messages);
+        out.flush();
+        const std::string& s = out.text;
+        harness::check(whole < 0 || whole == ok, "the formats disagree on whether the document was read whole");
+        whole = ok;
+        harness::check(valid_utf8(s), "output that is not UTF-8");
+        switch (format) {
+            case seqconv::Format::Html:
+                harness::check(s.compare(0, 16, "<!DOCTYPE html>\n") == 0, "a page that does not open as a page");
+                harness::check(s.size() >= 16 && s.compare(s.size() - 16, 16, "</body>\n</html>\n") == 0,
+                               "a page that does not close");
+                check_tags(s, false);
+                break;
+            case seqconv::Format::Markdown: check_tags(s, true); break;
+            case seqconv::Format::Text: check_text(s); break;
+            case seqconv::Format::Jsonl: check_jsonl(s); break;
+        }
+    }
+    return 0;
+}

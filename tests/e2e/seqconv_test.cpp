@@ -1,0 +1,467 @@
+// Whole-program cases for seqconv: its options, usage errors and exit
+// statuses, its inputs and output, the character sets, the structure it
+// writes in each format, malformed documents, and documents made to try
+// its escaping.  The checks stay at string level; the documents are built
+// with the test support's builder (doc.h).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "expect.h"
+#include "launch.h"
+
+using namespace expecttest;
+
+namespace {
+
+const std::string BOLD = mark(0x05);
+const std::string ITALIC = mark(0x04);
+const std::string UNDERLINE = mark(0x06);
+const std::string CENTER = mark(0x13);
+const std::string SOFTLINE = mark(0x03);
+const std::string NONBREAK = mark(0x10);
+const std::string BLOCKNUMBERS = " 1 0 0 0 0";
+std::string block(int code, const std::string& inside) {
+    return seq(code, BLOCKNUMBERS) + inside + seq(code, BLOCKNUMBERS);
+}
+const int COMMENT = 0x46, FIGURE = 0x71, LEVEL1 = 0x6B, TABLE = 0x72, FOOTNOTE = 0x1A, HEADBOTH = 0x42;
+const std::string USAGE = "usage: seqconv [--to html|md|text|jsonl] [--from CHARSET] [-o FILE] [FILE...]\n";
+const std::string REPLACEMENT = "\xEF\xBF\xBD";
+
+// A string field as the editor stores it, with the blank before and after.
+std::string field(const std::string& text) {
+    std::string f(1, ' ');
+    f.append(stored(text));
+    f.push_back(' ');
+    return f;
+}
+
+bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+bool startswith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
+bool endswith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// What stands between <main> and </main> in a page.
+std::string body(const std::string& page) {
+    size_t b = page.find("<main>\n");
+    size_t e = page.find("</main>\n");
+    if (b == std::string::npos || e == std::string::npos) return "NO MAIN IN: " + page;
+    return page.substr(b + 7, e - b - 7);
+}
+
+class Seqconv : public testing::Test {
+protected:
+    void SetUp() override {
+        if (runtest::seqconv().empty()) GTEST_SKIP() << "seqconv is not built here (no iconv)";
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Options, usage errors, exit statuses
+
+class SeqconvRun : public testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        if (runtest::seqconv().empty()) GTEST_SKIP() << "seqconv is not built here (no iconv)";
+    }
+};
+TEST_P(SeqconvRun, WritesAndExitsAsExpected) { expectrun(runtest::seqconv(), GetParam()); }
+
+Result usage(const std::string& message) { return {"", "seqconv: " + message + "\n" + USAGE, 2}; }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Options, SeqconvRun, testing::Values(
+    Case{.what = "--version", .args = {"--version"}, .input = "", .expected = {"seqconv 1.1.0\n", "", 0}},
+    Case{.what = "--version before anything else wins", .args = {"--version", "--to", "xml"}, .input = "",
+         .expected = {"seqconv 1.1.0\n", "", 0}},
+    Case{.what = "text from standard input", .args = {"--to", "text"}, .input = "one\ntwo\n",
+         .expected = {"one\ntwo\n"}},
+    Case{.what = "--to=text", .args = {"--to=text"}, .input = "one\n", .expected = {"one\n"}},
+    Case{.what = "- is standard input", .args = {"--to", "text", "-"}, .input = "one\n", .expected = {"one\n"}},
+    Case{.what = "an unknown format", .args = {"--to", "xml"}, .input = "x",
+         .expected = usage("--to xml: the formats are html, md, text and jsonl")},
+    Case{.what = "--to without its value", .args = {"--to"}, .input = "", .expected = usage("--to needs a value")},
+    Case{.what = "-o without its value", .args = {"-o"}, .input = "", .expected = usage("-o needs a value")},
+    Case{.what = "an unknown option", .args = {"--frobnicate"}, .input = "", .expected = usage("unknown option --frobnicate")},
+    Case{.what = "a single-letter unknown option", .args = {"-x"}, .input = "", .expected = usage("unknown option -x")},
+    Case{.what = "a character set iconv does not know", .args = {"--from", "NO-SUCH-SET"}, .input = "",
+         .expected = usage("--from NO-SUCH-SET: NO-SUCH-SET is no character set iconv knows")},
+    Case{.what = "a character set of more than one byte a character", .args = {"--from", "UTF-8"}, .input = "",
+         .expected = usage("--from UTF-8: UTF-8 is not one byte a character")},
+    Case{.what = "a character set that is not ASCII below 0x80", .args = {"--from", "EBCDIC-US"}, .input = "",
+         .expected = usage("--from EBCDIC-US: EBCDIC-US is not ASCII below 0x80")},
+    Case{.what = "-o with two inputs", .args = {"-o", "out", "a", "b"}, .input = "",
+         .expected = usage("-o writes one document: name at most one FILE with it")},
+    Case{.what = "-o twice", .args = {"-o", "a", "-o", "b"}, .input = "", .expected = usage("-o given twice")},
+    Case{.what = "a file that does not exist", .args = {"--to", "text", "/nonexistent/doc"}, .input = "",
+         .expected = {"", "seqconv: /nonexistent/doc: can't open\n", 1}},
+    Case{.what = "a directory", .args = {"--to", "text", "/"}, .input = "", .expected = {"", "seqconv: /: can't open\n", 1}},
+    Case{.what = "after -- a name that looks like an option is a file", .args = {"--to", "text", "--", "--x"}, .input = "",
+         .expected = {"", "seqconv: --x: can't open\n", 1}}));
+// clang-format on
+
+TEST_F(Seqconv, HelpGoesToStandardOutput) {
+    Result r = run(runtest::seqconv(), {"--help"}, "");
+    EXPECT_TRUE(startswith(r.out, USAGE)) << r.out;
+    EXPECT_TRUE(has(r.out, "--from CHARSET")) << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(Seqconv, SeveralInputsOneAfterAnotherAndTheRunGoesOnAfterAFailure) {
+    TempFile a("first\n", "a.vel");
+    TempFile b("second\n", "b.vel");
+    Result r = run(runtest::seqconv(), {"--to", "text", a.path(), "/nonexistent", b.path()}, "");
+    EXPECT_EQ(r.out, "first\nsecond\n");
+    EXPECT_EQ(r.err, "seqconv: /nonexistent: can't open\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(Seqconv, OutputFileTakesTheDocument) {
+    TempFile in("one\n", "doc.vel");
+    std::string out = in.dir() + "/out.txt";
+    Result r = run(runtest::seqconv(), {"--to", "text", "-o", out, in.path()}, "");
+    std::ifstream f(out, std::ios::binary);
+    std::string written((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    unlink(out.c_str());
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(written, "one\n");
+}
+
+TEST_F(Seqconv, OutputThatIsTheInputIsRefusedAndTheDocumentKept) {
+    TempFile in("one\n", "doc.vel");
+    Result r = run(runtest::seqconv(), {"-o", in.path(), in.path()}, "");
+    std::ifstream f(in.path(), std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(r.err, "seqconv: " + in.path() + ": input is output\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(kept, "one\n");
+}
+
+TEST_F(Seqconv, AFailedWriteIsReported) {
+    Result toFile = run(runtest::seqconv(), {"-o", "/dev/full"}, "text\n");
+    EXPECT_EQ(toFile.err, "seqconv: /dev/full: write error\n");
+    EXPECT_EQ(toFile.status, 1);
+    Outcome o = launch({.program = runtest::seqconv(), .input = "text\n", .out = Out::DEVFULL});
+    EXPECT_EQ(o.err, "seqconv: standard output: write error\n");
+    EXPECT_EQ(o.status, 1);
+}
+
+TEST_F(Seqconv, EverySampleConvertsInEveryFormat) {
+    for (const char* sample : {"letter", "report", "formletter", "rulers"})
+        for (const char* format : {"html", "md", "text", "jsonl"}) {
+            Result r = run(runtest::seqconv(), {"--to", format, std::string(EXAMPLES_DIR) + "/" + sample}, "");
+            EXPECT_EQ(r.err, "") << sample << " " << format;
+            EXPECT_EQ(r.status, 0) << sample << " " << format;
+            EXPECT_FALSE(r.out.empty()) << sample << " " << format;
+        }
+}
+
+// ---------------------------------------------------------------------------
+// Structure, in each of the three formats that have it
+
+struct Shape {
+    const char* what;
+    std::string input;
+    std::string html;  // the page's body
+    std::string md;
+    std::string text;
+    std::string notes = "";  // the page's footnotes section, html
+    std::string err = "";
+};
+
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.what; }
+
+class SeqconvShape : public testing::TestWithParam<Shape> {
+protected:
+    void SetUp() override {
+        if (runtest::seqconv().empty()) GTEST_SKIP() << "seqconv is not built here (no iconv)";
+    }
+};
+
+TEST_P(SeqconvShape, InEveryFormat) {
+    const Shape& s = GetParam();
+    Result html = run(runtest::seqconv(), {}, s.input);
+    EXPECT_EQ(body(html.out), s.html) << s.what;
+    EXPECT_TRUE(endswith(html.out, "</main>\n" + s.notes + "</body>\n</html>\n")) << html.out;
+    Result md = run(runtest::seqconv(), {"--to", "md"}, s.input);
+    EXPECT_EQ(md.out, s.md) << s.what;
+    Result text = run(runtest::seqconv(), {"--to", "text"}, s.input);
+    EXPECT_EQ(text.out, s.text) << s.what;
+    for (const Result* r : {&html, &md, &text}) {
+        EXPECT_EQ(r->err, s.err) << s.what;
+        EXPECT_EQ(r->status, 0) << s.what;
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Structure, SeqconvShape, testing::Values(
+    Shape{"paragraphs of hard lines, an empty line between", "one\ntwo\n\nthree\n",
+          "<p>one<br>\ntwo</p>\n<p>three</p>\n", "one\\\ntwo\n\nthree\n", "one\ntwo\n\nthree\n"},
+    Shape{"a line of blanks alone is an empty line", "one\n \t \ntwo\n",
+          "<p>one</p>\n<p>two</p>\n", "one\n\ntwo\n", "one\n\ntwo\n"},
+    Shape{"CR LF line ends", "one\r\ntwo\r\n\r\nthree\r\n",
+          "<p>one<br>\ntwo</p>\n<p>three</p>\n", "one\\\ntwo\n\nthree\n", "one\ntwo\n\nthree\n"},
+    Shape{"an empty document", "", "", "", ""},
+    Shape{"a centred line is a paragraph of its own", doc("one\n", BOLD, CENTER, "Title", BOLD, "\ntwo\n"),
+          "<p>one</p>\n<p class=\"center\"><strong>Title</strong></p>\n<p>two</p>\n",
+          "one\n\n<p class=\"center\"><strong>Title</strong></p>\n\ntwo\n", "one\n\nTitle\n\ntwo\n"},
+    Shape{"CENTER within a line centres nothing", doc("one ", CENTER, "two\n"),
+          "<p>one two</p>\n", "one two\n", "one two\n"},
+    Shape{"attributes kept well nested", doc(BOLD, "a", ITALIC, "b", BOLD, "c", ITALIC, "\n"),
+          "<p><strong>a<em>b</em></strong><em>c</em></p>\n",
+          "<strong>a<em>b</em></strong><em>c</em>\n", "abc\n"},
+    Shape{"attributes close at a paragraph's end and reopen in the next", doc(UNDERLINE, "a\n\nb", UNDERLINE, "\n"),
+          "<p><u>a</u></p>\n<p><u>b</u></p>\n", "<u>a</u>\n\n<u>b</u>\n", "a\n\nb\n"},
+    Shape{"a toggle on and off with no text between opens nothing", doc("a", BOLD, BOLD, "b\n"),
+          "<p>ab</p>\n", "ab\n", "ab\n"},
+    Shape{"every attribute", doc(mark(0x07), "d", mark(0x07), mark(0x08), "s", mark(0x08), mark(0x09), "p", mark(0x09),
+                                 mark(0x0A), "x", mark(0x0A), "\n"),
+          "<p><u class=\"double\">d</u><sub>s</sub><sup>p</sup><s>x</s></p>\n",
+          "<u class=\"double\">d</u><sub>s</sub><sup>p</sup><s>x</s>\n", "dspx\n"},
+    Shape{"soft line, soft space, non-breaking space, backspace", doc("a", SOFTLINE, "b", NONBREAK, "c\bd\n"),
+          "<p>a b\xC2\xA0" "cd</p>\n", "a b\xC2\xA0" "cd\n", "a\nb\xC2\xA0" "cd\n"},
+    Shape{"tab and form feed are text", "a\tb\fc\n", "<p>a\tb\fc</p>\n", "a\tb\fc\n", "a\tb\fc\n"},
+    Shape{"a header block", doc(block(HEADBOTH, "Head\n"), "text\n"),
+          "<header class=\"both\">\n<p>Head</p>\n</header>\n<p>text</p>\n",
+          "<header class=\"both\">\n\nHead\n\n</header>\n\ntext\n", "Head\n\ntext\n"},
+    Shape{"a heading", doc(block(LEVEL1, "1. Summary"), "\ntext\n"),
+          "<h1>1. Summary</h1>\n<p>text</p>\n", "# 1\\. Summary\n\ntext\n", "1. Summary\n\ntext\n"},
+    Shape{"a table: a row a line, cells at runs of tabs", doc(block(TABLE, "a\t\tb\n\nc\td\n"), "x\n"),
+          "<table>\n<tr><td>a</td><td>b</td></tr>\n<tr><td>c</td><td>d</td></tr>\n</table>\n<p>x</p>\n",
+          "<table>\n<tr><td>a</td><td>b</td></tr>\n<tr><td>c</td><td>d</td></tr>\n</table>\n\nx\n",
+          "a\tb\nc\td\n\nx\n"},
+    Shape{"a comment closed with a figure open inside closes both; the figure's close is ignored",
+          doc(seq(COMMENT, BLOCKNUMBERS), "c\n", seq(FIGURE, BLOCKNUMBERS), "f\n", seq(COMMENT, BLOCKNUMBERS),
+              "after\n", seq(FIGURE, BLOCKNUMBERS), "end\n"),
+          "<aside class=\"comment\">\n<p>c</p>\n<figure>\n<p>f</p>\n</figure>\n</aside>\n<p>after<br>\nend</p>\n",
+          "<aside class=\"comment\">\n\nc\n\n<figure>\n\nf\n\n</figure>\n\n</aside>\n\nafter\\\nend\n",
+          "c\n\nf\n\nafter\nend\n", "",
+          "seqconv: standard input: byte 16: Nested environments\n"
+          "seqconv: standard input: byte 32: Nested environments\n"},
+    Shape{"footnotes: the reference where they stand, the bodies at the page's end",
+          doc("a", block(FOOTNOTE, "one"), " b", block(FOOTNOTE, "two"), "\n"),
+          "<p>a<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup> b"
+          "<sup class=\"footnote-ref\"><a href=\"#fn-2\" id=\"fnref-2\">2</a></sup></p>\n",
+          "a<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup> b"
+          "<sup class=\"footnote-ref\"><a href=\"#fn-2\" id=\"fnref-2\">2</a></sup>\n\n"
+          "<section class=\"footnotes\">\n<ol>\n\n<li id=\"fn-1\" value=\"1\">\n\none\n\n</li>\n\n"
+          "<li id=\"fn-2\" value=\"2\">\n\ntwo\n\n</li>\n\n</ol>\n</section>\n",
+          "a[1] b[2]\n\n[1] one\n[2] two\n",
+          "<section class=\"footnotes\">\n<ol>\n<li id=\"fn-1\" value=\"1\">\n<p>one</p>\n</li>\n"
+          "<li id=\"fn-2\" value=\"2\">\n<p>two</p>\n</li>\n</ol>\n</section>\n"}));
+// clang-format on
+
+// ---------------------------------------------------------------------------
+// Character sets and bytes that are no characters
+
+TEST_F(Seqconv, HighBytesConvertFromTheCharacterSet) {
+    // CP437, the default: 0x80 is C cedilla, 0x82 e acute, 0xB0 a light shade.
+    Result cp437 = run(runtest::seqconv(), {"--to", "text"}, "\x80\x82\xB0\n");
+    EXPECT_EQ(cp437.out, "\xC3\x87\xC3\xA9\xE2\x96\x91\n");
+    EXPECT_EQ(cp437.err, "");
+    Result latin1 = run(runtest::seqconv(), {"--to", "text", "--from", "ISO-8859-1"}, "caf\xE9\n");
+    EXPECT_EQ(latin1.out, "caf\xC3\xA9\n");
+    EXPECT_EQ(latin1.status, 0);
+    Result html = run(runtest::seqconv(), {"--from", "ISO-8859-1"}, "\xE9\n");
+    EXPECT_EQ(body(html.out), "<p>\xC3\xA9</p>\n");
+}
+
+TEST_F(Seqconv, AByteThatIsNoCharacterIsReplacedAndWarnedAbout) {
+    // 0x81 is not assigned in CP1252; 0x85 of ISO-8859-1 is a C1 control.
+    Result r = run(runtest::seqconv(), {"--to", "text", "--from", "CP1252"}, "ab\x81\n");
+    EXPECT_EQ(r.out, "ab" + REPLACEMENT + "\n");
+    EXPECT_EQ(r.err, "seqconv: standard input: byte 2: byte 0x81 is no character of CP1252\n");
+    EXPECT_EQ(r.status, 0);
+    Result c1 = run(runtest::seqconv(), {"--to", "text", "--from", "ISO-8859-1"}, "\x85");
+    EXPECT_EQ(c1.out, REPLACEMENT + "\n");
+    EXPECT_EQ(c1.err, "seqconv: standard input: byte 0: byte 0x85 is no character of ISO-8859-1\n");
+}
+
+TEST_F(Seqconv, ControlBytesAreReplacedAndWarnedAboutInEveryFormat) {
+    std::string input = doc("a", byte(0x01), "b\rc", byte(0x1B), "\n");
+    std::string warnings =
+        "seqconv: standard input: byte 1: byte 0x01 is no character of CP437\n"
+        "seqconv: standard input: byte 3: byte 0x0D is no character of CP437\n"
+        "seqconv: standard input: byte 5: byte 0x1B is no character of CP437\n";
+    std::string shown = "a" + REPLACEMENT + "b" + REPLACEMENT + "c" + REPLACEMENT;
+    for (const char* format : {"html", "md", "text"}) {
+        Result r = run(runtest::seqconv(), {"--to", format}, input);
+        EXPECT_TRUE(has(r.out, shown)) << format << ": " << r.out;
+        EXPECT_EQ(r.err, warnings) << format;
+        EXPECT_EQ(r.status, 0) << format;
+    }
+    Result j = run(runtest::seqconv(), {"--to", "jsonl"}, input);
+    EXPECT_EQ(j.err, warnings);
+    EXPECT_TRUE(has(j.out, "{\"type\":\"warning\",\"offset\":1,\"message\":\"byte 0x01 is no character of CP437\"}\n"))
+        << j.out;
+    EXPECT_FALSE(has(j.out, "\\u0001")) << j.out;
+}
+
+// ---------------------------------------------------------------------------
+// Malformed and cut-off documents
+
+TEST_F(Seqconv, AMalformedDocumentKeepsItsOutputClosedAndMarked) {
+    std::string input = doc("one\n", BOLD, "two", ESC, byte(0x05));
+    std::string words = "Missing Trailing Escape : BOLD";
+    // The message words are seqshow's.
+    Result shown = run(runtest::seqshow(), {}, input);
+    ASSERT_EQ(shown.err, escerror("BOLD"));
+    std::string err = "seqconv: standard input: byte 10: " + words + "\n";
+
+    Result text = run(runtest::seqconv(), {"--to", "text"}, input);
+    EXPECT_EQ(text.out, "one\ntwo\n\n[The conversion stopped here: " + words + " (byte 10).]\n");
+    EXPECT_EQ(text.err, err);
+    EXPECT_EQ(text.status, 1);
+
+    Result html = run(runtest::seqconv(), {}, input);
+    EXPECT_EQ(body(html.out),
+              "<p>one<br>\n<strong>two</strong></p>\n<p class=\"seqconv-stopped\">"
+              "The conversion stopped here: " +
+                  words + " (byte 10).</p>\n");
+    EXPECT_TRUE(endswith(html.out, "</body>\n</html>\n"));
+    EXPECT_EQ(html.err, err);
+    EXPECT_EQ(html.status, 1);
+
+    Result md = run(runtest::seqconv(), {"--to", "md"}, input);
+    EXPECT_EQ(md.out, "one\\\n<strong>two</strong>\n\nThe conversion stopped here: " + words + " \\(byte 10\\)\\.\n");
+    EXPECT_EQ(md.status, 1);
+
+    Result j = run(runtest::seqconv(), {"--to", "jsonl"}, input);
+    EXPECT_TRUE(endswith(j.out, "{\"type\":\"fatal\",\"offset\":10,\"message\":\"" + words +
+                                    "\"}\n{\"type\":\"end\",\"ok\":false,\"size\":12}\n"))
+        << j.out;
+    EXPECT_EQ(j.status, 1);
+}
+
+TEST_F(Seqconv, ACutOffLetterStopsWithSeqshowsMessageAndTheNextDocumentConverts) {
+    std::ifstream f(std::string(EXAMPLES_DIR) + "/letter", std::ios::binary);
+    std::string letter((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    TempFile cut(letter.substr(0, 200), "cut.vel");
+    TempFile whole("fine\n", "whole.vel");
+    Result shown = run(runtest::seqshow(), {}, letter.substr(0, 200));
+    ASSERT_EQ(shown.err, symerror("KEYWORDS"));
+    Result r = run(runtest::seqconv(), {"--to", "text", cut.path(), whole.path()}, "");
+    EXPECT_EQ(r.out, "[The conversion stopped here: Symmetrical Sequence Error : KEYWORDS (byte 171).]\nfine\n");
+    EXPECT_EQ(r.err, "seqconv: " + cut.path() + ": byte 171: Symmetrical Sequence Error : KEYWORDS\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(Seqconv, AnOpenFootnoteAtTheCutIsClosedAndKept) {
+    std::string input = doc("a", seq(FOOTNOTE, BLOCKNUMBERS), "note", ESC, byte(0x05));
+    Result r = run(runtest::seqconv(), {}, input);
+    EXPECT_TRUE(has(r.out, "<p class=\"seqconv-stopped\">")) << r.out;
+    EXPECT_TRUE(endswith(r.out,
+                         "</main>\n<section class=\"footnotes\">\n<ol>\n<li id=\"fn-1\" value=\"1\">\n"
+                         "<p>note</p>\n</li>\n</ol>\n</section>\n</body>\n</html>\n"))
+        << r.out;
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(Seqconv, WarningsOfTheLibraryGoToStandardErrorAndTheRunSucceeds) {
+    std::string input = doc(seq(COMMENT, BLOCKNUMBERS), seq(FIGURE, BLOCKNUMBERS), "x\n");
+    Result r = run(runtest::seqconv(), {"--to", "text"}, input);
+    EXPECT_EQ(r.err, "seqconv: standard input: byte 14: Nested environments\n");
+    EXPECT_EQ(r.out, "x\n");
+    EXPECT_EQ(r.status, 0);
+    Result body = run(runtest::seqconv(), {"--to", "text"}, doc(TOP, seq(0x20, "id pdf 1"), "x\n"));
+    EXPECT_EQ(body.err, "seqconv: standard input: byte 3: FILE_ID sequence in document body\n");
+}
+
+// ---------------------------------------------------------------------------
+// Escaping: nothing from a document becomes markup
+
+const std::string ATTACK = "</title><script>alert(1)</script>";
+const std::string IMG = "<img src=x onerror=alert(1)>";
+
+TEST_F(Seqconv, HtmlEscapesTextTitleAndMetaValues) {
+    std::string input = doc(seq(0x20, "id pdf 1"), seq(0x2D, field(ATTACK)), seq(0x2E, field("say \"hi\" & 'bye'")),
+                            mark(0x75), TOP, IMG, " & ", ATTACK, "\n");
+    Result r = run(runtest::seqconv(), {}, input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(has(r.out, "<title>&lt;/title&gt;&lt;script&gt;alert(1)&lt;/script&gt;</title>\n")) << r.out;
+    EXPECT_TRUE(has(r.out, "<meta name=\"author\" content=\"say &quot;hi&quot; &amp; 'bye'\">\n")) << r.out;
+    EXPECT_EQ(body(r.out),
+              "<p>&lt;img src=x onerror=alert(1)&gt; &amp; &lt;/title&gt;&lt;script&gt;alert(1)"
+              "&lt;/script&gt;</p>\n");
+    EXPECT_FALSE(has(r.out, "<script")) << r.out;
+    EXPECT_FALSE(has(r.out, "<img")) << r.out;
+}
+
+TEST_F(Seqconv, TheTitleIsTheNameWithoutATitleSequence) {
+    TempFile in("x\n", "a<b>&c.vel");
+    Result r = run(runtest::seqconv(), {in.path()}, "");
+    EXPECT_TRUE(has(r.out, "&lt;b&gt;&amp;c.vel</title>")) << r.out;
+    Result fromstdin = run(runtest::seqconv(), {}, "x\n");
+    EXPECT_TRUE(has(fromstdin.out, "<title>standard input</title>")) << fromstdin.out;
+}
+
+TEST_F(Seqconv, MarkdownEscapesEverySpecialAndEveryLineStart) {
+    std::string input =
+        "*a* _b_ [x](javascript:alert(1)) `c` <i> &amp; \\\n# not a heading\n> no quote\n"
+        "1. no list\n- no item\n+ no item\n===\n";
+    Result r = run(runtest::seqconv(), {"--to", "md"}, input);
+    EXPECT_EQ(r.out,
+              "\\*a\\* \\_b\\_ \\[x\\]\\(javascript:alert\\(1\\)\\) \\`c\\` \\<i\\> \\&amp; \\\\\\\n"
+              "\\# not a heading\\\n\\> no quote\\\n1\\. no list\\\n\\- no item\\\n\\+ no item\\\n"
+              "\\=\\=\\=\n");
+    EXPECT_EQ(r.status, 0);
+    // Leading blanks, which would begin code, are left out.
+    Result indented = run(runtest::seqconv(), {"--to", "md"}, "        code?\n");
+    EXPECT_EQ(indented.out, "code?\n");
+    // Centred lines and tables are raw HTML: their text is escaped as HTML.
+    Result center = run(runtest::seqconv(), {"--to", "md"}, doc(CENTER, IMG, "\n"));
+    EXPECT_EQ(center.out, "<p class=\"center\">&lt;img src=x onerror=alert(1)&gt;</p>\n");
+}
+
+TEST_F(Seqconv, JsonEscapesQuotesBackslashesAndControlBytes) {
+    std::string input = doc(seq(0x2D, field("a\"b\\c\x01")), "q\"\\\t\f\n");
+    Result r = run(runtest::seqconv(), {"--to", "jsonl"}, input);
+    EXPECT_TRUE(has(r.out, "\"values\":[\"a\\\"b\\\\c\\u0001\"],\"description\":\"TITLE: a\\\"b\\\\c\\u0001\"}\n"))
+        << r.out;
+    EXPECT_TRUE(has(r.out, "{\"type\":\"text\",\"kind\":\"bytes\",\"offset\":12,\"text\":\"q\\\"\\\\\\t\\f\"}\n"))
+        << r.out;
+    EXPECT_EQ(r.status, 0);
+}
+
+// ---------------------------------------------------------------------------
+// JSON Lines: the events as they come
+
+TEST_F(Seqconv, JsonLinesHoldEveryEventInOrder) {
+    std::string input = doc("a", BOLD, "b\r\n", SOFTLINE, NONBREAK, "\b");
+    Result r = run(runtest::seqconv(), {"--to", "jsonl"}, input);
+    EXPECT_EQ(r.out,
+              "{\"type\":\"document\",\"name\":\"standard input\",\"charset\":\"CP437\"}\n"
+              "{\"type\":\"text\",\"kind\":\"bytes\",\"offset\":0,\"text\":\"a\"}\n"
+              "{\"type\":\"sequence\",\"code\":5,\"name\":\"BOLD\",\"offset\":1,\"size\":3,\"block\":\"none\","
+              "\"environment\":-1,\"placement\":\"inline\",\"values\":[],\"description\":\"B\"}\n"
+              "{\"type\":\"text\",\"kind\":\"bytes\",\"offset\":4,\"text\":\"b\"}\n"
+              "{\"type\":\"text\",\"kind\":\"bytes\",\"offset\":5,\"text\":\"\\r\"}\n"
+              "{\"type\":\"text\",\"kind\":\"line_end\",\"offset\":6,\"text\":\"\\n\"}\n"
+              "{\"type\":\"sequence\",\"code\":3,\"name\":\"SOFTLINE\",\"offset\":7,\"size\":3,\"block\":\"none\","
+              "\"environment\":-1,\"placement\":\"inline\",\"values\":[],\"description\":\"SL\"}\n"
+              "{\"type\":\"text\",\"kind\":\"soft_line\",\"offset\":7,\"text\":\"\\n\"}\n"
+              "{\"type\":\"sequence\",\"code\":16,\"name\":\"NONBREAK\",\"offset\":10,\"size\":3,\"block\":\"none\","
+              "\"environment\":-1,\"placement\":\"inline\",\"values\":[],\"description\":\"W\"}\n"
+              "{\"type\":\"text\",\"kind\":\"non_breaking\",\"offset\":10,\"text\":\"\xC2\xA0\"}\n"
+              "{\"type\":\"text\",\"kind\":\"backspace\",\"offset\":13,\"text\":\"\\b\"}\n"
+              "{\"type\":\"end\",\"ok\":true,\"size\":14}\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Seqconv, JsonLinesOfABlockSequence) {
+    Result r = run(runtest::seqconv(), {"--to", "jsonl"}, block(FOOTNOTE, ""));
+    EXPECT_TRUE(has(r.out,
+                    "{\"type\":\"sequence\",\"code\":26,\"name\":\"FOOTNOTE\",\"offset\":0,\"size\":14,"
+                    "\"block\":\"opened\",\"environment\":6,\"placement\":\"alone\",\"values\":[1,1,0,0,0,0],"
+                    "\"description\":\"FOOTNOTE #1 (1 0 0 0 0)\"}\n"))
+        << r.out;
+    EXPECT_TRUE(has(r.out, "\"block\":\"closed\",\"environment\":6")) << r.out;
+}
+
+}  // namespace
