@@ -6,6 +6,7 @@
 #   -DSTATIC=ON when the programs are linked statically (and need no library)
 #   -DARCH=the package's architecture, when the build names it (a cross build)
 #   -DLIBDIR=the build's CMAKE_INSTALL_LIBDIR -DCONFIG=its CMAKE_BUILD_TYPE, in lower case
+#   -DSEQCONV=seqconv when it is built
 include(${CMAKE_CURRENT_LIST_DIR}/sample.cmake)
 if(NOT DPKGDEB)
   message("SKIPPED: dpkg-deb is not installed")
@@ -68,6 +69,9 @@ set(expected usr/bin/seqcount usr/bin/seqshow usr/include/seqscan/document.h ${c
              ${cmakedir}/seqscanConfigVersion.cmake ${cmakedir}/seqscanTargets-${CONFIG}.cmake
              ${cmakedir}/seqscanTargets.cmake usr/${LIBDIR}/libseqscan.a usr/${LIBDIR}/pkgconfig/seqscan.pc
              usr/share/doc/seqscan/copyright usr/share/man/man1/seqcount.1 usr/share/man/man1/seqshow.1)
+if(SEQCONV)  # built where the C library has iconv
+  list(APPEND expected usr/bin/seqconv usr/share/man/man1/seqconv.1)
+endif()
 list(SORT expected)
 if(NOT held STREQUAL expected)
   message(FATAL_ERROR "the package holds: ${held}\nexpected:          ${expected}\n${contents}")
