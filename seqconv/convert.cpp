@@ -1,0 +1,189 @@
+#include "convert.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "jsonl.h"
+#include "structure.h"
+
+namespace seqconv {
+
+using seqscan::TextKind;
+
+bool parse_format(const char* word, Format& format) {
+    static constexpr struct {
+        const char* word;
+        Format format;
+    } formats[] = {{"html", Format::Html}, {"md", Format::Markdown}, {"text", Format::Text}, {"jsonl", Format::Jsonl}};
+    for (const auto& f : formats)
+        if (std::strcmp(word, f.word) == 0) {
+            format = f.format;
+            return true;
+        }
+    return false;
+}
+
+size_t bad_byte_message(char* to, size_t room, uint8_t byte, const char* charset) {
+    int n = std::snprintf(to, room, "byte 0x%02X is no character of %s", byte, charset);
+    return n < 0 ? 0 : std::min(static_cast<size_t>(n), room - 1);
+}
+
+size_t sanitize_utf8(char* to, const char* from, size_t n) {
+    const auto* p = reinterpret_cast<const uint8_t*>(from);
+    char* out = to;
+    size_t i = 0;
+    while (i < n) {
+        uint8_t b = p[i];
+        size_t len = b < 0x80                 ? 1
+                     : b >= 0xC2 && b <= 0xDF ? 2
+                     : b >= 0xE0 && b <= 0xEF ? 3
+                     : b >= 0xF0 && b <= 0xF4 ? 4
+                                              : 0;
+        bool ok = len > 0 && i + len <= n;
+        for (size_t k = 1; ok && k < len; ++k) ok = (p[i + k] & 0xC0) == 0x80;
+        // No overlong forms, no surrogates, nothing past U+10FFFF.
+        if (ok && len == 3) ok = !(b == 0xE0 && p[i + 1] < 0xA0) && !(b == 0xED && p[i + 1] >= 0xA0);
+        if (ok && len == 4) ok = !(b == 0xF0 && p[i + 1] < 0x90) && !(b == 0xF4 && p[i + 1] >= 0x90);
+        if (!ok) {
+            std::memcpy(out, replacement, 3);
+            out += 3;
+            ++i;
+            continue;
+        }
+        std::memcpy(out, p + i, len);
+        out += len;
+        i += len;
+    }
+    return static_cast<size_t>(out - to);
+}
+
+namespace {
+
+// The library's events, as the target hears them: a CR at the end of a
+// run of bytes is held until the next event says whether a line end
+// follows it; the warnings and the fatal error on standard error too.
+class Conversion final : public seqscan::Reader, public Reporter {
+public:
+    Target* target = nullptr;
+    Diagnostics* diag = nullptr;
+    const char* name = "";
+    const Charset* charset = nullptr;
+
+    void start() { cr_held_ = false; }
+
+    void text(const seqscan::Text& t) override {
+        settle_cr(t.kind == TextKind::LineEnd && t.offset == cr_at_ + 1);
+        if (t.kind != TextKind::Bytes) return target->resolved(t.kind, t.offset);
+        size_t n = t.size;
+        if (n > 0 && t.bytes[n - 1] == '\r') {
+            cr_held_ = true;
+            cr_at_ = t.offset + n - 1;
+            --n;
+        }
+        if (n > 0) target->text(reinterpret_cast<const uint8_t*>(t.bytes), n, t.offset);
+    }
+    void sequence(const seqscan::Sequence& s) override {
+        settle_cr(false);
+        target->sequence(s);
+    }
+    void warning(const seqscan::Problem& p) override {
+        settle_cr(false);
+        report(p.offset, p.message);
+        target->warning(p.offset, p.message);
+    }
+    void fatal(const seqscan::Problem& p) override {
+        settle_cr(false);
+        report(p.offset, p.message);
+        target->fatal(p.offset, p.message);
+    }
+    void bad_byte(uint64_t offset, uint8_t byte) override {
+        char message[160];
+        bad_byte_message(message, sizeof message, byte, charset->name());
+        report(offset, message);
+        target->warning(offset, message);
+    }
+    void settle_cr(bool line_end) {
+        if (!cr_held_) return;
+        cr_held_ = false;
+        if (line_end)
+            target->line_end_cr(cr_at_);
+        else
+            target->text(reinterpret_cast<const uint8_t*>("\r"), 1, cr_at_);
+    }
+
+private:
+    // "seqconv: NAME: byte OFFSET: MESSAGE"; a message that names the
+    // input itself ("NAME: can't read") stands after "seqconv: " alone.
+    void report(uint64_t offset, const char* message) {
+        char line[1400];
+        size_t name_n = std::strlen(name);
+        int n;
+        if (std::strncmp(message, name, name_n) == 0 && std::strncmp(message + name_n, ": ", 2) == 0)
+            n = std::snprintf(line, sizeof line, "seqconv: %.1000s\n", message);
+        else
+            n = std::snprintf(line, sizeof line, "seqconv: %.500s: byte %llu: %.600s\n", name,
+                              static_cast<unsigned long long>(offset), message);
+        if (n > 0) diag->line(line, std::min(static_cast<size_t>(n), sizeof line - 1));
+    }
+
+    bool cr_held_ = false;
+    uint64_t cr_at_ = 0;
+};
+
+// The writers, made once for a character set and a sink: they hold
+// tables and buffers too large to make for each document.
+struct Writers {
+    const Charset* charset = nullptr;
+    Sink* out = nullptr;
+    Conversion conversion;
+    std::unique_ptr<Structure> html, markdown, text;
+    std::unique_ptr<Jsonl> jsonl;
+};
+
+Target& writer_for(Writers& w, Format format) {
+    switch (format) {
+        case Format::Html:
+            if (!w.html) w.html = std::make_unique<Structure>(html_rendering, *w.charset, *w.out, w.conversion);
+            return *w.html;
+        case Format::Markdown:
+            if (!w.markdown)
+                w.markdown = std::make_unique<Structure>(markdown_rendering, *w.charset, *w.out, w.conversion);
+            return *w.markdown;
+        case Format::Text:
+            if (!w.text) w.text = std::make_unique<Structure>(text_rendering, *w.charset, *w.out, w.conversion);
+            return *w.text;
+        case Format::Jsonl:
+            if (!w.jsonl) w.jsonl = std::make_unique<Jsonl>(*w.charset, *w.out, w.conversion);
+            return *w.jsonl;
+    }
+    return *w.jsonl;
+}
+
+}  // namespace
+
+bool convert(Input& input, const char* name, Format format, const Charset& charset, Sink& out, Diagnostics& diag) {
+    static Writers w;
+    if (w.charset != &charset || w.out != &out) {
+        w.html.reset();
+        w.markdown.reset();
+        w.text.reset();
+        w.jsonl.reset();
+        w.charset = &charset;
+        w.out = &out;
+    }
+    Target& target = writer_for(w, format);
+    Conversion& c = w.conversion;
+    c.target = &target;
+    c.diag = &diag;
+    c.name = name;
+    c.charset = &charset;
+    c.start();
+    target.begin(name);
+    seqscan::Result r = input.read(c);
+    c.settle_cr(false);
+    target.end(r.ok, r.size);
+    return r.ok;
+}
+
+}  // namespace seqconv

@@ -1,0 +1,119 @@
+// Text written for a format: each byte through one 256-entry table that
+// holds both its conversion from the document's character set and its
+// escaping, and runs of bytes that need neither copied in bulk.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "charset.h"
+#include "sink.h"
+
+namespace seqconv {
+
+// What one byte becomes: at most 14 bytes, padded to 16 so that an entry
+// is stored whole and the writer moves on by its size.
+struct Entry {
+    char bytes[14];
+    uint8_t size;
+    bool bad;  // no character of the set: warned about
+};
+static_assert(sizeof(Entry) == 16);
+
+enum class Escaping {
+    None,      // plain text
+    Html,      // & < >
+    HtmlAttr,  // & < > and the double quote
+    Markdown,  // a backslash before the punctuation Markdown gives a meaning
+    Json,      // the double quote and the backslash; control bytes as \uXXXX
+};
+
+// Control bytes: no characters of the text (U+FFFD, warned about), or
+// kept as the escaping writes them (JSON strings of the library's own
+// descriptions, which hold line ends).
+enum class Controls { Replace, Keep };
+
+struct Table {
+    Entry entry[256];
+    // The bytes the bulk copy stops at besides those below 0x20 and from
+    // 0x80 up; scalar: the copy goes byte by byte.
+    char specials[4];
+    int special_count;
+    bool scalar;
+};
+
+// The table of a format over a character set; nullptr: the text is
+// UTF-8 already (names, stored values), bytes from 0x80 up pass.
+void make_table(Table& t, const Charset* charset, Escaping escaping, Controls controls);
+
+// The largest entry, for the room a run takes.
+inline constexpr size_t most_per_byte = 14;
+
+// Writes [p, p+n) through the table; each byte of a bad entry is handed
+// to bad(index) after it is written.
+template <class Bad>
+void put_escaped(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& bad);
+
+// ---------------------------------------------------------------------------
+
+namespace detail {
+
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Signed16 = int8_t __attribute__((vector_size(16)));
+
+// The first of 16 bytes that stops the copy, or 16: a byte below 0x20 or
+// from 0x80 up (below 0x20 as a signed byte), or one of the specials.
+inline unsigned first_stop(const uint8_t* p, const Table& t) {
+    Signed16 v;
+    std::memcpy(&v, p, 16);
+    Signed16 m = v < 0x20;
+    for (int k = 0; k < t.special_count; ++k) m |= v == static_cast<int8_t>(t.specials[k]);
+    uint64_t half[2];
+    std::memcpy(half, &m, 16);
+    for (unsigned k = 0; k < 2; ++k) {
+        if (half[k] == 0) continue;
+        int bits = std::endian::native == std::endian::little ? std::countr_zero(half[k]) : std::countl_zero(half[k]);
+        return 8 * k + static_cast<unsigned>(bits) / 8;
+    }
+    return 16;
+}
+
+}  // namespace detail
+
+template <class Bad>
+void put_escaped(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& bad) {
+    const uint8_t* const start = p;
+    const uint8_t* const end = p + n;
+    while (p < end) {
+        // Room for a part of the run at the largest entry, the slack for whole stores.
+        if (sink.free() < 64 * most_per_byte) sink.flush();
+        size_t part = std::min(static_cast<size_t>(end - p), sink.free() / most_per_byte);
+        const uint8_t* const part_end = p + part;
+        char* out = sink.room(0);
+        if (!t.scalar) {
+            while (part_end - p >= 16) {
+                std::memcpy(out, p, 16);
+                unsigned k = detail::first_stop(p, t);
+                p += k;
+                out += k;
+                if (k == 16) continue;
+                const Entry& e = t.entry[*p];
+                std::memcpy(out, &e, sizeof e);
+                out += e.size;
+                if (e.bad) bad(static_cast<size_t>(p - start));
+                ++p;
+            }
+        }
+        for (; p < part_end; ++p) {
+            const Entry& e = t.entry[*p];
+            std::memcpy(out, &e, sizeof e);
+            out += e.size;
+            if (e.bad) bad(static_cast<size_t>(p - start));
+        }
+        sink.done(out);
+    }
+}
+
+}  // namespace seqconv

@@ -1,0 +1,163 @@
+#include "jsonl.h"
+
+#include <algorithm>
+
+namespace seqconv {
+
+using seqscan::Block;
+using seqscan::Placement;
+using seqscan::TextKind;
+
+Jsonl::Jsonl(const Charset& charset, Sink& out, Reporter& reporter)
+    : charset_(charset), out_(out), reporter_(reporter) {
+    // Text: its control bytes are no characters.  Values and descriptions:
+    // the library's own line ends stand in descriptions, and a value's
+    // control bytes are shown as they are, escaped.
+    make_table(text_, &charset, Escaping::Json, Controls::Replace);
+    make_table(value_, &charset, Escaping::Json, Controls::Keep);
+    make_table(utf8_, nullptr, Escaping::Json, Controls::Keep);
+}
+
+void Jsonl::string(const Table& t, const char* p, size_t n) {
+    out_.put("\"", 1);
+    put_escaped(out_, t, reinterpret_cast<const uint8_t*>(p), n, [](size_t) {});
+    out_.put("\"", 1);
+}
+
+void Jsonl::utf8_string(const char* p, size_t n) {
+    n = std::min(n, sizeof scratch_ / 3);
+    string(utf8_, scratch_, sanitize_utf8(scratch_, p, n));
+}
+
+void Jsonl::begin(const char* name) {
+    out_.put_literal("{\"type\":\"document\",\"name\":");
+    utf8_string(name, std::strlen(name));
+    out_.put_literal(",\"charset\":");
+    utf8_string(charset_.name(), std::strlen(charset_.name()));
+    out_.put_literal("}\n");
+}
+
+void Jsonl::text_head(const char* kind, uint64_t offset) {
+    out_.put_literal("{\"type\":\"text\",\"kind\":\"");
+    out_.put(kind, std::strlen(kind));
+    out_.put_literal("\",\"offset\":");
+    out_.put_number(static_cast<unsigned long long>(offset));
+    out_.put_literal(",\"text\":");
+}
+
+// The warnings of a run's bytes that are no characters stand before it,
+// each a line of its own.
+void Jsonl::text(const uint8_t* p, size_t n, uint64_t offset) {
+    for (size_t i = 0; i < n; ++i)
+        if (text_.entry[p[i]].bad) reporter_.bad_byte(offset + i, p[i]);
+    text_head("bytes", offset);
+    string(text_, reinterpret_cast<const char*>(p), n);
+    out_.put_literal("}\n");
+}
+
+void Jsonl::line_end_cr(uint64_t offset) {
+    text_head("bytes", offset);
+    out_.put_literal("\"\\r\"}\n");
+}
+
+void Jsonl::resolved(TextKind kind, uint64_t offset) {
+    switch (kind) {
+        case TextKind::LineEnd:
+            text_head("line_end", offset);
+            out_.put_literal("\"\\n\"}\n");
+            break;
+        case TextKind::SoftLine:
+            text_head("soft_line", offset);
+            out_.put_literal("\"\\n\"}\n");
+            break;
+        case TextKind::SoftSpace:
+            text_head("soft_space", offset);
+            out_.put_literal("\" \"}\n");
+            break;
+        case TextKind::NonBreaking:
+            text_head("non_breaking", offset);
+            out_.put_literal("\"\xC2\xA0\"}\n");
+            break;
+        case TextKind::Overprint:
+            text_head("overprint", offset);
+            out_.put_literal("\"\\n\"}\n");
+            break;
+        case TextKind::Backspace:
+            text_head("backspace", offset);
+            out_.put_literal("\"\\b\"}\n");
+            break;
+        case TextKind::Bytes: break;
+    }
+}
+
+void Jsonl::sequence(const seqscan::Sequence& s) {
+    for (size_t k = 0; k < s.value_count; ++k) {
+        const seqscan::Value& v = s.values[k];
+        if (v.kind != seqscan::Value::String) continue;
+        for (size_t i = 0; i < v.size; ++i) {
+            auto b = static_cast<uint8_t>(v.text[i]);
+            if (value_.entry[b].bad) reporter_.bad_byte(s.offset, b);
+        }
+    }
+    out_.put_literal("{\"type\":\"sequence\",\"code\":");
+    out_.put_number(static_cast<unsigned long long>(s.code));
+    out_.put_literal(",\"name\":");
+    utf8_string(s.name, std::strlen(s.name));
+    out_.put_literal(",\"offset\":");
+    out_.put_number(static_cast<unsigned long long>(s.offset));
+    out_.put_literal(",\"size\":");
+    out_.put_number(static_cast<unsigned long long>(s.size));
+    out_.put_literal(",\"block\":");
+    if (s.block == Block::Opened)
+        out_.put_literal("\"opened\"");
+    else if (s.block == Block::Closed)
+        out_.put_literal("\"closed\"");
+    else
+        out_.put_literal("\"none\"");
+    out_.put_literal(",\"environment\":");
+    out_.put_number(static_cast<long long>(s.environment));
+    out_.put_literal(",\"placement\":");
+    if (s.placement == Placement::Alone)
+        out_.put_literal("\"alone\"");
+    else
+        out_.put_literal("\"inline\"");
+    out_.put_literal(",\"values\":[");
+    for (size_t k = 0; k < s.value_count; ++k) {
+        if (k > 0) out_.put(",", 1);
+        const seqscan::Value& v = s.values[k];
+        if (v.kind == seqscan::Value::Number)
+            out_.put_number(static_cast<long long>(v.number));
+        else
+            string(value_, v.text, v.size);
+    }
+    out_.put_literal("],\"description\":");
+    string(value_, s.description, s.description_size);
+    out_.put_literal("}\n");
+}
+
+void Jsonl::problem(const char* type, uint64_t offset, const char* message) {
+    out_.put_literal("{\"type\":\"");
+    out_.put(type, std::strlen(type));
+    out_.put_literal("\",\"offset\":");
+    out_.put_number(static_cast<unsigned long long>(offset));
+    out_.put_literal(",\"message\":");
+    utf8_string(message, std::strlen(message));
+    out_.put_literal("}\n");
+}
+
+void Jsonl::warning(uint64_t offset, const char* message) { problem("warning", offset, message); }
+void Jsonl::fatal(uint64_t offset, const char* message) { problem("fatal", offset, message); }
+
+void Jsonl::end(bool ok, uint64_t size) {
+    out_.put_literal("{\"type\":\"end\",\"ok\":");
+    if (ok)
+        out_.put_literal("true");
+    else
+        out_.put_literal("false");
+    out_.put_literal(",\"size\":");
+    out_.put_number(static_cast<unsigned long long>(size));
+    out_.put_literal("}\n");
+    out_.flush();
+}
+
+}  // namespace seqconv

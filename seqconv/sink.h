@@ -1,0 +1,87 @@
+// Where a conversion writes: one fixed buffer of 256 KiB, handed on in
+// large blocks.  A writer takes room for what it writes in place with
+// room(n), writes there and hands done() the end; put() copies a text.
+// A failed write throws WriteError; what was written before stays written.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+namespace seqconv {
+
+struct WriteError {};
+
+class Sink {
+public:
+    static constexpr size_t block = 256 * 1024;
+    // Slack after the room asked for: a writer may store up to this many
+    // bytes past what it keeps (whole vectors, whole table entries).
+    static constexpr size_t slack = 32;
+
+    Sink() = default;
+    virtual ~Sink() = default;
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+
+    size_t free() const { return static_cast<size_t>(lim_ - pos_); }
+    char* room(size_t n) {  // n at most block
+        if (n > free()) flush();
+        return pos_;
+    }
+    void done(char* end) { pos_ = end; }
+    void put(const char* p, size_t n) {
+        if (n > free()) return put_slow(p, n);
+        std::memcpy(pos_, p, n);
+        pos_ += n;
+    }
+    void put(const std::string& s) { put(s.data(), s.size()); }
+    template <size_t N>
+    void put_literal(const char (&text)[N]) {
+        put(text, N - 1);
+    }
+    void put_number(unsigned long long v);
+    void put_number(long long v);
+    // Everything in the buffer handed on.
+    void flush();
+
+protected:
+    // All n bytes taken, or false.
+    virtual bool drain(const char* p, size_t n) = 0;
+
+private:
+    void put_slow(const char* p, size_t n);
+
+    char buf_[block + slack];
+    char* pos_ = buf_;
+    char* const lim_ = buf_ + block;
+};
+
+// A descriptor: every write() checked, a short one continued.
+class FdSink final : public Sink {
+public:
+    explicit FdSink(int fd) : fd_(fd) {}
+
+private:
+    bool drain(const char* p, size_t n) override;
+    int fd_;
+};
+
+// Memory: the fuzz target's output, and the footnotes of a page, held
+// until the page's end (the one store that grows with the document).
+class StringSink final : public Sink {
+public:
+    std::string text;
+    void clear() {
+        flush();
+        text.clear();
+    }
+
+private:
+    bool drain(const char* p, size_t n) override {
+        text.append(p, n);
+        return true;
+    }
+};
+
+}  // namespace seqconv

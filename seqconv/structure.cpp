@@ -1,0 +1,513 @@
+#include "structure.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace seqconv {
+
+using seqscan::Block;
+using seqscan::TextKind;
+
+namespace {
+
+constexpr uint8_t first_attr = 0x04;  // ITALIC; BOLD, UNDERLINE, DOUBLE, SUB, SUPER, STRIKEOUT follow
+constexpr uint8_t center_code = 0x13, footnote = 0x1A, table_code = 0x72, level1 = 0x6B, level4 = 0x6E;
+constexpr uint8_t flow_codes[flow_block_count] = {0x42, 0x40, 0x41, 0x45, 0x43, 0x44, 0x46, 0x6F, 0x70, 0x71};
+
+int flow_index(uint8_t code) {
+    for (int k = 0; k < flow_block_count; ++k)
+        if (flow_codes[k] == code) return k;
+    return -1;
+}
+
+bool is_block(uint8_t code) {
+    return code == footnote || code == table_code || (code >= level1 && code <= level4) || flow_index(code) >= 0;
+}
+
+// The history sequences the head shows: TITLE, then the metas in Head's order.
+constexpr uint8_t title_code = 0x2D;
+constexpr uint8_t meta_codes[Head::meta_count] = {0x2E, 0x2F, 0x30, 0x31, 0x32, 0x2A, 0x2B};
+
+// Bytes through a table into memory that holds 16 bytes past the largest result.
+template <class Bad>
+size_t convert_into(char* to, const Table& t, const uint8_t* p, size_t n, Bad&& bad) {
+    char* out = to;
+    for (size_t i = 0; i < n; ++i) {
+        const Entry& e = t.entry[p[i]];
+        std::memcpy(out, &e, sizeof e);
+        out += e.size;
+        if (e.bad) bad(i);
+    }
+    return static_cast<size_t>(out - to);
+}
+
+}  // namespace
+
+Structure::Structure(const Rendering& r, const Charset& charset, Sink& out, Reporter& reporter)
+    : r_(r), charset_(charset), out_(out), reporter_(reporter) {
+    make_table(flow_, &charset, r.flow_escaping, Controls::Replace);
+    make_table(raw_, &charset, r.raw_escaping, Controls::Replace);
+    make_table(flow_utf8_, nullptr, r.flow_escaping, Controls::Replace);
+    make_table(head_text_, nullptr, Escaping::Html, Controls::Replace);
+    make_table(head_attr_, nullptr, Escaping::HtmlAttr, Controls::Replace);
+    make_table(value_, &charset, Escaping::None, Controls::Replace);
+    begin("");
+}
+
+void Structure::reset(Context& c, Sink* sink, Container base) {
+    c = {};
+    c.sink = sink;
+    c.stack[0] = {base, 0};
+    c.depth = 1;
+}
+
+void Structure::begin(const char* name) {
+    reset(main_, &out_, Container::Flow);
+    reset(note_, &notes_, Container::Note);
+    notes_.clear();
+    cur_ = &main_;
+    wanted_ = 0;
+    started_ = false;
+    stopped_ = false;
+    note_count_ = 0;
+    head_.title.set = false;
+    for (auto& m : head_.meta) m.set = false;
+    size_t n = std::min(std::strlen(name), sizeof name_ / 3);
+    head_.name = name_;
+    head_.name_size = sanitize_utf8(name_, name, n);
+    stop_n_ = 0;
+}
+
+// The page's head, once, before the first piece of its body.
+void Structure::start() {
+    if (started_) return;
+    started_ = true;
+    if (r_.head) r_.head(out_, head_, head_text_, head_attr_);
+}
+
+const Table& Structure::inline_table(const Context& c) const {
+    Container t = top(c);
+    if (t == Container::Table || ((t == Container::Flow || t == Container::Note) && c.para == Para::Center))
+        return raw_;
+    return flow_;
+}
+
+// A piece that stands as an item of its own; the gap before it, if the
+// item before it ended its line.
+void Structure::put_item(Context& c, std::string_view piece) {
+    if (piece.empty()) return;
+    if (c.gap_pending) c.sink->put(r_.gap.data(), r_.gap.size());
+    c.sink->put(piece.data(), piece.size());
+    c.gap_pending = piece.back() == '\n';
+}
+
+// A paragraph's first piece: the gap before it, whatever the piece.
+void Structure::put_lead(Context& c, std::string_view piece) {
+    if (c.gap_pending) c.sink->put(r_.gap.data(), r_.gap.size());
+    c.sink->put(piece.data(), piece.size());
+    c.gap_pending = false;
+}
+
+void Structure::put_numbered(Sink& out, std::string_view piece, long number) {
+    for (size_t at = 0;;) {
+        size_t mark = piece.find('%', at);
+        out.put(piece.data() + at, (mark == std::string_view::npos ? piece.size() : mark) - at);
+        if (mark == std::string_view::npos) return;
+        out.put_number(static_cast<long long>(number));
+        at = mark + 1;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Attributes: the open elements follow the toggles lazily, at the next
+// content, so that a toggle between two paragraphs opens nothing empty.
+
+void Structure::close_unwanted(Context& c) {
+    int keep = 0;
+    while (keep < c.attr_depth && (wanted_ >> c.attrs[keep] & 1)) ++keep;
+    while (c.attr_depth > keep) {
+        --c.attr_depth;
+        std::string_view t = r_.attr_close[c.attrs[c.attr_depth]];
+        c.sink->put(t.data(), t.size());
+    }
+}
+
+void Structure::close_attrs(Context& c) {
+    while (c.attr_depth > 0) {
+        --c.attr_depth;
+        std::string_view t = r_.attr_close[c.attrs[c.attr_depth]];
+        c.sink->put(t.data(), t.size());
+    }
+}
+
+void Structure::open_wanted(Context& c) {
+    for (uint8_t a = 0; a < attr_count; ++a) {
+        if (!(wanted_ >> a & 1)) continue;
+        bool open = false;
+        for (int k = 0; k < c.attr_depth; ++k) open |= c.attrs[k] == a;
+        if (open) continue;
+        c.attrs[c.attr_depth++] = a;
+        std::string_view t = r_.attr_open[a];
+        c.sink->put(t.data(), t.size());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Lines and paragraphs
+
+// Before content: the paragraph, row or cell it goes into opened, a
+// pending line break written, the line's leading blanks, the attributes.
+void Structure::begin_content(Context& c) {
+    start();
+    bool cell = false;
+    switch (top(c)) {
+        case Container::Flow:
+        case Container::Note:
+            if (c.para == Para::None) {
+                close_attrs(c);
+                c.para = c.center_line ? Para::Center : Para::Plain;
+                put_lead(c, c.para == Para::Center ? r_.center_open : r_.para_open);
+                c.wrote_item = true;
+            } else if (c.pending_break) {
+                close_unwanted(c);
+                c.sink->put(r_.line_break.data(), r_.line_break.size());
+            }
+            break;
+        case Container::Heading:
+            if (c.pending_break) {
+                close_unwanted(c);
+                c.sink->put(r_.heading_line_break.data(), r_.heading_line_break.size());
+            }
+            break;
+        case Container::Table:
+            cell = true;
+            c.gap_pending = false;  // rows stand together
+            if (!c.row_open) {
+                c.sink->put(r_.row_open.data(), r_.row_open.size());
+                c.row_open = true;
+            }
+            if (c.cell_ended) {
+                close_attrs(c);
+                c.sink->put(r_.cell_close.data(), r_.cell_close.size());
+                c.sink->put(r_.cell_sep.data(), r_.cell_sep.size());
+                c.cell_open = c.cell_ended = false;
+            }
+            if (!c.cell_open) {
+                c.sink->put(r_.cell_open.data(), r_.cell_open.size());
+                c.cell_open = true;
+            }
+            break;
+    }
+    c.pending_break = false;
+    if (c.held_n > 0 && r_.keep_leading_blanks && !cell) c.sink->put(c.held, c.held_n);
+    c.held_n = 0;
+    close_unwanted(c);
+    open_wanted(c);
+    c.line_content = true;
+    c.ready = true;
+}
+
+// A leading blank of the line, held until the line shows content; a line
+// of blanks alone is an empty line.  A run too long to hold begins the line.
+void Structure::hold_blank(Context& c, char b) {
+    if (c.held_n == sizeof c.held) begin_content(c);
+    if (c.line_content) {
+        c.sink->put(&b, 1);
+        return;
+    }
+    c.held[c.held_n++] = b;
+}
+
+void Structure::close_para(Context& c) {
+    if (c.para == Para::None) return;
+    close_attrs(c);
+    std::string_view t = c.para == Para::Center ? r_.center_close : r_.para_close;
+    c.sink->put(t.data(), t.size());
+    c.para = Para::None;
+    c.pending_break = false;
+    c.gap_pending = true;
+    c.ready = false;
+}
+
+void Structure::end_row(Context& c) {
+    if (!c.row_open) return;
+    close_attrs(c);
+    if (c.cell_open) c.sink->put(r_.cell_close.data(), r_.cell_close.size());
+    c.sink->put(r_.row_close.data(), r_.row_close.size());
+    c.row_open = c.cell_open = c.cell_ended = false;
+}
+
+// A hard line end: after content, a line break still to be written (the
+// end of a centred paragraph); on an empty line, the paragraph's end.
+void Structure::hard_end(Context& c) {
+    switch (top(c)) {
+        case Container::Flow:
+        case Container::Note:
+            if (c.line_content && c.para == Para::Plain)
+                c.pending_break = true;
+            else
+                close_para(c);
+            break;
+        case Container::Heading:
+            if (c.line_content) c.pending_break = true;
+            break;
+        case Container::Table: end_row(c); break;
+    }
+    c.line_content = false;
+    c.center_line = false;
+    c.held_n = 0;
+    c.ready = false;
+}
+
+void Structure::text(const uint8_t* p, size_t n, uint64_t offset) {
+    Context& c = *cur_;
+    const uint8_t* const start = p;
+    auto bad = [&](size_t i) { reporter_.bad_byte(offset + static_cast<uint64_t>(p - start) + i, p[i]); };
+    if (c.ready && top(c) != Container::Table) return put_escaped(*c.sink, inline_table(c), p, n, bad);
+    const uint8_t* const end = p + n;
+    while (p < end) {
+        while (p < end && !c.line_content && (*p == ' ' || *p == '\t')) hold_blank(c, static_cast<char>(*p++));
+        if (p == end) return;
+        if (top(c) == Container::Table) {
+            // Cells end at runs of tabs.
+            if (*p == '\t') {
+                while (p < end && *p == '\t') ++p;
+                if (c.cell_open) c.cell_ended = true;
+                continue;
+            }
+            const uint8_t* tab = static_cast<const uint8_t*>(std::memchr(p, '\t', static_cast<size_t>(end - p)));
+            const uint8_t* stop = tab ? tab : end;
+            begin_content(c);
+            put_escaped(*c.sink, raw_, p, static_cast<size_t>(stop - p), bad);
+            p = stop;
+            continue;
+        }
+        begin_content(c);
+        put_escaped(*c.sink, inline_table(c), p, static_cast<size_t>(end - p), bad);
+        return;
+    }
+}
+
+void Structure::resolved(TextKind kind, uint64_t) {
+    Context& c = *cur_;
+    switch (kind) {
+        case TextKind::LineEnd:
+        case TextKind::Overprint: hard_end(c); break;
+        case TextKind::SoftLine:
+        case TextKind::SoftSpace:
+            if (!c.line_content) {
+                hold_blank(c, ' ');
+            } else {
+                begin_content(c);
+                bool wrap = kind == TextKind::SoftLine && (top(c) == Container::Flow || top(c) == Container::Note);
+                std::string_view t = wrap ? r_.soft_line : std::string_view(" ");
+                c.sink->put(t.data(), t.size());
+            }
+            break;
+        case TextKind::NonBreaking:
+            begin_content(c);
+            c.sink->put(r_.nbsp.data(), r_.nbsp.size());
+            break;
+        case TextKind::Bytes:
+        case TextKind::Backspace: break;  // the next character overstrikes: nothing to write
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Blocks
+
+// A container's end: its paragraph, row or line, and its closing piece.
+void Structure::end_inline(Context& c) {
+    close_para(c);
+    end_row(c);
+    close_attrs(c);
+    c.line_content = c.pending_break = c.center_line = c.ready = false;
+    c.held_n = 0;
+}
+
+void Structure::pop(Context& c) {
+    Open o = c.stack[c.depth - 1];
+    end_inline(c);
+    switch (o.type) {
+        case Container::Flow: put_item(c, r_.block_close[flow_index(o.kind)]); break;
+        case Container::Heading:
+            c.sink->put(r_.heading_close[o.kind - level1].data(), r_.heading_close[o.kind - level1].size());
+            break;
+        case Container::Table: put_item(c, r_.table_close); break;
+        case Container::Note: break;
+    }
+    c.gap_pending = true;
+    --c.depth;
+}
+
+void Structure::open_block(uint8_t code, long number) {
+    if (code == footnote) {
+        if (cur_ == &note_) return;
+        // The reference stands where the footnote does; its body goes with the page's footnotes.
+        begin_content(main_);
+        put_numbered(*main_.sink, r_.note_ref, number);
+        bool gap = note_.gap_pending && !r_.notes_tight;
+        reset(note_, &notes_, Container::Note);
+        if (gap) note_.sink->put(r_.gap.data(), r_.gap.size());
+        put_numbered(*note_.sink, r_.note_open, number);
+        note_.gap_pending = !r_.note_open.empty() && r_.note_open.back() == '\n';
+        ++note_count_;
+        cur_ = &note_;
+        return;
+    }
+    Context& c = *cur_;
+    start();
+    // A heading or a table holds no blocks: it ends first.
+    while (top(c) == Container::Heading || top(c) == Container::Table) pop(c);
+    end_inline(c);
+    if (c.depth == static_cast<int>(std::size(c.stack))) return;  // never: a block of each kind at most
+    if (code >= level1 && code <= level4) {
+        c.stack[c.depth++] = {Container::Heading, code};
+        put_item(c, r_.heading_open[code - level1]);
+    } else if (code == table_code) {
+        c.stack[c.depth++] = {Container::Table, code};
+        put_item(c, r_.table_open);
+    } else {
+        c.stack[c.depth++] = {Container::Flow, code};
+        put_item(c, r_.block_open[flow_index(code)]);
+    }
+    c.wrote_item = true;
+}
+
+void Structure::finish_note() {
+    while (note_.depth > 1) pop(note_);
+    end_inline(note_);
+    if (!note_.wrote_item) note_.sink->put(r_.note_empty.data(), r_.note_empty.size());
+    put_item(note_, r_.note_close);
+    cur_ = &main_;
+    main_.ready = false;
+}
+
+// A block closed while blocks opened inside it are open closes them too;
+// a block that is not open is ignored.
+void Structure::close_block(uint8_t code) {
+    if (code == footnote) {
+        if (cur_ == &note_) finish_note();
+        return;
+    }
+    auto find = [code](const Context& c) {
+        for (int k = c.depth - 1; k >= 1; --k)
+            if (c.stack[k].kind == code) return k;
+        return -1;
+    };
+    if (cur_ == &note_) {
+        int at = find(note_);
+        if (at >= 0) {
+            while (note_.depth > at) pop(note_);
+            return;
+        }
+        if (find(main_) < 0) return;
+        finish_note();
+    }
+    int at = find(main_);
+    if (at < 0) return;
+    while (main_.depth > at) pop(main_);
+}
+
+// ---------------------------------------------------------------------------
+// Sequences
+
+void Structure::keep_value(Head::Value& v, const seqscan::Value* values, size_t count, uint64_t offset) {
+    char* out = v.text;
+    for (size_t k = 0; k < count; ++k) {
+        if (values[k].kind != seqscan::Value::String || values[k].size == 0) continue;
+        if (out != v.text) {
+            std::memcpy(out, ", ", 2);
+            out += 2;
+        }
+        const auto* p = reinterpret_cast<const uint8_t*>(values[k].text);
+        size_t n = std::min(values[k].size, size_t{255});
+        out += convert_into(out, value_, p, n, [&](size_t i) { reporter_.bad_byte(offset, p[i]); });
+    }
+    v.size = static_cast<size_t>(out - v.text);
+    v.set = true;
+}
+
+void Structure::keep_head(const seqscan::Sequence& s) {
+    if (started_ || !r_.head) return;
+    if (s.code == title_code) return keep_value(head_.title, s.values, s.value_count, s.offset);
+    for (int k = 0; k < Head::meta_count; ++k) {
+        if (meta_codes[k] != s.code) continue;
+        Head::Value& v = head_.meta[k];
+        if (k >= 5) {
+            // A date as the description shows it, after "CREATED: ".
+            std::string_view d(s.description, s.description_size);
+            size_t colon = d.find(": ");
+            d = colon == std::string_view::npos ? d : d.substr(colon + 2);
+            size_t n = std::min(d.size(), sizeof v.text - 16);
+            v.size = convert_into(v.text, value_, reinterpret_cast<const uint8_t*>(d.data()), n, [](size_t) {});
+            v.set = true;
+            return;
+        }
+        return keep_value(v, s.values, s.value_count, s.offset);
+    }
+}
+
+void Structure::sequence(const seqscan::Sequence& s) {
+    if (s.code >= first_attr && s.code < first_attr + attr_count) {
+        wanted_ ^= static_cast<uint8_t>(1u << (s.code - first_attr));
+        main_.ready = note_.ready = false;
+        return;
+    }
+    if (s.code == center_code) {
+        Context& c = *cur_;
+        Container t = top(c);
+        if (!c.line_content && (t == Container::Flow || t == Container::Note)) {
+            close_para(c);
+            c.center_line = true;
+        }
+        return;
+    }
+    if (is_block(s.code) && s.block != Block::None) {
+        long number = s.value_count > 0 && s.values[0].kind == seqscan::Value::Number ? s.values[0].number : 0;
+        if (s.block == Block::Opened)
+            open_block(s.code, number);
+        else
+            close_block(s.code);
+        return;
+    }
+    keep_head(s);
+}
+
+void Structure::fatal(uint64_t offset, const char* message) {
+    char sentence[1100];
+    int n = std::snprintf(sentence, sizeof sentence, "The conversion stopped here: %.900s (byte %llu).", message,
+                          static_cast<unsigned long long>(offset));
+    size_t len = std::min(static_cast<size_t>(n > 0 ? n : 0), sizeof sentence - 1);
+    stop_n_ = sanitize_utf8(stop_, sentence, std::min(len, sizeof stop_ / 3));
+    stopped_ = true;
+}
+
+// The page's end: every open element closed, the mark of a conversion
+// that stopped, the footnotes, the page closed.
+void Structure::end(bool, uint64_t) {
+    start();
+    if (cur_ == &note_) finish_note();
+    while (main_.depth > 1) pop(main_);
+    end_inline(main_);
+    if (stopped_) {
+        put_lead(main_, r_.stop_open);
+        put_escaped(out_, flow_utf8_, reinterpret_cast<const uint8_t*>(stop_), stop_n_, [](size_t) {});
+        out_.put(r_.stop_close.data(), r_.stop_close.size());
+        main_.gap_pending = true;
+    }
+    out_.put(r_.page_close.data(), r_.page_close.size());
+    if (note_count_ > 0) {
+        put_item(main_, r_.notes_open);
+        if (main_.gap_pending) put_lead(main_, "");
+        notes_.flush();
+        out_.put(notes_.text);
+        main_.gap_pending = note_.gap_pending;
+        put_item(main_, r_.notes_close);
+        notes_.clear();
+    }
+    out_.put(r_.page_end.data(), r_.page_end.size());
+    out_.flush();
+}
+
+}  // namespace seqconv

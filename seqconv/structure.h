@@ -1,0 +1,154 @@
+// The one writer of structure over the library's events, for html, md and
+// text: paragraphs of hard lines, line breaks, centred lines, character
+// attributes kept well nested, the blocks, footnotes held until the end of
+// the page, and the history header.  What each format writes for each of
+// these is a Rendering: a table of pieces (html.cpp, markdown.cpp,
+// text.cpp); the writer decides where they go.
+//
+// Memory: fixed buffers, but for the footnotes' bodies, which are written
+// into memory as they come and held there until the end of the page.
+#pragma once
+
+#include <seqscan/document.h>
+
+#include <string_view>
+
+#include "charset.h"
+#include "convert.h"
+#include "escape.h"
+#include "sink.h"
+
+namespace seqconv {
+
+// The character attributes, in code order (ITALIC 0x04 ... STRIKEOUT 0x0A).
+inline constexpr int attr_count = 7;
+// The blocks that hold paragraphs: HEADBOTH, HEADEVEN, HEADODD, FOOTBOTH,
+// FOOTEVEN, FOOTODD, COMMENT, APPENDIX, CONTENTS, FIGURE.
+inline constexpr int flow_block_count = 10;
+
+// The history header's values as the page's head shows them, in UTF-8.
+struct Head {
+    static constexpr size_t most = 5 * 255 * sizeof(Glyph::utf8) + 16;
+    struct Value {
+        char text[most];
+        size_t size;
+        bool set;
+    };
+    Value title;
+    // author, operator, distribution, keywords, description, created, modified
+    static constexpr int meta_count = 7;
+    static constexpr const char* meta_names[meta_count] = {"author",      "operator", "distribution", "keywords",
+                                                           "description", "created",  "modified"};
+    Value meta[meta_count];
+    const char* name;  // the input's name, sanitized: the title without a TITLE
+    size_t name_size;
+};
+
+struct Rendering;
+// The page's head, written before the first of the body; the tables
+// escape UTF-8 text for an element and for an attribute value.
+using HeadWriter = void (*)(Sink& out, const Head& head, const Table& text, const Table& attr);
+
+struct Rendering {
+    HeadWriter head;  // nullptr: nothing of the header
+    std::string_view page_close, page_end;
+    std::string_view gap;  // between two block items (a piece that ends its line is one)
+    bool keep_leading_blanks;
+    Escaping flow_escaping;               // paragraphs and headings
+    Escaping raw_escaping;                // centred paragraphs and tables (raw HTML blocks in Markdown)
+    std::string_view line_break;          // in a paragraph
+    std::string_view heading_line_break;  // in a heading
+    std::string_view soft_line;           // a wrap point in a paragraph
+    std::string_view nbsp;
+    std::string_view para_open, para_close, center_open, center_close;
+    std::string_view attr_open[attr_count], attr_close[attr_count];
+    std::string_view block_open[flow_block_count], block_close[flow_block_count];
+    std::string_view heading_open[4], heading_close[4];
+    std::string_view table_open, table_close, row_open, row_close, cell_open, cell_close, cell_sep;
+    // Footnotes: '%' in a piece stands for the footnote's number.
+    std::string_view note_ref, notes_open, notes_close, note_open, note_close, note_empty;
+    bool notes_tight;  // no gap between two footnotes
+    std::string_view stop_open, stop_close;
+};
+
+extern const Rendering html_rendering;
+extern const Rendering markdown_rendering;
+extern const Rendering text_rendering;
+
+class Structure final : public Target {
+public:
+    Structure(const Rendering& r, const Charset& charset, Sink& out, Reporter& reporter);
+    void begin(const char* name) override;
+    void text(const uint8_t* bytes, size_t n, uint64_t offset) override;
+    void resolved(seqscan::TextKind kind, uint64_t offset) override;
+    void sequence(const seqscan::Sequence& s) override;
+    void fatal(uint64_t offset, const char* message) override;
+    void end(bool ok, uint64_t size) override;
+
+private:
+    enum class Container : uint8_t { Flow, Heading, Table, Note };
+    enum class Para : uint8_t { None, Plain, Center };
+    struct Open {
+        Container type;
+        uint8_t kind;  // the code of the block sequence
+    };
+    struct Context {
+        Sink* sink;
+        Open stack[20];
+        int depth;
+        Para para;
+        bool center_line;    // the line began with CENTER
+        bool line_content;   // the line holds something besides blanks
+        bool pending_break;  // a hard line end after content, not yet written
+        bool ready;          // content may be written as it comes
+        bool row_open, cell_open, cell_ended;
+        bool gap_pending;
+        bool wrote_item;            // the note holds something
+        uint8_t attrs[attr_count];  // the open attribute elements, outermost first
+        int attr_depth;
+        char held[256];  // the line's leading blanks
+        size_t held_n;
+    };
+
+    void reset(Context& c, Sink* sink, Container base);
+    void start();
+    Container top(const Context& c) const { return c.stack[c.depth - 1].type; }
+    const Table& inline_table(const Context& c) const;
+    void put_item(Context& c, std::string_view piece);
+    void put_lead(Context& c, std::string_view piece);
+    void put_numbered(Sink& out, std::string_view piece, long number);
+    void begin_content(Context& c);
+    void close_unwanted(Context& c);
+    void close_attrs(Context& c);
+    void open_wanted(Context& c);
+    void hold_blank(Context& c, char b);
+    void hard_end(Context& c);
+    void close_para(Context& c);
+    void end_row(Context& c);
+    void end_inline(Context& c);
+    void pop(Context& c);
+    void open_block(uint8_t code, long number);
+    void close_block(uint8_t code);
+    void finish_note();
+    void keep_head(const seqscan::Sequence& s);
+    void keep_value(Head::Value& v, const seqscan::Value* values, size_t count, uint64_t offset);
+
+    const Rendering& r_;
+    const Charset& charset_;
+    Sink& out_;
+    Reporter& reporter_;
+    StringSink notes_;
+    Table flow_, raw_, flow_utf8_, head_text_, head_attr_, value_;
+    Context main_, note_;
+    Context* cur_;
+    uint8_t wanted_;  // the attributes toggled on, one bit each
+    bool started_;
+    bool stopped_;
+    int note_count_;
+    Head head_;
+    char name_[3 * 1024];
+    char stop_[1200];
+    size_t stop_n_;
+};
+
+}  // namespace seqconv
