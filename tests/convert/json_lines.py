@@ -15,13 +15,16 @@ import support
 BLOCK_NAMES = re.compile(r"HEAD(BOTH|EVEN|ODD)|FOOT(BOTH|EVEN|ODD)|FOOTNOTE|COMMENT|LEVEL[1-4]|APPENDIX|CONTENTS|FIGURE"
                          r"|TABLE")
 # The kinds of text the document's own bytes make; the others stand for
-# the sequence just before them.
+# the sequence just before them (a non-breaking space as U+00A0, as the
+# converter writes it in every format).
 OWN_BYTES = {"bytes": None, "line_end": "\n", "backspace": "\b"}
-RESOLVED = {"soft_line": "\n", "soft_space": " ", "non_breaking": " ", "overprint": "\n"}
+RESOLVED = {"soft_line": "\n", "soft_space": " ", "non_breaking": "\u00a0", "overprint": "\n"}
 
 # Bytes of CP437 above ASCII, and the characters JSON must escape.
 CHARSET_SOURCE = ("Caf\\x82 na\\x8Bve \\x9C5 \\xE1\\xE4\\xE3 \\xF1\\xF8 \\xC9\\xCD\\xBB \\xB0\\xB1\\xB2\\xDB \\xFE\n"
-                  "\"quoted\" back\\\\slash\ttab\rreturn \\xFF end\n")
+                  "\"quoted\" back\\\\slash\ttab \\xFF end\n")
+# Lines as DOS wrote them, each ended by a carriage return and a line feed.
+DOS_SOURCE = "line one\r\nline two\r\n"
 # Bytes below the blank: written escaped, or as the characters CP437 draws for them.
 CONTROLS_SOURCE = "\\x01\\x02\\x1B[31m\\x0C\\x0E\\x1F a\\x08_ b\\x00c\n"
 
@@ -138,7 +141,16 @@ class JsonLines(unittest.TestCase):
                         self.assertEqual(event["text"], data[start:start + len(event["text"])].decode("cp437"))
         got, events = self.events(docs["charset"])
         text = "".join(e["text"] for e in events if e["type"] == "text")
-        self.assertEqual(text, "Café naïve £5 ßΣπ ±° ╔═╗ ░▒▓█ ■\n\"quoted\" back\\slash\ttab\rreturn \u00a0 end\n")
+        self.assertEqual(text, "Café naïve £5 ßΣπ ±° ╔═╗ ░▒▓█ ■\n\"quoted\" back\\slash\ttab \u00a0 end\n")
+
+    def test_the_carriage_returns_of_dos_lines_are_text(self):
+        # CP437 has the carriage return (0x0D) as a character, and a
+        # document written on DOS holds one before every line feed.
+        doc = support.programs.build_document(self.folder, "dos", DOS_SOURCE)
+        got, events = self.events(doc)
+        self.assertEqual(got.stderr, b"")
+        self.assertEqual([e for e in events if e["type"] == "warning"], [])
+        self.assertEqual("".join(e["text"] for e in events if e["type"] == "text"), "line one\r\nline two\r\n")
 
     def test_names_and_descriptions_are_seqshows(self):
         for name, doc in self.valid_documents():
@@ -156,6 +168,8 @@ class JsonLines(unittest.TestCase):
                     at = found + len(needle)
 
                 for event in events:
+                    if event["type"] == "text" and event["kind"] == "backspace":
+                        take("[O]")  # seqshow lists a backspace as an overstrike
                     if event["type"] != "sequence":
                         continue
                     self.assertEqual(event["name"], self.names.get(event["code"], "INVALID"), event)

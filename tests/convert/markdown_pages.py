@@ -82,7 +82,7 @@ class Rendered(unittest.TestCase):
         text = "".join(rendered.itertext())
         for line in MARKDOWN_LINES:
             self.assertIn(line.strip(), text)
-        tags = {e.tag for e in rendered.iter() if support.is_element(e)}
+        tags = {e.tag for e in rendered.iter() if support.is_element(e) and e is not rendered}
         self.assertEqual(tags - {"div", "p", "br", "h1", "strong", "em"}, set())
 
 

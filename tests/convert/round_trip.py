@@ -3,7 +3,9 @@ off (HTML through html5lib, Markdown through cmark and html5lib, text as
 it is, JSON Lines by joining its text events), are the words of the text
 that seqshow -s lists, each as often; in the same order, but for the
 bodies of footnotes, headers and footers, which the converter may move
-and which are taken out of both sides for the order.
+and which are taken out of both sides for the order.  In the JSON Lines
+a sequence that opens or closes a block ends a word, as a reader of the
+events sees.
 
 seqshow -s writes the text alone; the full listing shows where each
 sequence stood, and from it the reference learns what -s cannot show:
@@ -181,7 +183,9 @@ class RoundTrip(unittest.TestCase):
     def jsonl_words(self, doc, reference):
         lines = support.programs.convert(["--to", "jsonl", doc]).stdout.decode("utf-8").splitlines()
         events = [json.loads(line) for line in lines]
-        every = "".join(e["text"] for e in events if e["type"] == "text").split()
+        # A block's either end is a word's end, as the events say where it stands.
+        every = "".join(e["text"] if e["type"] == "text" else " " if e.get("block", "none") != "none" else ""
+                        for e in events).split()
         ordered = every
         for run in reference.moved_runs():
             ordered = remove_run(ordered, run, doc)
