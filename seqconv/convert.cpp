@@ -63,9 +63,10 @@ namespace {
 // The library's events, as the target hears them: a CR at the end of a
 // run of bytes is held until the next event says whether a line end
 // follows it; the warnings and the fatal error on standard error too.
+template <class Writer>
 class Conversion final : public seqscan::Reader, public Reporter {
 public:
-    Target* target = nullptr;
+    Writer* target = nullptr;
     Diagnostics* diag = nullptr;
     const char* name = "";
     const Charset* charset = nullptr;
@@ -136,28 +137,34 @@ private:
 struct Writers {
     const Charset* charset = nullptr;
     Sink* out = nullptr;
-    Conversion conversion;
+    Conversion<Structure> structured;
+    Conversion<Jsonl> events;
     std::unique_ptr<Structure> html, markdown, text;
     std::unique_ptr<Jsonl> jsonl;
 };
 
-Target& writer_for(Writers& w, Format format) {
-    switch (format) {
-        case Format::Html:
-            if (!w.html) w.html = std::make_unique<Structure>(html_rendering, *w.charset, *w.out, w.conversion);
-            return *w.html;
-        case Format::Markdown:
-            if (!w.markdown)
-                w.markdown = std::make_unique<Structure>(markdown_rendering, *w.charset, *w.out, w.conversion);
-            return *w.markdown;
-        case Format::Text:
-            if (!w.text) w.text = std::make_unique<Structure>(text_rendering, *w.charset, *w.out, w.conversion);
-            return *w.text;
-        case Format::Jsonl:
-            if (!w.jsonl) w.jsonl = std::make_unique<Jsonl>(*w.charset, *w.out, w.conversion);
-            return *w.jsonl;
-    }
-    return *w.jsonl;
+Structure& structure_for(Writers& w, Format format) {
+    std::unique_ptr<Structure>& s = format == Format::Html ? w.html : format == Format::Markdown ? w.markdown : w.text;
+    const Rendering& r = format == Format::Html       ? html_rendering
+                         : format == Format::Markdown ? markdown_rendering
+                                                      : text_rendering;
+    if (!s) s = std::make_unique<Structure>(r, *w.charset, *w.out, w.structured);
+    return *s;
+}
+
+template <class Writer>
+bool run(Conversion<Writer>& c, Writer& target, Input& input, const char* name, const Charset& charset,
+         Diagnostics& diag) {
+    c.target = &target;
+    c.diag = &diag;
+    c.name = name;
+    c.charset = &charset;
+    c.start();
+    target.begin(name);
+    seqscan::Result r = input.read(c);
+    c.settle_cr(false);
+    target.end(r.ok, r.size);
+    return r.ok;
 }
 
 }  // namespace
@@ -172,18 +179,11 @@ bool convert(Input& input, const char* name, Format format, const Charset& chars
         w.charset = &charset;
         w.out = &out;
     }
-    Target& target = writer_for(w, format);
-    Conversion& c = w.conversion;
-    c.target = &target;
-    c.diag = &diag;
-    c.name = name;
-    c.charset = &charset;
-    c.start();
-    target.begin(name);
-    seqscan::Result r = input.read(c);
-    c.settle_cr(false);
-    target.end(r.ok, r.size);
-    return r.ok;
+    if (format == Format::Jsonl) {
+        if (!w.jsonl) w.jsonl = std::make_unique<Jsonl>(charset, out, w.events);
+        return run(w.events, *w.jsonl, input, name, charset, diag);
+    }
+    return run(w.structured, structure_for(w, format), input, name, charset, diag);
 }
 
 }  // namespace seqconv

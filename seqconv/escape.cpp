@@ -80,10 +80,7 @@ void make_table(Table& t, const Charset* charset, Escaping escaping, Controls co
                 break;
         }
     }
-    auto specials = [&](const char* s) {
-        t.special_count = static_cast<int>(std::strlen(s));
-        std::memcpy(t.specials, s, static_cast<size_t>(t.special_count));
-    };
+    auto specials = [&](const char* s) { std::memcpy(t.specials, s, std::strlen(s)); };
     switch (escaping) {
         case Escaping::None: specials(""); break;
         case Escaping::Html: specials("&<>"); break;

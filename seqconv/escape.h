@@ -39,8 +39,7 @@ struct Table {
     Entry entry[256];
     // The bytes the bulk copy stops at besides those below 0x20 and from
     // 0x80 up; scalar: the copy goes byte by byte.
-    char specials[4];
-    int special_count;
+    char specials[4];  // unused ones 0
     bool scalar;
 };
 
@@ -60,7 +59,6 @@ void put_escaped(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& b
 
 namespace detail {
 
-using Bytes16 = uint8_t __attribute__((vector_size(16)));
 using Signed16 = int8_t __attribute__((vector_size(16)));
 
 // The first of 16 bytes that stops the copy, or 16: a byte below 0x20 or
@@ -68,8 +66,9 @@ using Signed16 = int8_t __attribute__((vector_size(16)));
 inline unsigned first_stop(const uint8_t* p, const Table& t) {
     Signed16 v;
     std::memcpy(&v, p, 16);
-    Signed16 m = v < 0x20;
-    for (int k = 0; k < t.special_count; ++k) m |= v == static_cast<int8_t>(t.specials[k]);
+    // Unused specials are 0, which stops the copy anyway.
+    Signed16 m = (v < 0x20) | (v == static_cast<int8_t>(t.specials[0])) | (v == static_cast<int8_t>(t.specials[1])) |
+                 (v == static_cast<int8_t>(t.specials[2])) | (v == static_cast<int8_t>(t.specials[3]));
     uint64_t half[2];
     std::memcpy(half, &m, 16);
     for (unsigned k = 0; k < 2; ++k) {
@@ -92,8 +91,17 @@ void put_escaped(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& b
         size_t part = std::min(static_cast<size_t>(end - p), sink.free() / most_per_byte);
         const uint8_t* const part_end = p + part;
         char* out = sink.room(0);
-        if (!t.scalar) {
-            while (part_end - p >= 16) {
+        if (!t.scalar && part >= 16) {
+            // Bytes from `plain` on have been copied one for one.
+            const uint8_t* plain = p;
+            for (;;) {
+                if (part_end - p < 16) {
+                    // The last 16 bytes, over those already copied one for one.
+                    if (p == part_end || part_end - 16 < plain) break;
+                    size_t back = static_cast<size_t>(p - (part_end - 16));
+                    p -= back;
+                    out -= back;
+                }
                 std::memcpy(out, p, 16);
                 unsigned k = detail::first_stop(p, t);
                 p += k;
@@ -103,7 +111,7 @@ void put_escaped(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& b
                 std::memcpy(out, &e, sizeof e);
                 out += e.size;
                 if (e.bad) bad(static_cast<size_t>(p - start));
-                ++p;
+                plain = ++p;
             }
         }
         for (; p < part_end; ++p) {

@@ -158,6 +158,13 @@ void Structure::open_wanted(Context& c) {
 // Before content: the paragraph, row or cell it goes into opened, a
 // pending line break written, the line's leading blanks, the attributes.
 void Structure::begin_content(Context& c) {
+    // The most common case first: the next line of a paragraph.
+    if (c.pending_break && c.attrs_ok && c.held_n == 0 && c.para == Para::Plain && started_) {
+        c.sink->put(r_.line_break.data(), r_.line_break.size());
+        c.pending_break = false;
+        c.line_content = c.ready = true;
+        return;
+    }
     start();
     bool cell = false;
     switch (top(c)) {
@@ -203,6 +210,7 @@ void Structure::begin_content(Context& c) {
     c.held_n = 0;
     close_unwanted(c);
     open_wanted(c);
+    c.attrs_ok = true;
     c.line_content = true;
     c.ready = true;
 }
@@ -451,7 +459,7 @@ void Structure::keep_head(const seqscan::Sequence& s) {
 void Structure::sequence(const seqscan::Sequence& s) {
     if (s.code >= first_attr && s.code < first_attr + attr_count) {
         wanted_ ^= static_cast<uint8_t>(1u << (s.code - first_attr));
-        main_.ready = note_.ready = false;
+        main_.ready = note_.ready = main_.attrs_ok = note_.attrs_ok = false;
         return;
     }
     if (s.code == center_code) {

@@ -101,6 +101,7 @@ private:
         bool line_content;   // the line holds something besides blanks
         bool pending_break;  // a hard line end after content, not yet written
         bool ready;          // content may be written as it comes
+        bool attrs_ok;       // the open attribute elements are those toggled on
         bool row_open, cell_open, cell_ended;
         bool gap_pending;
         bool wrote_item;            // the note holds something
