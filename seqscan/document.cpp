@@ -8,6 +8,7 @@
 // with the lister's search kernel and handed over where they lie.
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "seqscan/catalogue/describe.h"
 #include "seqscan/dispatch.h"
@@ -43,7 +44,8 @@ char value_texts[Describe::most_pieces][most_desc];
 size_t value_count = 0;
 
 void keep(const Arg* args, size_t n) {
-    for (size_t k = 0; k < n && value_count < Describe::most_pieces; ++k) {
+    n = std::min(n, static_cast<size_t>(Describe::most_pieces) - value_count);  // (no description has more)
+    for (size_t k = 0; k < n; ++k) {
         const Arg& a = args[k];
         Value& v = values[value_count];
         if (!a.text) {
@@ -59,9 +61,11 @@ void keep(const Arg* args, size_t n) {
     }
 }
 
-// What a handler wrote before the output buffer was flushed: a warning
-// flushes it, so that the warning stands after what came before it.
-char spilled[4 * 1024];
+// What a handler wrote: the output buffer is flushed into it when the
+// handler returns (and by a warning, which flushes what came before it).
+// A sequence's listing is a few hundred bytes at most: a ruler's two
+// images, or a list of strings each cut to 255 characters.
+char spilled[16 * 1024];
 size_t spilled_n = 0;
 
 bool spill(const char* p, size_t n) {
@@ -71,14 +75,14 @@ bool spill(const char* p, size_t n) {
     return true;
 }
 
-// A problem's message is its report without the bell and the line ends around it.
+// A problem's message is its report without the bell and the line ends
+// around it ("\a\r\n" or "\a\r\n\r\n" before, one or two "\r\n" after).
 Problem problem(uint64_t at, const char* report, size_t n, char* message, size_t room) {
-    const char* b = report;
-    const char* e = report + n;
-    while (b < e && (*b == '\a' || *b == '\r' || *b == '\n')) ++b;
-    while (e > b && (e[-1] == '\r' || e[-1] == '\n')) --e;
-    size_t len = std::min(static_cast<size_t>(e - b), room - 1);
-    std::memcpy(message, b, len);
+    std::string_view r(report, n);
+    size_t b = std::min(r.find_first_not_of("\a\r\n"), n);
+    size_t e = r.find_last_not_of("\r\n") + 1;  // 0 when it is all line ends
+    size_t len = std::min(e > b ? e - b : 0, room - 1);
+    std::memcpy(message, report + b, len);
     message[len] = 0;
     return {at, message, report, n};
 }
@@ -94,29 +98,27 @@ void warned(const char* text, size_t n) {
 void put_text(TextKind kind, const char* bytes, size_t n, uint64_t at) { reader->text({kind, bytes, n, at}); }
 
 // The listing without its frame: "[...]" inline, "\r\n[...]\r\n" on a line
-// of its own; the ruler's first frame, its two images its values.
+// of its own (every handler describes its sequence while the descriptions
+// are on); the ruler's first frame, its two images its values.
 void describe(Sequence& s, const char* listing, size_t n) {
-    static constexpr char alone_open[] = "\r\n[";
-    const char* b = listing;
-    const char* e = listing + n;
-    s.placement = n >= 3 && std::memcmp(b, alone_open, 3) == 0 ? Placement::Alone : Placement::Inline;
-    b += s.placement == Placement::Alone ? 3 : (b < e && *b == '[');
+    std::string_view l(listing, n);
+    s.placement = l.starts_with("\r\n[") ? Placement::Alone : Placement::Inline;
+    l.remove_prefix(std::min(l.find('['), n - 1) + 1);
     if (s.code == ruler) {
-        const char* close = std::search(b, e, desc_after, desc_after + 3);
-        const char* image = close + 3;
-        for (int k = 0; k < 2 && image < e; ++k) {
-            const char* end = std::search(image, e, desc_after + 1, desc_after + 3);
-            if (value_count < Describe::most_pieces)
-                values[value_count++] = {Value::String, 0, image, static_cast<size_t>(end - image)};
-            image = end + 2;
+        size_t close = l.find(desc_after);
+        std::string_view images = l.substr(close + 3);
+        for (int k = 0; k < 2; ++k) {  // each image ends its line
+            size_t end = images.find("\r\n");
+            values[value_count++] = {Value::String, 0, images.data(), end};
+            images.remove_prefix(end + 2);
         }
-        e = close;
+        l = l.substr(0, close);
     } else {
-        if (e - b >= 2 && e[-2] == '\r' && e[-1] == '\n') e -= 2;
-        if (e > b && e[-1] == ']') --e;
+        if (l.ends_with("\r\n")) l.remove_suffix(2);
+        if (l.ends_with(']')) l.remove_suffix(1);
     }
-    s.description = b;
-    s.description_size = static_cast<size_t>(e - b);
+    s.description = l.data();
+    s.description_size = l.size();
 }
 
 // One sequence: its handler run, its event, and the text it stands for.
@@ -132,9 +134,10 @@ void read_sequence(const uint8_t* escape) {
     dispatch(code);
     in_sequence = false;
 
+    // (An escape with no code byte after it has ended the read in its handler.)
     Sequence s{};
-    s.code = static_cast<uint8_t>(code == doc_end ? 0 : code);
-    s.name = code == doc_end ? "INVALID" : code_names[s.code];
+    s.code = static_cast<uint8_t>(code);
+    s.name = code_names[s.code];
     s.offset = seq_at;
     s.size = doc_offset(in_pos) - seq_at;
     s.environment = -1;
@@ -143,17 +146,11 @@ void read_sequence(const uint8_t* escape) {
             s.environment = j;
             s.block = ENV[j] ? Block::Opened : Block::Closed;
         }
-    // What the handler wrote, in one piece: the spilled part before what is left in the buffer.
-    const char* listing = out_start();
-    size_t n = static_cast<size_t>(out_pos - out_start());
-    if (spilled_n > 0) {
-        spill(out_start(), n);
-        listing = spilled;
-        n = spilled_n;
-    }
-    s.listing = listing;
-    s.listing_size = n;
-    describe(s, listing, n);
+    // What the handler wrote, all of it in the spill.
+    out_flush();
+    s.listing = spilled;
+    s.listing_size = spilled_n;
+    describe(s, spilled, spilled_n);
     s.values = values;
     s.value_count = value_count;
     reader->sequence(s);
@@ -170,7 +167,7 @@ void read_sequence(const uint8_t* escape) {
 // The document from its first byte to its end: text runs between the line
 // feeds, backspaces and escape bytes, each of those a step of its own.
 void read_doc() {
-    static const CopyKernel& kernels = pick_copy();
+    const CopyKernel& kernels = pick_copy();
     while (more_bytes()) {
         const uint8_t* p = in_pos;
         const uint8_t* q = kernels.find(p, in_end);
@@ -224,6 +221,7 @@ Result read_with(Reader& r, Open open) {
     }
     Reading reading(r);
     try {
+        open_doc(-1, "");  // no stream is left of the read before, should the open fail
         open();
         read_doc();
         return {true, doc_offset(in_pos)};

@@ -242,6 +242,15 @@ SEQSCAN_OUTOFLINE void show_aside(const Arg* args) {
     put(aside, static_cast<size_t>(end - aside));
 }
 
+// The values of description D handed to the document reader: made apart
+// from the values the description is written with, so that those stay
+// where the compiler keeps them.
+template <const Describe& D, class... Values>
+SEQSCAN_OUTOFLINE void keep_desc_values(Values... values) {
+    const Arg args[sizeof...(Values) + 1] = {Arg(values)..., Arg(0)};
+    keep_values(args, D.slots);
+}
+
 // Writes description D in square brackets, inline or on a line of its
 // own, while SHOWSEQS is set; the values fill its slots in order.  A
 // description that cannot be longer than 255 characters is written in
@@ -251,8 +260,9 @@ template <const Describe& D, Shown How, class... Values>
 SEQSCAN_INLINE void show_desc(const Values&... values) {
     static_assert(sizeof...(Values) >= D.slots, "a description has more slots than its handler passes values");
     if (!showing()) return;
+    if (keep_values) [[unlikely]]
+        keep_desc_values<D>(values...);
     const Arg args[sizeof...(Values) + 1] = {Arg(values)..., Arg(0)};
-    if (keep_values) keep_values(args, D.slots);
     constexpr size_t open = frame_len(How);
     if constexpr (!D.texts && D.most <= most_desc) {
         out_done(fill_framed<D, How>(out_room(open + D.most + open + 16), args));

@@ -1,6 +1,7 @@
 // Every code's handler is wired to its own sequence: called on a stream
 // that holds nothing after the code byte, each one ends the run with the
-// fatal message of its own closing and its own sequence's name.
+// fatal message of its own closing and its own sequence's name, and the
+// code lists carry that name.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "examples/sequences.h"
 #include "feed.h"
+#include "seqscan/dispatch.h"
 
 using feedtest::Feed;
 
@@ -52,6 +54,12 @@ TEST_P(EveryCode, NamesItsOwnSequenceAtTheEnd) {
     Feed feed("");
     EXPECT_THROW(HANDLERS[static_cast<size_t>(c.code)](), Fatal);
     EXPECT_EQ(std::string(fatal_message()), c.message);
+}
+
+// The name the reader gives each code's events is the one its messages carry.
+TEST_P(EveryCode, CarriesItsNameInTheCodeList) {
+    const CodeCase& c = GetParam();
+    EXPECT_EQ(std::string(code_names[static_cast<size_t>(c.code)]), c.name);
 }
 
 // clang-format off

@@ -1,0 +1,267 @@
+// The document reader of include/seqscan/document.h, as a program outside
+// the library uses it: the events of small documents, the events of the
+// samples against seqshow's listings, the three ways to read, and the
+// library left ready for the next read however one ends.
+#include "seqscan/document.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "doc.h"
+#include "seqscan/output.h"
+#include "seqscan/platform.h"
+#include "seqscan/stream.h"
+
+using doctest::byte;
+using doctest::doc;
+using doctest::mark;
+using doctest::seq;
+using doctest::stored;
+
+namespace {
+
+const char* kind_name(seqscan::TextKind k) {
+    switch (k) {
+        case seqscan::TextKind::Bytes: return "bytes";
+        case seqscan::TextKind::LineEnd: return "line_end";
+        case seqscan::TextKind::SoftLine: return "soft_line";
+        case seqscan::TextKind::SoftSpace: return "soft_space";
+        case seqscan::TextKind::NonBreaking: return "non_breaking";
+        case seqscan::TextKind::Overprint: return "overprint";
+        case seqscan::TextKind::Backspace: return "backspace";
+    }
+    return "?";
+}
+
+// Every event as one line of text, for tables of expected events.
+struct Recorder : seqscan::Reader {
+    std::vector<std::string> events;
+    std::string listing;  // what seqshow writes, rebuilt from the events
+    std::string reports;  // the warnings and the fatal error as the programs write them
+
+    void text(const seqscan::Text& t) override {
+        std::string bytes(t.bytes, t.size);
+        // Runs of the document's bytes may be cut anywhere; joined, a table reads the same.
+        if (t.kind == seqscan::TextKind::Bytes && !events.empty() && events.back().rfind("bytes ", 0) == 0 &&
+            last_end == t.offset) {
+            events.back().insert(events.back().size() - 1, bytes);
+        } else {
+            events.push_back(std::string(kind_name(t.kind)) + " " + std::to_string(t.offset) + " '" + bytes + "'");
+        }
+        last_end = t.offset + t.size;
+        // seqshow copies the text, writes a line feed as CR LF and a
+        // backspace as its mark; the resolved marks it writes itself.
+        if (t.kind == seqscan::TextKind::Bytes) listing += bytes;
+        if (t.kind == seqscan::TextKind::LineEnd) listing += "\r\n";
+        if (t.kind == seqscan::TextKind::SoftLine) listing += "\r\n";
+        if (t.kind == seqscan::TextKind::Backspace) listing += "[O]";
+    }
+    void sequence(const seqscan::Sequence& s) override {
+        std::string e = std::string(s.name) + " " + std::to_string(s.offset) + "+" + std::to_string(s.size);
+        e += s.placement == seqscan::Placement::Alone ? " alone" : " inline";
+        if (s.block != seqscan::Block::None)
+            e += (s.block == seqscan::Block::Opened ? " opened " : " closed ") + std::to_string(s.environment);
+        e += " [" + std::string(s.description, s.description_size) + "]";
+        for (size_t k = 0; k < s.value_count; ++k) {
+            const seqscan::Value& v = s.values[k];
+            e += v.kind == seqscan::Value::Number ? " " + std::to_string(v.number)
+                                                  : " '" + std::string(v.text, v.size) + "'";
+        }
+        events.push_back(e);
+        listing.append(s.listing, s.listing_size);
+        last_end = 0;
+    }
+    void warning(const seqscan::Problem& p) override {
+        events.push_back("warning " + std::to_string(p.offset) + " " + p.message);
+        reports.append(p.report, p.report_size);
+    }
+    void fatal(const seqscan::Problem& p) override {
+        events.push_back("fatal " + std::to_string(p.offset) + " " + p.message);
+        reports.append(p.report, p.report_size);
+    }
+
+    uint64_t last_end = 0;
+};
+
+std::vector<std::string> events_of(const std::string& d, bool ok = true) {
+    Recorder r;
+    seqscan::Result res = seqscan::read_memory(d.data(), d.size(), r);
+    EXPECT_EQ(res.ok, ok);
+    if (ok) {
+        EXPECT_EQ(res.size, d.size());
+    }
+    return r.events;
+}
+
+struct Case {
+    const char* what;
+    std::string document;
+    std::vector<std::string> events;
+    bool ok = true;
+};
+
+// clang-format off
+const Case cases[] = {
+    {"text, a line feed and a backspace", doc("ab\ncd", byte(8), "e"),
+     {"bytes 0 'ab'", "line_end 2 '\n'", "bytes 3 'cd'", "backspace 5 '\b'", "bytes 6 'e'"}},
+    {"a bold mark inside a word", doc("ab", mark(0x05), "cd"),
+     {"bytes 0 'ab'", "BOLD 2+3 inline [B]", "bytes 5 'cd'"}},
+    {"a soft space: its dots, and the blank it stands for", doc("a", seq(0x02, doc(byte(0), byte(0x2A), byte(3), byte(0))), "b"),
+     {"bytes 0 'a'", "SOFTSPACE 1+8 inline [SOFTSPACE 149 DOTS] 149", "soft_space 1 ' '", "bytes 9 'b'"}},
+    {"soft line, non-breaking space, overprint", doc("a", mark(0x03), "b", mark(0x10), "c", mark(0x11)),
+     {"bytes 0 'a'", "SOFTLINE 1+3 inline [SL]", "soft_line 1 '\n'", "bytes 4 'b'", "NONBREAK 5+3 inline [W]",
+      "non_breaking 5 ' '", "bytes 8 'c'", "OVERPRINT 9+3 inline [NO NEW LINE]", "overprint 9 '\n'"}},
+    {"two footnotes, each opened and closed", doc(seq(0x1A, " 1 2 3 4 5"), "x", seq(0x1A, " 0 0 0 0 0"), seq(0x1A, " 9 8 7 6 5"), seq(0x1A, "1 1 1 1 1")),
+     {"FOOTNOTE 0+14 alone opened 6 [FOOTNOTE #1 (1 2 3 4 5)] 1 1 2 3 4 5", "bytes 14 'x'",
+      "FOOTNOTE 15+14 alone closed 6 [FOOTNOTE #1 (0 0 0 0 0)] 1 0 0 0 0 0",
+      "FOOTNOTE 29+14 alone opened 6 [FOOTNOTE #2 (9 8 7 6 5)] 2 9 8 7 6 5",
+      "FOOTNOTE 43+13 alone closed 6 [FOOTNOTE #2 (1 1 1 1 1)] 2 1 1 1 1 1"}},
+    {"a footnote in a level: the warning before the event, at its offset",
+     doc(seq(0x6B, "1 0 0 0 0"), seq(0x1A, "0 0 0 0 0"), seq(0x1A, "0 0 0 0 0"), seq(0x6B, "1 0 0 0 0")),
+     {"LEVEL1 0+13 alone opened 11 [LEVEL-1 (1 0 0 0 0)] 1 0 0 0 0",
+      "warning 13 Nested environments", "FOOTNOTE 13+13 alone opened 6 [FOOTNOTE #1 (0 0 0 0 0)] 1 0 0 0 0 0",
+      "warning 26 Nested environments", "FOOTNOTE 26+13 alone closed 6 [FOOTNOTE #1 (0 0 0 0 0)] 1 0 0 0 0 0",
+      "LEVEL1 39+13 alone closed 11 [LEVEL-1 (1 0 0 0 0)] 1 0 0 0 0"}},
+    {"a title's stored blanks turned back", seq(0x2D, stored("Order of March 9") + " "),
+     {"TITLE 0+21 alone [TITLE: Order of March 9] 'Order of March 9'"}},
+    {"a code with no sequence of its own, and a reserved one", doc(mark(0x99), mark(0x01)),
+     {"INVALID 0+3 alone [Invalid Sequence]", "RESERVED 3+3 alone [Reserved Sequence]"}},
+    {"a header sequence in the body", doc(mark(0x76), seq(0x21, "3.10 ")),
+     {"TOP 0+3 alone [----- TOP OF FILE -----]", "warning 3 RELEASE sequence in document body", "RELEASE 3+9 alone [3.10] '3.10'"}},
+    {"a sequence cut off before its trailing escape", doc("abc", byte(0x7F), byte(0x05)),
+     {"bytes 0 'abc'", "fatal 3 Missing Trailing Escape : BOLD"}, false},
+    {"an escape as the document's last byte", doc("a", byte(0x7F)),
+     {"bytes 0 'a'", "fatal 1 Missing Trailing Escape : INVALID"}, false},
+    {"too few numbers in a table", seq(0x72, "1 2 3 4"),
+     {"fatal 0 Symmetrical Sequence Error : TABLE"}, false},
+};
+// clang-format on
+
+TEST(Reader, EventsOfSmallDocuments) {
+    for (const Case& c : cases) EXPECT_EQ(events_of(c.document, c.ok), c.events) << c.what;
+}
+
+TEST(Reader, FatalReportIsTheProgramsOwn) {
+    Recorder r;
+    std::string d = doc("abc", byte(0x7F), byte(0x05));
+    seqscan::Result res = seqscan::read_memory(d.data(), d.size(), r);
+    EXPECT_FALSE(res.ok);
+    EXPECT_EQ(r.reports, "\a\r\n\r\nMissing Trailing Escape : BOLD\r\n");
+}
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The events rebuild seqshow's listing of each sample byte for byte: the
+// text as it copies it, and each sequence's listing where it stands.
+TEST(Reader, SamplesAgreeWithTheirListings) {
+    for (const char* name : {"letter", "report", "formletter", "rulers"}) {
+        std::string path = std::string(EXAMPLES_DIR) + "/" + name;
+        Recorder r;
+        seqscan::Result res = seqscan::read_file(path.c_str(), r);
+        EXPECT_TRUE(res.ok) << name;
+        EXPECT_EQ(res.size, file_bytes(path).size()) << name;
+        EXPECT_EQ(r.listing + "\r\n[----- END OF FILE -----]\r\n", file_bytes(path + ".show")) << name;
+    }
+}
+
+// The same events from memory, from a file and from a descriptor, and
+// with the document read in blocks of a few bytes, so that sequences
+// cross the blocks' edges.
+TEST(Reader, EveryWayReadsTheSameEvents) {
+    std::string path = std::string(EXAMPLES_DIR) + "/report";
+    std::string d = file_bytes(path);
+    Recorder from_memory;
+    seqscan::read_memory(d.data(), d.size(), from_memory);
+    Recorder from_file;
+    seqscan::read_file(path.c_str(), from_file);
+    EXPECT_EQ(from_file.events, from_memory.events);
+    int fd = open_read(path.c_str());
+    ASSERT_GE(fd, 0);
+    Recorder from_fd;
+    seqscan::read_fd(fd, "report", from_fd);
+    close_fd(fd);
+    EXPECT_EQ(from_fd.events, from_memory.events);
+    for (size_t most : {1, 2, 7, 64}) {
+        read_most = most;
+        Recorder small;
+        seqscan::read_memory(d.data(), d.size(), small);
+        EXPECT_EQ(small.events, from_memory.events) << "blocks of " << most;
+    }
+    read_most = in_block;
+}
+
+// A ruler's description is its mark; the two images it draws are its values.
+TEST(Reader, RulerImagesAreItsValues) {
+    struct Rulers : seqscan::Reader {
+        std::vector<std::string> seen;
+        void sequence(const seqscan::Sequence& s) override {
+            if (std::string(s.name) != "RULER") return;
+            std::string e(s.description, s.description_size);
+            for (size_t k = 0; k < s.value_count; ++k) e += "|" + std::string(s.values[k].text, s.values[k].size);
+            seen.push_back(e);
+        }
+    } rulers;
+    std::string path = std::string(EXAMPLES_DIR) + "/rulers";
+    ASSERT_TRUE(seqscan::read_file(path.c_str(), rulers).ok);
+    ASSERT_FALSE(rulers.seen.empty());
+    EXPECT_EQ(rulers.seen[0],
+              "RULER LINE|L----!----!----!----!----!----!----!----!----!----!----!----!---R"
+              "|L----!----!----!----!----!----!----!----!----!----!----!----!---R");
+}
+
+TEST(Reader, FileThatCannotBeOpened) {
+    Recorder r;
+    seqscan::Result res = seqscan::read_file("/nonexistent/letter", r);
+    EXPECT_FALSE(res.ok);
+    EXPECT_EQ(r.events, std::vector<std::string>{"fatal 0 /nonexistent/letter: can't open"});
+    EXPECT_EQ(r.reports, "\a\r\n\r\n/nonexistent/letter: can't open\r\n\r\n");
+}
+
+// A Reader that throws leaves the read through its caller; the library
+// is then as the programs leave it, and reads the next document.
+TEST(Reader, ThrowingReaderLeavesTheLibraryReady) {
+    struct Thrower : seqscan::Reader {
+        void sequence(const seqscan::Sequence&) override { throw std::runtime_error("stop"); }
+    } thrower;
+    std::string d = doc("a", mark(0x05), "b", seq(0x1A, "1 2 3 4 5"));
+    EXPECT_THROW(seqscan::read_memory(d.data(), d.size(), thrower), std::runtime_error);
+    EXPECT_EQ(out_sink, nullptr);
+    EXPECT_EQ(warn_sink, nullptr);
+    EXPECT_EQ(events_of(d),
+              (std::vector<std::string>{"bytes 0 'a'", "BOLD 1+3 inline [B]", "bytes 4 'b'",
+                                        "FOOTNOTE 5+13 alone opened 6 [FOOTNOTE #1 (1 2 3 4 5)] 1 1 2 3 4 5"}));
+}
+
+// One document at a time: a read started by a Reader's function is refused.
+TEST(Reader, ReadInsideARead) {
+    struct Nester : seqscan::Reader {
+        std::string inner;
+        void sequence(const seqscan::Sequence&) override {
+            Recorder r;
+            std::string d = "x";
+            EXPECT_FALSE(seqscan::read_memory(d.data(), d.size(), r).ok);
+            inner = r.events.at(0);
+        }
+    } nester;
+    std::string d = mark(0x05);
+    EXPECT_TRUE(seqscan::read_memory(d.data(), d.size(), nester).ok);
+    EXPECT_EQ(nester.inner, "fatal 0 seqscan: a document is being read already");
+}
+
+TEST(Reader, VersionMatchesItsNumbers) {
+    EXPECT_EQ(std::string(seqscan::version()), std::to_string(seqscan::version_major) + "." +
+                                                   std::to_string(seqscan::version_minor) + "." +
+                                                   std::to_string(seqscan::version_patch));
+}
+
+}  // namespace
