@@ -51,8 +51,8 @@ const Rendering markdown_rendering = {
     .note_close = "</li>\n",
     .note_empty = "",
     .notes_tight = false,
-    .stop_open = "",
-    .stop_close = "\n",
+    .stop_open = "<p class=\"seqconv-stopped\">",  // the page's own mark, as raw HTML
+    .stop_close = "</p>\n",
 };
 
 }  // namespace seqconv

@@ -48,6 +48,7 @@ Structure::Structure(const Rendering& r, const Charset& charset, Sink& out, Repo
     make_table(flow_, &charset, r.flow_escaping, Controls::Replace);
     make_table(raw_, &charset, r.raw_escaping, Controls::Replace);
     make_table(flow_utf8_, nullptr, r.flow_escaping, Controls::Replace);
+    make_table(raw_utf8_, nullptr, r.raw_escaping, Controls::Replace);
     make_table(head_text_, nullptr, Escaping::Html, Controls::Replace);
     make_table(head_attr_, nullptr, Escaping::HtmlAttr, Controls::Replace);
     make_table(value_, &charset, Escaping::None, Controls::Replace);
@@ -500,7 +501,7 @@ void Structure::end(bool, uint64_t) {
     end_inline(main_);
     if (stopped_) {
         put_lead(main_, r_.stop_open);
-        put_escaped(out_, flow_utf8_, reinterpret_cast<const uint8_t*>(stop_), stop_n_, [](size_t) {});
+        put_escaped(out_, raw_utf8_, reinterpret_cast<const uint8_t*>(stop_), stop_n_, [](size_t) {});
         out_.put(r_.stop_close.data(), r_.stop_close.size());
         main_.gap_pending = true;
     }

@@ -138,7 +138,7 @@ private:
     Sink& out_;
     Reporter& reporter_;
     StringSink notes_;
-    Table flow_, raw_, flow_utf8_, head_text_, head_attr_, value_;
+    Table flow_, raw_, flow_utf8_, raw_utf8_, head_text_, head_attr_, value_;
     Context main_, note_;
     Context* cur_;
     uint8_t wanted_;  // the attributes toggled on, one bit each

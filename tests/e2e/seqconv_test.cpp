@@ -329,7 +329,8 @@ TEST_F(Seqconv, AMalformedDocumentKeepsItsOutputClosedAndMarked) {
     EXPECT_EQ(html.status, 1);
 
     Result md = run(runtest::seqconv(), {"--to", "md"}, input);
-    EXPECT_EQ(md.out, "one\\\n<strong>two</strong>\n\nThe conversion stopped here: " + words + " \\(byte 10\\)\\.\n");
+    EXPECT_EQ(md.out, "one\\\n<strong>two</strong>\n\n<p class=\"seqconv-stopped\">The conversion stopped here: " +
+                          words + " (byte 10).</p>\n");
     EXPECT_EQ(md.status, 1);
 
     Result j = run(runtest::seqconv(), {"--to", "jsonl"}, input);
