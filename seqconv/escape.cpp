@@ -88,6 +88,7 @@ void make_table(Table& t, const Charset* charset, Escaping escaping, Controls co
         case Escaping::Json: specials("\"\\"); break;
         case Escaping::Markdown: t.scalar = true; break;
     }
+    for (int k = 0; k < 4; ++k) std::memset(t.special_rows[k], t.specials[k], sizeof t.special_rows[k]);
 }
 
 }  // namespace seqconv

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "charset.h"
 #include "sink.h"
@@ -40,6 +43,8 @@ struct Table {
     // The bytes the bulk copy stops at besides those below 0x20 and from
     // 0x80 up; scalar: the copy goes byte by byte.
     char specials[4];  // unused ones 0
+    // Each special sixteen times over, the rows the bulk copy compares with.
+    alignas(16) char special_rows[4][16];
     bool scalar;
 };
 
@@ -59,14 +64,25 @@ void put_escaped(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& b
 
 namespace detail {
 
+// The first of 16 bytes that stops the copy, or 16: a byte below 0x20 or
+// from 0x80 up (below 0x20 as a signed byte), or one of the specials
+// (unused ones are 0, which stops the copy anyway).
+#ifdef __SSE2__
+// Every x86-64 processor has SSE2: one mask of the 16 bytes, its first bit.
+inline unsigned first_stop(const uint8_t* p, const Table& t) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i m = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+    for (const auto& row : t.special_rows)
+        m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(row))));
+    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
+    return bits ? static_cast<unsigned>(std::countr_zero(bits)) : 16;
+}
+#else
 using Signed16 = int8_t __attribute__((vector_size(16)));
 
-// The first of 16 bytes that stops the copy, or 16: a byte below 0x20 or
-// from 0x80 up (below 0x20 as a signed byte), or one of the specials.
 inline unsigned first_stop(const uint8_t* p, const Table& t) {
     Signed16 v;
     std::memcpy(&v, p, 16);
-    // Unused specials are 0, which stops the copy anyway.
     Signed16 m = (v < 0x20) | (v == static_cast<int8_t>(t.specials[0])) | (v == static_cast<int8_t>(t.specials[1])) |
                  (v == static_cast<int8_t>(t.specials[2])) | (v == static_cast<int8_t>(t.specials[3]));
     uint64_t half[2];
@@ -78,6 +94,7 @@ inline unsigned first_stop(const uint8_t* p, const Table& t) {
     }
     return 16;
 }
+#endif
 
 }  // namespace detail
 
