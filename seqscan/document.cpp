@@ -105,7 +105,7 @@ void put_text(TextKind kind, const char* bytes, size_t n, uint64_t at) { reader-
 void describe(Sequence& s, const char* listing, size_t n) {
     std::string_view l(listing, n);
     s.placement = l.starts_with("\r\n[") ? Placement::Alone : Placement::Inline;
-    l.remove_prefix(std::min(l.find('['), n - 1) + 1);
+    l.remove_prefix(std::min(s.placement == Placement::Alone ? size_t{3} : size_t{1}, n));
     if (s.code == ruler) {
         size_t close = l.find(desc_after);
         std::string_view images = l.substr(close + 3);
@@ -143,11 +143,12 @@ void read_sequence(const uint8_t* escape) {
     s.offset = seq_at;
     s.size = doc_offset(in_pos) - seq_at;
     s.environment = -1;
-    for (int j = 0; j < 16; ++j)
-        if (ENV[j] != env_before[j]) {
-            s.environment = j;
-            s.block = ENV[j] ? Block::Opened : Block::Closed;
-        }
+    if (std::memcmp(ENV, env_before, sizeof ENV) != 0)  // a block sequence flipped its flag
+        for (int j = 0; j < 16; ++j)
+            if (ENV[j] != env_before[j]) {
+                s.environment = j;
+                s.block = ENV[j] ? Block::Opened : Block::Closed;
+            }
     // What the handler wrote, all of it in the spill.
     out_flush();
     s.listing = spilled;
