@@ -56,6 +56,10 @@ add_custom_target(coverage
     COMMAND ${report}
     COMMAND ${report} --branches --txt --html-details ${CMAKE_BINARY_DIR}/coverage/index.html --print-summary
             --fail-under-line ${SEQSCAN_COVERAGE_LINES} --fail-under-branch ${SEQSCAN_COVERAGE_BRANCHES}
+    # The converter's figures, printed apart and held to no goal yet.
+    COMMAND ${CMAKE_COMMAND} -E echo "seqconv/, not held to the goal:"
+    COMMAND ${GCOVR} --root ${PROJECT_SOURCE_DIR} --filter seqconv/ --exclude-unreachable-branches
+            --exclude-throw-branches -j ${cores} --branches --print-summary ${CMAKE_BINARY_DIR}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "Line and branch coverage of seqscan/, seqcount/ and seqshow/"
     VERBATIM USES_TERMINAL)

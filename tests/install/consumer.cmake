@@ -159,7 +159,7 @@ function(read_lines path var)
 endfunction()
 # The keys of a line in their order (CMake's JSON reader sorts them): a
 # quote after "{" or "," stands outside any string, where every quote is
-# escaped, and the contract's objects hold no object.
+# escaped, and the events' objects hold no object.
 function(keys_of line out)
   string(REGEX MATCHALL "[{,]\"[a-z_]+\":" keys "${line}")
   list(JOIN keys " " keys)
