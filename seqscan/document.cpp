@@ -3,9 +3,9 @@
 //
 // The reader runs the lister's own loop with the descriptions on and the
 // text off, as `seqshow -t` does: what a handler writes is its listing,
-// taken from the output buffer (and from out_sink, should a warning
-// flush it), and never reaches standard output.  Text runs are found
-// with the lister's search kernel and handed over where they lie.
+// flushed through out_sink into the reader's own buffer when the handler
+// returns, and never reaches standard output.  Text runs are found with
+// the lister's search kernel and handed over where they lie.
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -41,7 +41,8 @@ bool in_sequence = false;  // a handler is reading it
 
 // The values of the descriptions shown, in order; a text is kept with its
 // stored blanks turned back, cut as the description cuts it.
-Value values[Describe::most_pieces];
+// A ruler's two images follow whatever its descriptions kept.
+Value values[Describe::most_pieces + 2];
 char value_texts[Describe::most_pieces][most_desc];
 size_t value_count = 0;
 
