@@ -10,7 +10,8 @@
 // byte of a document became markup; the plain text holds no control
 // byte but the line feed, the tab and the form feed; every JSON line is
 // one object with no control byte in it; every message on standard error
-// is one line that begins with "seqconv: ".
+// is one line that begins with "seqconv: "; a document that fails has a
+// message and its output the mark where it stopped.
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -159,6 +160,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         harness::check(whole < 0 || whole == ok, "the formats disagree on whether the document was read whole");
         whole = ok;
         harness::check(valid_utf8(s), "output that is not UTF-8");
+        // A document that was not read whole says so, and its output is marked where it stops.
+        if (!ok) {
+            harness::check(!messages.text.empty(), "a document that failed with no message");
+            const char* mark =
+                format == seqconv::Format::Jsonl ? "{\"type\":\"fatal\"" : "The conversion stopped here: ";
+            harness::check(s.find(mark) != std::string::npos, "a document that failed with no mark where it stopped");
+        }
         switch (format) {
             case seqconv::Format::Html:
                 harness::check(s.compare(0, 16, "<!DOCTYPE html>\n") == 0, "a page that does not open as a page");
