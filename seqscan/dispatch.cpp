@@ -10,29 +10,21 @@
 
 namespace seqscan::core {
 
-// Every code starts as an unassigned one; the two reserved codes and the
-// catalogue's assigned codes then take their places.
-static constexpr std::array<SequenceHandler, 256> build_table() {
-    std::array<SequenceHandler, 256> table{};
-    for (auto& h : table) h = INVALID;
-    table[0x00] = RESERVED;
-    table[0x01] = RESERVED;
-    for (const Assigned& a : assigned_codes) table[a.code] = a.handler;
+// A table by code byte: every code starts as an unassigned one; the two
+// reserved codes and the catalogue's assigned codes then take their places.
+template <class T>
+static constexpr std::array<T, 256> by_code(T unassigned, T reserved, T Assigned::*of) {
+    std::array<T, 256> table{};
+    for (auto& t : table) t = unassigned;
+    table[0x00] = reserved;
+    table[0x01] = reserved;
+    for (const Assigned& a : assigned_codes) table[a.code] = a.*of;
     return table;
 }
 
-extern constexpr std::array<SequenceHandler, 256> HANDLERS = build_table();
-
-static constexpr std::array<const char*, 256> build_names() {
-    std::array<const char*, 256> names{};
-    for (auto& n : names) n = "INVALID";
-    names[0x00] = "RESERVED";
-    names[0x01] = "RESERVED";
-    for (const Assigned& a : assigned_codes) names[a.code] = a.name;
-    return names;
-}
-
-extern constexpr std::array<const char*, 256> code_names = build_names();
+extern constexpr std::array<SequenceHandler, 256> HANDLERS =
+    by_code<SequenceHandler>(INVALID, RESERVED, &Assigned::handler);
+extern constexpr std::array<const char*, 256> code_names = by_code<const char*>("INVALID", "RESERVED", &Assigned::name);
 
 void (*keep_values)(const Arg* args, size_t n) = nullptr;
 
