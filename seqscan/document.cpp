@@ -7,6 +7,7 @@
 // returns, and never reaches standard output.  Text runs are found with
 // the lister's search kernel and handed over where they lie.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -25,7 +26,12 @@ using namespace seqscan::core;
 
 namespace seqscan {
 
-const char* version() { return "1.1.0"; }
+// "MAJOR.MINOR.PATCH", made once from the header's numbers.
+const char* version() {
+    static char text[32];
+    if (!text[0]) std::snprintf(text, sizeof text, "%d.%d.%d", version_major, version_minor, version_patch);
+    return text;
+}
 
 namespace {
 
