@@ -1,6 +1,7 @@
 #include "jsonl.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace seqconv {
 
@@ -60,34 +61,29 @@ void Jsonl::line_end_cr(uint64_t offset) {
     out_.put_literal("\"\\r\"}\n");
 }
 
+// The resolved kinds of text, by TextKind: the kind's name and the text
+// it stands for, as a JSON string.
+// clang-format off
+constexpr struct {
+    const char* name;
+    std::string_view json;
+} resolved_kinds[] = {
+    // name           json
+    {nullptr,         ""},            // Bytes: the document's own, written by text()
+    {"line_end",      "\"\\n\"}\n"},
+    {"soft_line",     "\"\\n\"}\n"},
+    {"soft_space",    "\" \"}\n"},
+    {"non_breaking",  "\"\xC2\xA0\"}\n"},
+    {"overprint",     "\"\\n\"}\n"},
+    {"backspace",     "\"\\b\"}\n"},
+};
+// clang-format on
+
 void Jsonl::resolved(TextKind kind, uint64_t offset) {
-    switch (kind) {
-        case TextKind::LineEnd:
-            text_head("line_end", offset);
-            out_.put_literal("\"\\n\"}\n");
-            break;
-        case TextKind::SoftLine:
-            text_head("soft_line", offset);
-            out_.put_literal("\"\\n\"}\n");
-            break;
-        case TextKind::SoftSpace:
-            text_head("soft_space", offset);
-            out_.put_literal("\" \"}\n");
-            break;
-        case TextKind::NonBreaking:
-            text_head("non_breaking", offset);
-            out_.put_literal("\"\xC2\xA0\"}\n");
-            break;
-        case TextKind::Overprint:
-            text_head("overprint", offset);
-            out_.put_literal("\"\\n\"}\n");
-            break;
-        case TextKind::Backspace:
-            text_head("backspace", offset);
-            out_.put_literal("\"\\b\"}\n");
-            break;
-        case TextKind::Bytes: break;
-    }
+    const auto& k = resolved_kinds[static_cast<size_t>(kind)];
+    if (!k.name) return;
+    text_head(k.name, offset);
+    out_.put(k.json.data(), k.json.size());
 }
 
 void Jsonl::sequence(const seqscan::Sequence& s) {
