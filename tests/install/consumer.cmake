@@ -13,19 +13,13 @@
 #   compiler and linker flags (sanitizers, coverage), which its library needs
 #   -DBUILD_TYPE=the build's CMAKE_BUILD_TYPE -DWERROR=ON when warnings are errors
 #   -DVERSION=the project's version -DSEQCONV=seqconv, when the build has it
+include(${CMAKE_CURRENT_LIST_DIR}/sample.cmake)
 if(NOT PKGCONFIG)
   message("SKIPPED: pkg-config is not installed")
   return()
 endif()
 file(REMOVE_RECURSE ${WORK})
-execute_process(
-  COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/staged
-  RESULT_VARIABLE status
-  OUTPUT_QUIET
-  ERROR_VARIABLE messages)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed (${status}):\n${messages}")
-endif()
+install_build(${WORK}/staged)
 # No file of the package names where it was installed, nor the build's
 # folders: the prefix is moved before anything is built against it.
 file(GLOB_RECURSE package_files ${WORK}/staged/*.cmake ${WORK}/staged/*.pc)

@@ -9,14 +9,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/sample.cmake)
 file(REMOVE_RECURSE ${WORK})
 set(prefix ${WORK}/prefix)
-execute_process(
-  COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
-  RESULT_VARIABLE status
-  OUTPUT_QUIET
-  ERROR_VARIABLE messages)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed (${status}):\n${messages}")
-endif()
+install_build(${prefix})
 
 file(GLOB_RECURSE installed RELATIVE ${prefix} ${prefix}/*)
 list(SORT installed)

@@ -1,5 +1,18 @@
 # Shared by the install and package tests.
 #
+# install_build(PREFIX): cmake --install of the build folder -DBUILD into
+# PREFIX; a failed install ends the test with its messages.
+function(install_build prefix)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
+    RESULT_VARIABLE status
+    OUTPUT_QUIET
+    ERROR_VARIABLE messages)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed (${status}):\n${messages}")
+  endif()
+endfunction()
+
 # run_sample(BINDIR): runs seqshow and seqcount from BINDIR on the sample
 # letter, in the source folder as the README shows them, and compares what
 # they write with the expected listing and report kept beside the sample.
