@@ -20,7 +20,7 @@
 #include "seqscan/output.h"
 #include "seqscan/state.h"
 #include "seqscan/stream.h"
-#include "seqshow/textcopy.h"
+#include "seqscan/textcopy.h"
 
 using namespace seqscan::core;
 
@@ -180,7 +180,9 @@ void fields(benchmark::State& state, const std::string& payload, int code, const
     int64_t bytes = 0;
     for (auto _ : state) {
         if (!more_bytes()) in.rewind();
-        int16_t got = text ? GETFLDS(format, {s1, s2, s3}) : GETFLDS(format, {I1, I2, I3, I4, I5, I6, I7, I8, I9});
+        int16_t got =
+            text ? GETFLDS(format, {s1, s2, s3})
+                 : GETFLDS(format, {sc().I1, sc().I2, sc().I3, sc().I4, sc().I5, sc().I6, sc().I7, sc().I8, sc().I9});
         benchmark::DoNotOptimize(got);
         GETEND(code, "BENCH");
         bytes += static_cast<int64_t>(payload.size());

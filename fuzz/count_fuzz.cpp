@@ -52,9 +52,9 @@ Outcome count(TextScanFn kernel, Feed feed, StepScanFn stepper = nullptr) {
     o.fatal = end.fatal;
     o.message = end.message;
     count_step = nullptr;
-    o.chars = CHARS;
-    o.words = WORDS;
-    o.lines = LINES;
+    o.chars = sc().CHARS;
+    o.words = sc().WORDS;
+    o.lines = sc().LINES;
     o.out = harness::takeoutput();
     harness::check(o.out.empty(), "seqcount's build wrote to standard output");
     return o;

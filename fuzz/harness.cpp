@@ -78,8 +78,8 @@ void feedwhole(const uint8_t* data, size_t size) {
     wholeblock.reset(new uint8_t[size + 1]);
     if (size > 0) std::memcpy(wholeblock.get(), data, size);
     wholeblock[size] = stop_byte;
-    in_pos = wholeblock.get();
-    in_end = in_pos + size;
+    sc().in_pos = wholeblock.get();
+    sc().in_end = sc().in_pos + size;
 }
 
 void feedpieces(const uint8_t* data, size_t size, uint64_t seed) {
@@ -91,7 +91,7 @@ void feedpieces(const uint8_t* data, size_t size, uint64_t seed) {
 }
 
 size_t consumed(size_t size) {
-    auto at = reinterpret_cast<uintptr_t>(in_pos);
+    auto at = reinterpret_cast<uintptr_t>(sc().in_pos);
     auto lo = reinterpret_cast<uintptr_t>(wholeblock.get());
     // Once the data is used up the stream stands in its own buffer.
     return at >= lo && at <= lo + size ? static_cast<size_t>(at - lo) : size;

@@ -57,8 +57,8 @@ Outcome scan_once(bool fast, bool seqs, bool text, Feed feed) {
     out_reset();
     fast_seqs = fast;
     if constexpr (!counter_build) {
-        SHOWSEQS = seqs;
-        SHOWTEXT = text;
+        sc().SHOWSEQS = seqs;
+        sc().SHOWTEXT = text;
     }
     feed();
     Outcome o;
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 #endif
     warnings = memfd_create("warnings", MFD_CLOEXEC);
     if (warnings < 0) harness::fail("no memory file for the warnings");
-    warn_fd = warnings;
+    sc().warn_fd = warnings;
     return 0;
 }
 

@@ -51,8 +51,8 @@ template <class Feed>
 Outcome list(Options opts, Feed feed, size_t filled = 0) {
     scan_reset();
     out_reset();
-    SHOWSEQS = opts.seqs;
-    SHOWTEXT = opts.text;
+    sc().SHOWSEQS = opts.seqs;
+    sc().SHOWTEXT = opts.text;
     harness::prefill(filled);
     feed();
     Outcome o;

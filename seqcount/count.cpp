@@ -18,7 +18,7 @@ uint32_t step_block = 0;  // the block it belongs to
 }  // namespace
 
 // Text counts before a history header and again from TOP on.
-static bool counting() { return INBODY || !FORMATTE; }
+static bool counting() { return sc().INBODY || !sc().FORMATTE; }
 
 // Counts the text bytes that the stream holds up to the next escape byte
 // (or the end of the block) and moves past them, in one pass over them:
@@ -26,35 +26,35 @@ static bool counting() { return INBODY || !FORMATTE; }
 // escape byte stands next.  Where nothing counts, the counts are dropped,
 // but INWORD still follows the words.
 static bool count_run() {
-    const uint8_t* p = in_pos;
-    size_t n = static_cast<size_t>(in_end - p);
+    const uint8_t* p = sc().in_pos;
+    size_t n = static_cast<size_t>(sc().in_end - p);
     RunCounts run{0, 0};
     size_t len;
     if (count_step) {
-        if (step_block != block_no) {
+        if (step_block != sc().block_no) {
             step.at = nullptr;
-            step_block = block_no;
+            step_block = sc().block_no;
         }
         len = count_step(p, n, INWORD, run, step);
     } else {
         len = count_scan(p, n, INWORD, run);
     }
     if (counting()) {
-        CHARS += static_cast<int64_t>(len);
-        LINES += static_cast<int64_t>(run.line_feeds);
-        WORDS += static_cast<int64_t>(run.word_starts);
+        sc().CHARS += static_cast<int64_t>(len);
+        sc().LINES += static_cast<int64_t>(run.line_feeds);
+        sc().WORDS += static_cast<int64_t>(run.word_starts);
     }
-    in_pos = p + len;
+    sc().in_pos = p + len;
     return len < n;
 }
 
 static void sequence() {
-    ++in_pos;  // the escape byte
+    ++sc().in_pos;  // the escape byte
     dispatch(get_byte());
-    switch (ISWHITE) {
+    switch (sc().ISWHITE) {
         case 1: INWORD = false; break;
         case 0:
-            if (!INWORD && counting()) ++WORDS;
+            if (!INWORD && counting()) ++sc().WORDS;
             break;
         default: break;
     }

@@ -17,9 +17,9 @@ static const char SIGNON[] = "Vellumet word count program\r\n\r\n";
 // Each document is counted from the state the first one starts in: a
 // header or a word left open by the document before does not carry over.
 static void start_doc() {
-    for (auto& e : ENV) e = 0;
-    INBODY = 0;
-    FORMATTE = 0;
+    for (auto& e : sc().ENV) e = 0;
+    sc().INBODY = 0;
+    sc().FORMATTE = 0;
     INWORD = false;
 }
 
@@ -35,10 +35,10 @@ static void report(const char* name) {
                   "  Lines:       %6" PRId64 "\r\n"
                   "  Words:       %6" PRId64 "\r\n"
                   "  Characters:  %6" PRId64 "\r\n",
-                  LINES, WORDS, CHARS);
+                  sc().LINES, sc().WORDS, sc().CHARS);
     // clang-format on
     put_text(counts);
-    CHARS = WORDS = LINES = 0;
+    sc().CHARS = sc().WORDS = sc().LINES = 0;
 }
 
 // A directory cannot be read as a document: it is refused as a file that

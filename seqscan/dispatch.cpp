@@ -26,8 +26,6 @@ extern constexpr std::array<SequenceHandler, 256> HANDLERS =
     by_code<SequenceHandler>(INVALID, RESERVED, &Assigned::handler);
 extern constexpr std::array<const char*, 256> code_names = by_code<const char*>("INVALID", "RESERVED", &Assigned::name);
 
-void (*keep_values)(const Arg* args, size_t n) = nullptr;
-
 void INVALID() {
     set_white(2);
     GETESC("INVALID");
@@ -41,7 +39,7 @@ void RESERVED() {
 }
 
 void HDRCHK(const char* name) {
-    if (INBODY) warn(name, " sequence in document body");
+    if (sc().INBODY) warn(WarnKind::SequenceInBody, name, " sequence in document body");
 }
 
 // Most often no other environment is open: all sixteen flags are looked
@@ -49,15 +47,15 @@ void HDRCHK(const char* name) {
 int16_t ENVCHANG(int n) {
     int16_t others[16];
     uint64_t open[4];
-    static_assert(sizeof others == sizeof ENV && sizeof open == sizeof ENV);
-    std::memcpy(others, ENV, sizeof others);
+    static_assert(sizeof others == sizeof sc().ENV && sizeof open == sizeof sc().ENV);
+    std::memcpy(others, sc().ENV, sizeof others);
     others[n] = 0;
     std::memcpy(open, others, sizeof open);
     if (open[0] | open[1] | open[2] | open[3])
         for (int j = 0; j < 16; ++j)
-            if (ENV[j] && j != n) warn("Nested environments", "");
-    ENV[n] = ENV[n] ? 0 : 1;
-    return ENV[n];
+            if (sc().ENV[j] && j != n) warn(WarnKind::NestedEnvironments, "Nested environments", "");
+    sc().ENV[n] = sc().ENV[n] ? 0 : 1;
+    return sc().ENV[n];
 }
 
 void PUTALONE(const char* text) {

@@ -1,16 +1,31 @@
-// The document reader: one document read through the lister's stream,
-// dispatch and handlers, and what it holds handed to a Reader.
+// The document reader: a parser object that owns a Scan and runs the
+// lister's stream, dispatch and handlers over it, and the events it makes
+// of what they read, handed to a Reader (push), one at a time (pull), or
+// as fed bytes allow (feed).
 //
-// The reader runs the lister's own loop with the descriptions on and the
-// text off, as `seqshow -t` does: what a handler writes is its listing,
-// flushed through out_sink into the reader's own buffer when the handler
-// returns, and never reaches standard output.  Text runs are found with
-// the lister's search kernel and handed over where they lie.
+// The parser reads as `seqshow -t` lists, with the descriptions on and the
+// text off: what a handler writes is its listing, flushed through out_sink
+// into the parser's own buffer when the handler returns, and never reaches
+// standard output.  Text runs are found with the lister's search kernel and
+// handed over where they lie.
+//
+// One driver serves the three ways: a step reads a text run, or the line
+// feed, backspace or sequence after it, and queues the events it makes
+// (a text run; a line end; a sequence with its warnings and the text it
+// stands for; the end or the fatal error); the way of reading then hands
+// the queue over.  A fed document whose bytes run out within a
+// sequence drops what the step queued for it and reads the sequence again
+// from its escape byte when more bytes have come.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string_view>
+#include <vector>
 
+#include "seqscan/catalogue/blocks.h"
 #include "seqscan/catalogue/describe.h"
 #include "seqscan/dispatch.h"
 #include "seqscan/document.h"
@@ -18,9 +33,10 @@
 #include "seqscan/format.h"
 #include "seqscan/output.h"
 #include "seqscan/platform.h"
+#include "seqscan/scan.h"
 #include "seqscan/state.h"
 #include "seqscan/stream.h"
-#include "seqshow/textcopy.h"
+#include "seqscan/textcopy.h"
 
 using namespace seqscan::core;
 
@@ -28,9 +44,9 @@ namespace seqscan {
 
 // "MAJOR.MINOR.PATCH", made once from the header's numbers.
 const char* version() {
-    static char text[32];
-    if (!text[0]) std::snprintf(text, sizeof text, "%d.%d.%d", version_major, version_minor, version_patch);
-    return text;
+    static const std::string text =
+        std::to_string(version_major) + "." + std::to_string(version_minor) + "." + std::to_string(version_patch);
+    return text.c_str();
 }
 
 namespace {
@@ -38,78 +54,126 @@ namespace {
 // The codes whose sequences also stand for text.
 constexpr uint8_t soft_space = 0x02, soft_line = 0x03, non_breaking = 0x10, overprint = 0x11, ruler = 0x5B;
 
+constexpr size_t most_queued = 24;  // the events of one step, at most: see below
+constexpr size_t message_room = 512;
+
+}  // namespace
+
+struct Parser::State : Scan {
+    // The read in progress.
+    enum class Way : uint8_t { None, Push, Pull, Feed };
+    Way way = Way::None;
+    Reader* reader = nullptr;
+    bool over = true;  // the document has ended (or none is open)
+    Status status = Status::Done;
+    uint64_t size = 0;
+    int own_fd = -1;  // a file the parser opened, closed when the read ends
+    const char* name = "";
+    const CopyKernel* kernels = &pick_copy();
+
+    // The sequence being read.
+    uint64_t seq_at = 0;
+    bool in_sequence = false;
+    // Its values as its descriptions show them, in order; a text is kept
+    // with its stored blanks turned back, cut as the description cuts it.
+    // A ruler's two images follow whatever its descriptions kept.
+    Value values[Describe::most_pieces + 2] = {};
+    char value_texts[Describe::most_pieces][most_desc] = {};
+    size_t value_count = 0;
+    // What its handler wrote (a few hundred bytes at most: a ruler's two
+    // images, or a list of strings each cut to 255 characters).
+    char spilled[16 * 1024] = {};
+    size_t spilled_n = 0;
+
+    // The events of the step, waiting to be handed over.  A step queues at
+    // most a sequence's warnings (one for each other open block, fifteen at
+    // most, and one for a header's sequence in the body), the sequence, and
+    // the text it stands for, or its fatal error.
+    Event queue[most_queued] = {};
+    size_t queued = 0;
+    size_t taken = 0;
+    char messages[most_queued][message_room] = {};
+    char reports[most_queued][message_room] = {};
+    char fatal_text[fatal_max] = {};  // the fatal error's message
+};
+
+namespace {
+
+using State = Parser::State;
+
+State& self() { return static_cast<State&>(sc()); }
+
 // ---------------------------------------------------------------------------
-// What the handlers leave while the reader reads
-
-Reader* reader = nullptr;  // the read in progress, if any
-uint64_t seq_at = 0;       // the offset of the sequence being read
-bool in_sequence = false;  // a handler is reading it
-
-// The values of the descriptions shown, in order; a text is kept with its
-// stored blanks turned back, cut as the description cuts it.
-// A ruler's two images follow whatever its descriptions kept.
-Value values[Describe::most_pieces + 2];
-char value_texts[Describe::most_pieces][most_desc];
-size_t value_count = 0;
+// The hooks the handlers write through
 
 void keep(const Arg* args, size_t n) {
-    n = std::min(n, static_cast<size_t>(Describe::most_pieces) - value_count);  // (no description has more)
+    State& s = self();
+    n = std::min(n, static_cast<size_t>(Describe::most_pieces) - s.value_count);  // (no description has more)
     for (size_t k = 0; k < n; ++k) {
         const Arg& a = args[k];
-        Value& v = values[value_count];
+        Value& v = s.values[s.value_count];
         if (!a.text) {
             v = {Value::Number, a.value, nullptr, 0};
         } else {
-            char* to = value_texts[value_count];
+            char* to = s.value_texts[s.value_count];
             size_t len = std::min(static_cast<size_t>(a.value), most_desc);
             std::memcpy(to, a.text, len);
             if (a.spaced) blanks(to, len);
             v = {Value::String, 0, to, len};
         }
-        ++value_count;
+        ++s.value_count;
     }
 }
 
-// What a handler wrote: the output buffer is flushed into it when the
-// handler returns (and by a warning, which flushes what came before it).
-// A sequence's listing is a few hundred bytes at most: a ruler's two
-// images, or a list of strings each cut to 255 characters.
-char spilled[16 * 1024];
-size_t spilled_n = 0;
-
 bool spill(const char* p, size_t n) {
-    size_t k = std::min(n, sizeof spilled - spilled_n);
-    std::memcpy(spilled + spilled_n, p, k);
-    spilled_n += k;
+    State& s = self();
+    size_t k = std::min(n, sizeof s.spilled - s.spilled_n);
+    std::memcpy(s.spilled + s.spilled_n, p, k);
+    s.spilled_n += k;
     return true;
+}
+
+Event& queue_event(State& s, EventType type) {
+    Event& e = s.queue[std::min(s.queued, most_queued - 1)];  // (a step queues no more)
+    s.queued = std::min(s.queued + 1, most_queued);
+    e = {};
+    e.type = type;
+    return e;
 }
 
 // A problem's message is its report without the bell and the line ends
 // around it ("\a\r\n" or "\a\r\n\r\n" before, one or two "\r\n" after).
-Problem problem(uint64_t at, const char* report, size_t n, char* message, size_t room) {
+Problem problem(uint64_t at, const char* report, size_t n, char* message, size_t room, ProblemKind kind, int err) {
     std::string_view r(report, n);
     size_t b = std::min(r.find_first_not_of("\a\r\n"), n);
     size_t e = r.find_last_not_of("\r\n") + 1;  // 0 when it is all line ends
     size_t len = std::min(e > b ? e - b : 0, room - 1);
     std::memcpy(message, report + b, len);
     message[len] = 0;
-    return {at, message, report, n};
+    return {at, message, report, n, kind, err};
 }
 
-void warned(const char* text, size_t n) {
-    char message[512];
-    reader->warning(problem(seq_at, text, n, message, sizeof message));
+void warned(WarnKind kind, const char* text, size_t n) {
+    State& s = self();
+    size_t k = std::min(s.queued, most_queued - 1);
+    n = std::min(n, message_room);
+    std::memcpy(s.reports[k], text, n);
+    ProblemKind pk =
+        kind == WarnKind::NestedEnvironments ? ProblemKind::NestedEnvironments : ProblemKind::SequenceInBody;
+    queue_event(s, EventType::Warning).problem = problem(s.seq_at, s.reports[k], n, s.messages[k], message_room, pk, 0);
 }
 
 // ---------------------------------------------------------------------------
-// The events
+// The events of a step
 
-void put_text(TextKind kind, const char* bytes, size_t n, uint64_t at) { reader->text({kind, bytes, n, at}); }
+void queue_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t at) {
+    queue_event(s, EventType::Text).text = {kind, bytes, n, at};
+}
 
 // The listing without its frame: "[...]" inline, "\r\n[...]\r\n" on a line
 // of its own (every handler describes its sequence while the descriptions
 // are on); the ruler's first frame, its two images its values.
-void describe(Sequence& s, const char* listing, size_t n) {
+void describe(State& st, Sequence& s, const char* listing, size_t n) {
     std::string_view l(listing, n);
     s.placement = l.starts_with("\r\n[") ? Placement::Alone : Placement::Inline;
     l.remove_prefix(std::min(s.placement == Placement::Alone ? size_t{3} : size_t{1}, n));
@@ -118,7 +182,7 @@ void describe(Sequence& s, const char* listing, size_t n) {
         std::string_view images = l.substr(close + 3);
         for (int k = 0; k < 2; ++k) {  // each image ends its line
             size_t end = images.find("\r\n");
-            values[value_count++] = {Value::String, 0, images.data(), end};
+            st.values[st.value_count++] = {Value::String, 0, images.data(), end};
             images.remove_prefix(end + 2);
         }
         l = l.substr(0, close);
@@ -131,142 +195,420 @@ void describe(Sequence& s, const char* listing, size_t n) {
 }
 
 // One sequence: its handler run, its event, and the text it stands for.
-void read_sequence(const uint8_t* escape) {
-    seq_at = doc_offset(escape);
-    in_sequence = true;
+void read_sequence(State& st, const uint8_t* escape) {
+    st.seq_at = doc_offset(escape);
+    st.in_sequence = true;
     out_reset();
-    spilled_n = 0;
-    value_count = 0;
+    st.spilled_n = 0;
+    st.value_count = 0;
     int16_t env_before[16];
-    std::memcpy(env_before, ENV, sizeof ENV);
+    std::memcpy(env_before, st.ENV, sizeof st.ENV);
     int code = get_byte();
     dispatch(code);
-    in_sequence = false;
+    st.in_sequence = false;
 
     // (An escape with no code byte after it has ended the read in its handler.)
-    Sequence s{};
+    Sequence& s = queue_event(st, EventType::Sequence).sequence;
     s.code = static_cast<uint8_t>(code);
     s.name = code_names[s.code];
-    s.offset = seq_at;
-    s.size = doc_offset(in_pos) - seq_at;
+    s.offset = st.seq_at;
+    s.size = doc_offset(st.in_pos) - st.seq_at;
     s.environment = -1;
-    if (std::memcmp(ENV, env_before, sizeof ENV) != 0)  // a block sequence flipped its flag
+    if (std::memcmp(st.ENV, env_before, sizeof st.ENV) != 0)  // a block sequence flipped its flag
         for (int j = 0; j < 16; ++j)
-            if (ENV[j] != env_before[j]) {
+            if (st.ENV[j] != env_before[j]) {
                 s.environment = j;
-                s.block = ENV[j] ? Block::Opened : Block::Closed;
+                s.block = st.ENV[j] ? Block::Opened : Block::Closed;
             }
     // What the handler wrote, all of it in the spill.
     out_flush();
-    s.listing = spilled;
-    s.listing_size = spilled_n;
-    describe(s, spilled, spilled_n);
-    s.values = values;
-    s.value_count = value_count;
-    reader->sequence(s);
+    s.listing = st.spilled;
+    s.listing_size = st.spilled_n;
+    describe(st, s, st.spilled, st.spilled_n);
+    s.values = st.values;
+    s.value_count = st.value_count;
 
     switch (s.code) {
-        case soft_space: put_text(TextKind::SoftSpace, " ", 1, seq_at); break;
-        case soft_line: put_text(TextKind::SoftLine, "\n", 1, seq_at); break;
-        case non_breaking: put_text(TextKind::NonBreaking, " ", 1, seq_at); break;
-        case overprint: put_text(TextKind::Overprint, "\n", 1, seq_at); break;
+        case soft_space: queue_text(st, TextKind::SoftSpace, " ", 1, st.seq_at); break;
+        case soft_line: queue_text(st, TextKind::SoftLine, "\n", 1, st.seq_at); break;
+        case non_breaking: queue_text(st, TextKind::NonBreaking, " ", 1, st.seq_at); break;
+        case overprint: queue_text(st, TextKind::Overprint, "\n", 1, st.seq_at); break;
         default: break;
     }
 }
 
-// The document from its first byte to its end: text runs between the line
-// feeds, backspaces and escape bytes, each of those a step of its own.
-void read_doc() {
-    const CopyKernel& kernels = pick_copy();
-    while (more_bytes()) {
-        const uint8_t* p = in_pos;
-        const uint8_t* q = kernels.find(p, in_end);
-        if (q > p)
-            put_text(TextKind::Bytes, reinterpret_cast<const char*>(p), static_cast<size_t>(q - p), doc_offset(p));
-        in_pos = q;
-        if (q == in_end) continue;
-        ++in_pos;
-        if (*q == '\n')
-            put_text(TextKind::LineEnd, "\n", 1, doc_offset(q));
-        else if (*q == '\b')
-            put_text(TextKind::Backspace, "\b", 1, doc_offset(q));
+// The end of a document read whole: the blocks still open there.
+void queue_end(State& s) {
+    DocumentEnd& end = queue_event(s, EventType::End).end;
+    end.size = doc_offset(s.in_pos);
+    for (int j = 0; j < 16; ++j)
+        if (s.ENV[j]) {
+            end.open_environment[end.open_count] = j;
+            end.open_name[end.open_count] = block_name(j);
+            ++end.open_count;
+        }
+    s.size = end.size;
+    s.status = Status::Done;
+    s.over = true;
+}
+
+ProblemKind kind_of(FatalKind k) {
+    switch (k) {
+        case FatalKind::CannotOpen: return ProblemKind::CannotOpen;
+        case FatalKind::CannotRead: return ProblemKind::CannotRead;
+        case FatalKind::MissingEscape: return ProblemKind::MissingEscape;
+        case FatalKind::Symmetrical: return ProblemKind::Symmetrical;
+        case FatalKind::WriteError:
+        case FatalKind::Other: break;
+    }
+    return ProblemKind::Other;
+}
+
+void queue_fatal(State& s, uint64_t at, ProblemKind kind, int err) {
+    const char* report = s.fatal_msg;
+    queue_event(s, EventType::Fatal).problem =
+        problem(at, report, std::strlen(report), s.fatal_text, sizeof s.fatal_text, kind, err);
+    s.size = at;
+    s.status = Status::Failed;
+    s.over = true;
+}
+
+// One step of the driver: a text run up to the next line feed, backspace
+// or escape byte; or that byte's event; or the document's end when no
+// byte is left.  A text run is a step of its own, handed over before the
+// sequence after it is read, since reading the sequence may refill the
+// buffer the run lies in.  Returns false when fed bytes ran out before the
+// step was whole: what it queued of its sequence is dropped, and the
+// stream stands at the sequence's escape byte again.
+bool step(State& s) {
+    size_t mark = s.queued;
+    const uint8_t* unit = s.in_pos;
+    try {
+        if (!more_bytes()) {
+            queue_end(s);
+            return true;
+        }
+        const uint8_t* p = s.in_pos;
+        if (*p != '\n' && *p != '\b' && *p != escape_byte) {
+            const uint8_t* q = s.kernels->find(p, s.in_end);
+            queue_text(s, TextKind::Bytes, reinterpret_cast<const char*>(p), static_cast<size_t>(q - p), doc_offset(p));
+            s.in_pos = q;
+            return true;
+        }
+        unit = p;
+        ++s.in_pos;
+        if (*p == '\n')
+            queue_text(s, TextKind::LineEnd, "\n", 1, doc_offset(p));
+        else if (*p == '\b')
+            queue_text(s, TextKind::Backspace, "\b", 1, doc_offset(p));
         else
-            read_sequence(q);
+            read_sequence(s, p);
+        return true;
+    } catch (const NeedMore&) {
+        s.queued = mark;
+        s.in_pos = unit;
+        s.in_sequence = false;
+        out_reset();
+        return false;
+    } catch (const Fatal&) {
+        s.queued = std::min(s.queued, most_queued - 1);  // (room for the fatal error, whatever came before)
+        uint64_t at = s.in_sequence ? s.seq_at : doc_offset(s.in_pos);
+        s.in_sequence = false;
+        queue_fatal(s, at, kind_of(s.fatal_kind), s.fatal_errno);
+        return true;
     }
 }
 
-// The library as the programs leave it, whatever way a read ends.
-struct Reading {
-    explicit Reading(Reader& r) {
-        reader = &r;
-        scan_reset();
-        SHOWSEQS = 1;
-        SHOWTEXT = 0;
-        out_reset();
-        out_sink = spill;
-        warn_sink = warned;
-        keep_values = keep;
-        seq_at = 0;
-        in_sequence = false;
-    }
-    ~Reading() {
-        out_reset();
-        out_sink = nullptr;
-        warn_sink = nullptr;
-        keep_values = nullptr;
-        scan_reset();
-        reader = nullptr;
-    }
-    Reading(const Reading&) = delete;
-    Reading& operator=(const Reading&) = delete;
-};
+// ---------------------------------------------------------------------------
+// Starting and ending a read
 
+void close_own(State& s) {
+    if (s.own_fd >= 0) close_fd(s.own_fd);
+    s.own_fd = -1;
+}
+
+// The parser as a new read needs it, whatever way the last one ended.
+void reset(State& s, State::Way way, Reader* reader, const char* name) {
+    close_own(s);
+    scan_reset();
+    s.SHOWSEQS = 1;
+    s.SHOWTEXT = 0;
+    out_reset();
+    s.out_sink = spill;
+    s.warn_sink = warned;
+    s.keep_values = keep;
+    s.feeding = false;
+    s.feed_last = false;
+    s.seq_at = 0;
+    s.in_sequence = false;
+    s.queued = s.taken = 0;
+    s.way = way;
+    s.reader = reader;
+    s.over = false;
+    s.status = Status::Done;
+    s.size = 0;
+    s.name = name;
+    if (reader) reader->clear_stop();
+    open_doc(-1, name);  // no stream is left of the read before, should the open fail
+}
+
+// Opens the document with `open` (which may end the run with a fatal
+// error), and queues its start.
 template <class Open>
-Result read_with(Reader& r, Open open) {
-    if (reader) {
-        static constexpr char busy[] = "\a\r\n\r\nseqscan: a document is being read already\r\n";
-        char message[64];
-        r.fatal(problem(0, busy, sizeof busy - 1, message, sizeof message));
-        return {false, 0};
-    }
-    Reading reading(r);
+void begin(State& s, Open&& open) {
     try {
-        open_doc(-1, "");  // no stream is left of the read before, should the open fail
         open();
-        read_doc();
-        return {true, doc_offset(in_pos)};
+        queue_event(s, EventType::Start).start = {s.name};
     } catch (const Fatal&) {
-        const char* report = fatal_message();
-        static char message[fatal_max];
-        uint64_t at = in_sequence ? seq_at : doc_offset(in_pos);
-        r.fatal(problem(at, report, std::strlen(report), message, sizeof message));
-        return {false, doc_offset(in_end)};
+        queue_fatal(s, 0, kind_of(s.fatal_kind), s.fatal_errno);
     }
+}
+
+// Hands the queued events to the Reader; false when it asked to stop.
+bool deliver(State& s) {
+    Reader& r = *s.reader;
+    for (; s.taken < s.queued; ++s.taken) {
+        const Event& e = s.queue[s.taken];
+        switch (e.type) {
+            case EventType::Start: r.start(e.start); break;
+            case EventType::Text: r.text(e.text); break;
+            case EventType::Sequence: r.sequence(e.sequence); break;
+            case EventType::Warning: r.warning(e.problem); break;
+            case EventType::Fatal: r.fatal(e.problem); break;
+            case EventType::End: r.end(e.end); break;
+        }
+        if (r.stop_asked() && e.type != EventType::End && e.type != EventType::Fatal) {
+            s.taken = s.queued;
+            s.status = Status::Stopped;
+            s.size = doc_offset(s.in_pos);
+            s.over = true;
+            return false;
+        }
+    }
+    s.taken = s.queued = 0;
+    return true;
+}
+
+Result result_of(const State& s) { return {s.status == Status::Done, s.size, s.status}; }
+
+// The parser is in a read: refused, as a fatal error of its own.
+Result refuse_busy(Reader& r) {
+    static constexpr char busy[] = "\a\r\n\r\nseqscan: a document is being read already\r\n";
+    char message[64];
+    r.fatal(problem(0, busy, sizeof busy - 1, message, sizeof message, ProblemKind::Busy, 0));
+    return {false, 0, Status::Failed};
+}
+
+// A push read from its start to its end.  Leaves the parser idle however
+// it ends, an exception from the Reader included.
+template <class Open>
+Result push(State& s, Reader& r, const char* name, Open&& open) {
+    if (s.way != State::Way::None && !s.over && s.way != State::Way::Pull) return refuse_busy(r);
+    ScanTurn turn(s);
+    struct Idle {
+        State& s;
+        ~Idle() {
+            close_own(s);
+            s.way = State::Way::None;
+            s.over = true;
+            s.reader = nullptr;
+        }
+    } idle{s};
+    reset(s, State::Way::Push, &r, name);
+    begin(s, open);
+    while (deliver(s) && !s.over) step(s);
+    return result_of(s);
+}
+
+// Opens `path` for a read of its own.
+void open_path(State& s, const char* path) {
+    int fd = open_read(path);
+    if (fd < 0) fail_with(FatalKind::CannotOpen, errno, path, ": can't open\r\n");
+    s.own_fd = fd;
+    open_doc(fd, path);
 }
 
 }  // namespace
 
-Result read_fd(int fd, const char* name, Reader& r) {
-    return read_with(r, [&] { open_doc(fd, name); });
+// ---------------------------------------------------------------------------
+// The parser
+
+Parser::Parser() : state_(new State) {}
+
+Parser::~Parser() {
+    close_own(*state_);
+    delete state_;
 }
 
-Result read_memory(const void* data, size_t size, Reader& r) {
-    return read_with(r, [&] { open_memory(static_cast<const uint8_t*>(data), size, "memory"); });
+Result Parser::read_file(const char* path, Reader& r) {
+    State& s = *state_;
+    return push(s, r, path, [&] { open_path(s, path); });
 }
+
+Result Parser::read_fd(int fd, const char* name, Reader& r) {
+    return push(*state_, r, name, [&] { core::open_doc(fd, name); });
+}
+
+Result Parser::read_memory(const void* data, size_t size, const char* name, Reader& r) {
+    return push(*state_, r, name, [&] { core::open_memory(static_cast<const uint8_t*>(data), size, name); });
+}
+
+void Parser::open_file(const char* path) {
+    State& s = *state_;
+    ScanTurn turn(s);
+    reset(s, State::Way::Pull, nullptr, path);
+    begin(s, [&] { open_path(s, path); });
+}
+
+void Parser::open_fd(int fd, const char* name) {
+    State& s = *state_;
+    ScanTurn turn(s);
+    reset(s, State::Way::Pull, nullptr, name);
+    begin(s, [&] { core::open_doc(fd, name); });
+}
+
+void Parser::open_memory(const void* data, size_t size, const char* name) {
+    State& s = *state_;
+    ScanTurn turn(s);
+    reset(s, State::Way::Pull, nullptr, name);
+    begin(s, [&] { core::open_memory(static_cast<const uint8_t*>(data), size, name); });
+}
+
+const Event* Parser::next() {
+    State& s = *state_;
+    if (s.way != State::Way::Pull) return nullptr;
+    ScanTurn turn(s);
+    while (s.taken == s.queued) {
+        if (s.over) {
+            close_own(s);
+            return nullptr;
+        }
+        s.taken = s.queued = 0;
+        step(s);
+    }
+    return &s.queue[s.taken++];
+}
+
+Result Parser::result() const { return result_of(*state_); }
+
+void Parser::start_feed(const char* name, Reader& r) {
+    State& s = *state_;
+    if (s.way != State::Way::None && !s.over && s.way != State::Way::Pull) {
+        refuse_busy(r);
+        return;
+    }
+    ScanTurn turn(s);
+    reset(s, State::Way::Feed, &r, name);
+    s.feeding = true;
+    begin(s, [] {});
+    deliver(s);
+}
+
+namespace {
+
+// The bytes not yet read moved to the start of the buffer, so that fed
+// bytes have room after them.
+void compact(State& s) {
+    size_t keep = static_cast<size_t>(s.in_end - s.in_pos);
+    std::memmove(s.in_buf, s.in_pos, keep);
+    s.block_offset += static_cast<uint64_t>(s.in_pos - s.in_buf);
+    s.in_pos = s.in_buf;
+    s.in_end = s.in_buf + keep;
+    s.in_buf[keep] = stop_byte;
+}
+
+// Steps while the bytes hold whole steps, handing their events over.
+void run_fed(State& s) {
+    while (!s.over && step(s))
+        if (!deliver(s)) return;
+    deliver(s);
+}
+
+}  // namespace
+
+bool Parser::feed(const void* data, size_t size) {
+    State& s = *state_;
+    if (s.way != State::Way::Feed || s.over) return false;
+    ScanTurn turn(s);
+    const uint8_t* from = static_cast<const uint8_t*>(data);
+    while (size > 0 && !s.over) {
+        compact(s);
+        size_t room = in_block - static_cast<size_t>(s.in_end - s.in_buf);
+        if (room == 0) {  // one sequence fills the buffer, and is not whole yet
+            s.seq_at = doc_offset(s.in_pos);
+            std::snprintf(s.fatal_msg, sizeof s.fatal_msg, "\a\r\n\r\n%s%s\r\n", s.name,
+                          ": a sequence longer than 256 KiB cannot be fed");
+            s.queued = s.taken = 0;
+            queue_fatal(s, s.seq_at, ProblemKind::TooLong, 0);
+            deliver(s);
+            break;
+        }
+        size_t n = std::min(room, size);
+        std::memcpy(const_cast<uint8_t*>(s.in_end), from, n);
+        s.in_end += n;
+        *const_cast<uint8_t*>(s.in_end) = stop_byte;
+        ++s.block_no;
+        from += n;
+        size -= n;
+        run_fed(s);
+    }
+    return !s.over;
+}
+
+Result Parser::end_feed() {
+    State& s = *state_;
+    if (s.way != State::Way::Feed) return result_of(s);
+    ScanTurn turn(s);
+    s.feed_last = true;
+    run_fed(s);
+    s.way = State::Way::None;
+    s.reader = nullptr;
+    return result_of(s);
+}
+
+// ---------------------------------------------------------------------------
+// The calling thread's parsers
+
+namespace {
+
+// The parsers a thread has made for the free functions: one for each read
+// in progress on it (a Reader's function may start another), kept for the
+// reads after.
+struct ThreadParsers {
+    std::vector<std::unique_ptr<Parser>> idle;
+};
+thread_local ThreadParsers thread_parsers;
+
+template <class Read>
+Result on_thread_parser(Read&& read) {
+    std::unique_ptr<Parser> p;
+    if (thread_parsers.idle.empty()) {
+        p = std::make_unique<Parser>();
+    } else {
+        p = std::move(thread_parsers.idle.back());
+        thread_parsers.idle.pop_back();
+    }
+    struct Back {
+        std::unique_ptr<Parser>& p;
+        ~Back() { thread_parsers.idle.push_back(std::move(p)); }
+    } back{p};
+    return read(*p);
+}
+
+}  // namespace
 
 Result read_file(const char* path, Reader& r) {
-    int fd = -1;
-    struct Closer {
-        int& fd;
-        ~Closer() {
-            if (fd >= 0) close_fd(fd);
-        }
-    } closer{fd};
-    return read_with(r, [&] {
-        fd = open_read(path);
-        if (fd < 0) ERROR(path, ": can't open\r\n");
-        open_doc(fd, path);
-    });
+    return on_thread_parser([&](Parser& p) { return p.read_file(path, r); });
 }
+
+Result read_fd(int fd, const char* name, Reader& r) {
+    return on_thread_parser([&](Parser& p) { return p.read_fd(fd, name, r); });
+}
+
+Result read_memory(const void* data, size_t size, const char* name, Reader& r) {
+    return on_thread_parser([&](Parser& p) { return p.read_memory(data, size, name, r); });
+}
+
+Result read_memory(const void* data, size_t size, Reader& r) { return read_memory(data, size, "memory", r); }
 
 }  // namespace seqscan

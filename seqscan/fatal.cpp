@@ -3,25 +3,26 @@
 
 #include <cstdio>
 
+#include "seqscan/scan.h"
+
 namespace seqscan::core {
 
-namespace {
-
-// Room for the longest command-line word (128 KiB on the usual systems),
-// so that a file name in a message is never cut.
-char fatal_msg[fatal_max];
-
-}  // namespace
-
-void ERROR(const char* first, const char* second) {
-    std::snprintf(fatal_msg, sizeof fatal_msg, "\a\r\n\r\n%s%s\r\n", first, second);
+// The message has room for the longest command-line word (128 KiB on the
+// usual systems), so that a file name in it is never cut.
+void fail_with(FatalKind kind, int error_number, const char* first, const char* second) {
+    Scan& s = sc();
+    std::snprintf(s.fatal_msg, sizeof s.fatal_msg, "\a\r\n\r\n%s%s\r\n", first, second);
+    s.fatal_kind = kind;
+    s.fatal_errno = error_number;
     throw Fatal{};
 }
 
-void SYMERROR(const char* name) { ERROR("Symmetrical Sequence Error : ", name); }
+void ERROR(const char* first, const char* second) { fail_with(FatalKind::Other, 0, first, second); }
 
-void ESCERROR(const char* name) { ERROR("Missing Trailing Escape : ", name); }
+void SYMERROR(const char* name) { fail_with(FatalKind::Symmetrical, 0, "Symmetrical Sequence Error : ", name); }
 
-const char* fatal_message() { return fatal_msg; }
+void ESCERROR(const char* name) { fail_with(FatalKind::MissingEscape, 0, "Missing Trailing Escape : ", name); }
+
+const char* fatal_message() { return sc().fatal_msg; }
 
 }  // namespace seqscan::core

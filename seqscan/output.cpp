@@ -10,13 +10,6 @@
 
 namespace seqscan::core {
 
-namespace {
-
-char out_buf[out_block];
-bool out_failed = false;
-
-}  // namespace
-
 // A short write is continued, and a descriptor left non-blocking that is
 // full is waited on, not failed.
 bool write_all(int fd, const char* p, size_t n) {
@@ -34,48 +27,43 @@ bool write_all(int fd, const char* p, size_t n) {
     return true;
 }
 
-int warn_fd = 2;
-bool (*out_sink)(const char* p, size_t n) = nullptr;
-void (*warn_sink)(const char* text, size_t n) = nullptr;
-char* out_pos = out_buf;
-char* const out_lim = out_buf + out_block;
-
 // Where the written bytes go: standard output, or the document reader's sink.
-static bool write_out(const char* p, size_t n) { return out_sink ? out_sink(p, n) : write_all(1, p, n); }
+static bool write_out(Scan& s, const char* p, size_t n) { return s.out_sink ? s.out_sink(p, n) : write_all(1, p, n); }
+
+[[noreturn]] static void write_failed(Scan& s, int error_number) {
+    s.out_failed = true;
+    fail_with(FatalKind::WriteError, error_number, "Write Error : ", "standard output");
+}
 
 void out_flush() {
-    size_t n = static_cast<size_t>(out_pos - out_buf);
-    out_pos = out_buf;
-    if (out_failed || n == 0) return;
-    if (!write_out(out_buf, n)) {
-        out_failed = true;
-        ERROR("Write Error : ", "standard output");
-    }
+    Scan& s = sc();
+    size_t n = static_cast<size_t>(s.out_pos - s.out_buf);
+    s.out_pos = s.out_buf;
+    if (s.out_failed || n == 0) return;
+    if (!write_out(s, s.out_buf, n)) write_failed(s, errno);
 }
 
 // A block larger than what the buffer has left: fill the buffer, flush,
 // and write whole blocks straight through.
 void out_slow(const char* text, size_t n) {
-    size_t room = static_cast<size_t>(out_lim - out_pos);
-    std::memcpy(out_pos, text, room);
-    out_pos += room;
+    Scan& s = sc();
+    size_t room = static_cast<size_t>(s.out_lim() - s.out_pos);
+    std::memcpy(s.out_pos, text, room);
+    s.out_pos += room;
     text += room;
     n -= room;
     out_flush();
     if (n >= out_block) {
-        if (!out_failed && !write_out(text, n)) {
-            out_failed = true;
-            ERROR("Write Error : ", "standard output");
-        }
+        if (!s.out_failed && !write_out(s, text, n)) write_failed(s, errno);
         return;
     }
-    std::memcpy(out_pos, text, n);
-    out_pos += n;
+    std::memcpy(s.out_pos, text, n);
+    s.out_pos += n;
 }
 
 void put_text(const char* text) { put(text, std::strlen(text)); }
 
-void warn(const char* first, const char* second) {
+void warn(WarnKind kind, const char* first, const char* second) {
     out_flush();
     char msg[512];
     size_t n = 0;
@@ -88,15 +76,15 @@ void warn(const char* first, const char* second) {
     add(first);
     add(second);
     add("\r\n");
-    if (warn_sink)
-        warn_sink(msg, n);
+    if (sc().warn_sink)
+        sc().warn_sink(kind, msg, n);
     else
-        write_all(warn_fd, msg, n);
+        write_all(sc().warn_fd, msg, n);
 }
 
 void out_reset() {
-    out_pos = out_buf;
-    out_failed = false;
+    sc().out_pos = sc().out_buf;
+    sc().out_failed = false;
 }
 
 namespace {

@@ -14,30 +14,29 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
-namespace seqscan::core {
+#include "seqscan/scan.h"
 
-inline constexpr size_t out_block = 256 * 1024;
-extern char* out_pos;
-extern char* const out_lim;
+namespace seqscan::core {
 
 void out_flush();
 bool write_all(int fd, const char* p, size_t n);  // all n bytes, or false
 void out_slow(const char* text, size_t n);
 
-inline size_t out_free() { return static_cast<size_t>(out_lim - out_pos); }
+inline size_t out_free() { return static_cast<size_t>(sc().out_lim() - sc().out_pos); }
 inline char* out_room(size_t n) {  // n at most out_block
     if (n > out_free()) out_flush();
-    return out_pos;
+    return sc().out_pos;
 }
-inline void out_done(char* end) { out_pos = end; }
+inline void out_done(char* end) { sc().out_pos = end; }
 
 // A text of any length: written into the buffer where it has room, else
 // through out_slow, which writes a long one straight through.
 inline void put(const char* text, size_t n) {
     if (n > out_free()) return out_slow(text, n);
-    char* at = out_pos;
+    char* at = sc().out_pos;
     std::memcpy(at, text, n);
     out_done(at + n);
 }
@@ -47,14 +46,15 @@ inline void put_byte(char c) {
     *at = c;
     out_done(at + 1);
 }
-void warn(const char* first, const char* second);  // "\a\r\n%s%s\r\n" on stderr
-extern int warn_fd;                                // where warnings go: standard error (fuzzers catch them elsewhere)
-// The document reader (seqscan/document.h) takes what the handlers write
-// and the warnings for itself; the programs leave both at nullptr.
-extern bool (*out_sink)(const char* p, size_t n);         // all n bytes taken, or false
-extern void (*warn_sink)(const char* text, size_t n);     // a warning as it would stand on standard error
-inline char* out_start() { return out_lim - out_block; }  // the buffer's first byte
-void out_reset();                                         // empty buffer, failure forgotten (tests and fuzzers)
+// "\a\r\n%s%s\r\n" on standard error, or on warn_fd (scan.h: fuzzers
+// catch them elsewhere).  The document reader takes what the handlers
+// write (out_sink: all n bytes taken, or false) and the warnings
+// (warn_sink: a warning as it would stand on standard error) for itself;
+// the programs leave both at nullptr.
+enum class WarnKind : uint8_t { NestedEnvironments, SequenceInBody };
+void warn(WarnKind kind, const char* first, const char* second);
+inline char* out_start() { return sc().out_buf; }  // the buffer's first byte
+void out_reset();                                  // empty buffer, failure forgotten (tests and fuzzers)
 
 // The end of a run that met a fatal error: what was written is flushed,
 // then the message goes to standard error; yields the exit status 1.

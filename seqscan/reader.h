@@ -60,8 +60,8 @@ Bytes next_bytes(const uint8_t* p);
 
 struct StreamSource {
     static constexpr bool refills = true;
-    const uint8_t* p = in_pos;
-    const uint8_t* e = in_end;
+    const uint8_t* p = sc().in_pos;
+    const uint8_t* e = sc().in_end;
     bool refill() {
         Bytes b = next_bytes(p);
         p = b.p;
@@ -74,7 +74,7 @@ struct StreamSource {
     }
     static constexpr bool past() { return false; }
     void unget() { --p; }
-    void done() { in_pos = p; }  // the stream goes on where the read stopped
+    void done() { sc().in_pos = p; }  // the stream goes on where the read stopped
 };
 
 // ---------------------------------------------------------------------------

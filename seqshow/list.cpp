@@ -8,7 +8,7 @@
 #include "seqscan/output.h"
 #include "seqscan/state.h"
 #include "seqscan/stream.h"
-#include "textcopy.h"
+#include "seqscan/textcopy.h"
 
 namespace seqscan::core {
 
@@ -17,12 +17,12 @@ namespace {
 void step(uint8_t b) {
     switch (b) {
         case '\n':
-            if (SHOWSEQS || SHOWTEXT) put("\r\n", 2);
+            if (sc().SHOWSEQS || sc().SHOWTEXT) put("\r\n", 2);
             break;
         case '\b':
-            if (SHOWSEQS)
+            if (sc().SHOWSEQS)
                 PUTSEQ("O");
-            else if (SHOWTEXT)
+            else if (sc().SHOWTEXT)
                 put_byte('\b');
             break;
         default:  // the escape byte
@@ -35,26 +35,26 @@ void step(uint8_t b) {
 
 void list_doc() {
     static const CopyKernel kernels = pick_copy();
-    for (auto& e : ENV) e = 0;
+    for (auto& e : sc().ENV) e = 0;
     while (more_bytes()) {
-        const uint8_t* p = in_pos;
+        const uint8_t* p = sc().in_pos;
         // The copy writes as far as the buffer goes, line feeds included, and
         // asks for no room: where the buffer is full, the rest of the run
         // goes through put, which writes a long one straight through.
-        if (SHOWTEXT) {
+        if (sc().SHOWTEXT) {
             char* out = out_room(0);
-            p = kernels.copy(p, in_end, out, out_lim);
+            p = kernels.copy(p, sc().in_end, out, sc().out_lim());
             out_done(out);
         }
         // The copy stops most often at the escape byte itself.
-        const uint8_t* q = p < in_end && (*p == escape_byte || *p == '\b') ? p : kernels.find(p, in_end);
-        if (SHOWTEXT) put(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
-        in_pos = q;
-        if (q == in_end) continue;
-        ++in_pos;
+        const uint8_t* q = p < sc().in_end && (*p == escape_byte || *p == '\b') ? p : kernels.find(p, sc().in_end);
+        if (sc().SHOWTEXT) put(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
+        sc().in_pos = q;
+        if (q == sc().in_end) continue;
+        ++sc().in_pos;
         step(*q);
     }
-    if (SHOWSEQS) PUTALONE("----- END OF FILE -----");
+    if (sc().SHOWSEQS) PUTALONE("----- END OF FILE -----");
 }
 
 }  // namespace seqscan::core

@@ -19,8 +19,8 @@ using namespace seqscan::core;
 // options; anything else is ignored.
 static void options(int argc, char** argv) {
     for (int i = 1; i < argc && i <= 2; ++i) {
-        if (std::strcmp(argv[i], "-s") == 0) SHOWSEQS = 0;
-        if (std::strcmp(argv[i], "-t") == 0) SHOWTEXT = 0;
+        if (std::strcmp(argv[i], "-s") == 0) sc().SHOWSEQS = 0;
+        if (std::strcmp(argv[i], "-t") == 0) sc().SHOWTEXT = 0;
     }
 }
 

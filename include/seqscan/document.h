@@ -1,9 +1,9 @@
 // seqscan: reading Vellumet documents.
 //
 // A Vellumet document is text with format sequences in it: the escape
-// byte 0x7F, a code byte, parameters, and a closing.  read_file,
-// read_fd and read_memory read one document from its first byte to its
-// end and hand what it holds to a Reader, in document order:
+// byte 0x7F, a code byte, parameters, and a closing.  A Parser reads one
+// document at a time from its first byte to its end and hands what it
+// holds to a Reader, in document order:
 //
 //   - its text, in runs (Text): the document's own bytes, and the line
 //     ends, soft spaces, non-breaking spaces and soft line ends resolved
@@ -16,12 +16,30 @@
 //     malformed document, with the offset of the sequence at fault and
 //     the message exactly as seqcount and seqshow report it.
 //
-// The library reads through the same stream, dispatch and sequence
-// handlers as seqshow, so that its events say what seqshow lists.  It
-// keeps its state in the globals of the library: one document is read at
-// a time in a process, and a Reader's functions must not start another
-// read.  Nothing is allocated per document or per sequence; the pointers
-// in an event are valid until the function it was handed to returns.
+// Three ways to read, with the same events:
+//   - push: Parser::read_file, read_fd, read_memory call a Reader's
+//     functions as the document is read (and so do the free functions
+//     read_file, read_fd and read_memory, on a parser of the calling
+//     thread's own);
+//   - pull: Parser::open_file, open_fd, open_memory, then Parser::next
+//     hands over one event a call;
+//   - feed: Parser::start_feed, then Parser::feed with the bytes as they
+//     arrive, in pieces of any size, and Parser::end_feed at the end.
+// A Reader stops a read by calling stop() from any of its functions; the
+// parser is then ready for the next document.
+//
+// A Parser holds everything a read keeps, in fixed buffers made once with
+// the parser (about 700 KiB): nothing is allocated per document or per
+// sequence.  Any number of parsers read at once, in any number of
+// threads; one parser is used by one thread at a time.  A Reader's
+// function may start a read of another document, with another parser (the
+// free functions take one of their own for it).
+//
+// Text runs are cut where the parser's buffer ends (every 256 KiB of a
+// document, and wherever a read() or a fed piece ends): a program that
+// wants whole lines joins the runs of one kind that follow each other.
+// The pointers in an event are valid until the function it was handed to
+// returns, or, pulled, until the next call of the parser.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +48,7 @@
 namespace seqscan {
 
 inline constexpr int version_major = 1;
-inline constexpr int version_minor = 1;
+inline constexpr int version_minor = 2;
 inline constexpr int version_patch = 0;
 const char* version();  // "1.1.0"
 
@@ -88,37 +106,143 @@ struct Sequence {
     size_t listing_size;
 };
 
+// The start of a document, before its first event.
+struct DocumentStart {
+    const char* name;  // as its messages name it: the path, the name given, "memory"
+};
+
+// The end of a document read whole, after its last event: its size, and
+// the blocks still open there (block sequences whose closing copy never
+// came), by environment number and by the name of the sequence that
+// opened them, in the order of their numbers.
+struct DocumentEnd {
+    uint64_t size;
+    size_t open_count;
+    int open_environment[16];
+    const char* open_name[16];
+};
+
+// What went wrong.  The two warnings leave the read going; every other
+// kind ends it.
+enum class ProblemKind : uint8_t {
+    NestedEnvironments,  // warning: a block opened or closed while another is open
+    SequenceInBody,      // warning: a header's sequence after TOP ("NAME sequence in document body")
+    CannotOpen,          // the file cannot be opened (error_number says why)
+    CannotRead,          // reading the document failed (error_number says why)
+    MissingEscape,       // a sequence without its trailing escape ("Missing Trailing Escape : NAME")
+    Symmetrical,         // a sequence without its fields or its closing code ("Symmetrical Sequence Error : NAME")
+    TooLong,             // fed: one sequence longer than the parser's buffer, 256 KiB
+    Busy,                // the parser is reading another document already
+    Other,
+};
+
 // A warning, or the fatal error that ends the read.
 struct Problem {
     uint64_t offset;      // of the sequence at fault, or where the stream stood
     const char* message;  // "Nested environments", "Missing Trailing Escape : BOLD"
     const char* report;   // exactly as the programs write it on standard error
     size_t report_size;
+    ProblemKind kind;
+    int error_number;  // the system's errno where a call failed, else 0
 };
 
 // What a program does with a document: each function is called in
-// document order, and does nothing unless overridden.
+// document order, and does nothing unless overridden.  Any of them may
+// call stop() to end the read there.
 class Reader {
 public:
     virtual ~Reader() = default;
+    virtual void start(const DocumentStart&) {}
     virtual void text(const Text&) {}
     virtual void sequence(const Sequence&) {}
     virtual void warning(const Problem&) {}
-    virtual void fatal(const Problem&) {}  // the last call of a read that fails
+    virtual void fatal(const Problem&) {}    // the last call of a read that fails
+    virtual void end(const DocumentEnd&) {}  // the last call of a read that reads the whole document
+
+    // Ends the read after the function that calls it returns: the read's
+    // result says Stopped.
+    void stop() { stop_asked_ = true; }
+    bool stop_asked() const { return stop_asked_; }
+    void clear_stop() { stop_asked_ = false; }
+
+private:
+    bool stop_asked_ = false;
+};
+
+enum class Status : uint8_t {
+    Done,     // the whole document was read
+    Stopped,  // the Reader asked to stop
+    Failed,   // a fatal error: Reader::fatal was called
 };
 
 struct Result {
-    bool ok;        // the whole document was read; false after Reader::fatal
-    uint64_t size;  // the bytes read
+    bool ok;        // the whole document was read (status Done)
+    uint64_t size;  // the bytes read, or where the read stopped
+    Status status;
 };
 
-// A document from a file, from a descriptor left open (its name is the
-// one messages carry), or from memory.  A file that cannot be opened or
-// read, or a malformed document, is a fatal error: Reader::fatal, then
-// ok false.  An exception thrown by the Reader leaves the read through
-// its caller, the library ready for the next read.
+// One event, as Parser::next hands it over.
+enum class EventType : uint8_t { Start, Text, Sequence, Warning, Fatal, End };
+struct Event {
+    EventType type;
+    DocumentStart start;  // EventType::Start
+    Text text;            // EventType::Text
+    Sequence sequence;    // EventType::Sequence
+    Problem problem;      // EventType::Warning and EventType::Fatal
+    DocumentEnd end;      // EventType::End
+};
+
+// A reader of documents, one at a time.  Made once, used for any number
+// of documents; not copied.
+class Parser {
+public:
+    Parser();
+    ~Parser();
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+
+    // Push: a document from a file, from a descriptor left open (its name
+    // is the one messages carry), or from memory (data may be nullptr when
+    // size is 0).  A file that cannot be opened or read, or a malformed
+    // document, is a fatal error: Reader::fatal, then status Failed.  An
+    // exception thrown by the Reader leaves the read through its caller,
+    // the parser ready for the next read.
+    Result read_file(const char* path, Reader& reader);
+    Result read_fd(int fd, const char* name, Reader& reader);
+    Result read_memory(const void* data, size_t size, const char* name, Reader& reader);
+
+    // Pull: open a document, then take its events one at a time.  next
+    // yields nullptr once the document has ended (after its End event, or
+    // after its Fatal event; the Start event comes first); result then says how it ended.  A document
+    // that cannot be opened yields its Fatal event first.
+    void open_file(const char* path);
+    void open_fd(int fd, const char* name);
+    void open_memory(const void* data, size_t size, const char* name);
+    const Event* next();
+    Result result() const;
+
+    // Feed: the document's bytes handed over as they arrive; the Reader is
+    // called for what they hold, as far as it can be told (a sequence
+    // waits for the rest of its bytes).  feed returns false once the read
+    // has ended (stopped, or a fatal error); end_feed says the document
+    // ends there and yields the read's result.
+    void start_feed(const char* name, Reader& reader);
+    bool feed(const void* data, size_t size);
+    Result end_feed();
+
+    struct State;
+
+private:
+    State* state_;
+};
+
+// A document read on a parser of the calling thread's own (made when the
+// thread first reads, and kept until it ends), as Parser::read_file,
+// read_fd and read_memory read.  read_memory's messages call the
+// document "memory".
 Result read_file(const char* path, Reader& reader);
 Result read_fd(int fd, const char* name, Reader& reader);
 Result read_memory(const void* data, size_t size, Reader& reader);
+Result read_memory(const void* data, size_t size, const char* name, Reader& reader);
 
 }  // namespace seqscan

@@ -65,7 +65,7 @@ void block_seq() {
     static constexpr Describe desc = row_of(Group, Code).text;
     open_close<Group, Code>();
     if (!showing()) return;
-    show_desc<desc, Alone>(I1, I2, I3, I4, I5);
+    show_desc<desc, Alone>(sc().I1, sc().I2, sc().I3, sc().I4, sc().I5);
 }
 
 }  // namespace
@@ -90,9 +90,15 @@ void TABLE() { block_seq<blocks, 0x72>(); }
 // number it opened with, which runs on from the program's start.
 void FOOTNOTE() {
     static constexpr Describe desc = row_of(blocks, 0x1A).text;
-    if (open_close<blocks, 0x1A>()) ++NOTE;
+    if (open_close<blocks, 0x1A>()) ++sc().NOTE;
     if (!showing()) return;
-    show_desc<desc, Alone>(NOTE, I1, I2, I3, I4, I5);
+    show_desc<desc, Alone>(sc().NOTE, sc().I1, sc().I2, sc().I3, sc().I4, sc().I5);
+}
+
+const char* block_name(int env) {
+    for (const BlockRow& b : blocks)
+        if (b.env == env) return b.name;
+    return "";
 }
 
 }  // namespace seqscan::core

@@ -8,6 +8,9 @@ namespace seqscan::core {
 void FOOTNOTE(), HEADEVEN(), HEADODD(), HEADBOTH(), FOOTEVEN(), FOOTODD(), FOOTBOTH(), COMMENT(), LEVEL1(), LEVEL2(),
     LEVEL3(), LEVEL4(), APPENDIX(), CONTENTS(), FIGURE(), TABLE();
 
+// The name of the block sequence that uses environment `env` (0 to 15).
+const char* block_name(int env);
+
 // clang-format off
 inline constexpr Assigned blocks_codes[] = {
     // code  handler   name

@@ -101,10 +101,10 @@ struct Arg {
 };
 
 // The document reader (seqscan/document.h) keeps the values of every
-// description shown; the programs leave this at nullptr.
-extern void (*keep_values)(const Arg* args, size_t n);
+// description shown through keep_values (scan.h); the programs leave it
+// at nullptr.
 
-inline constexpr size_t most_desc = sizeof SEQ - 1;  // a description's characters, at most
+inline constexpr size_t most_desc = sizeof sc().SEQ - 1;  // a description's characters, at most
 
 // The digits of u, two a step, written backwards so that the last one
 // stands right before `end`.
@@ -250,7 +250,7 @@ SEQSCAN_OUTOFLINE void show_aside(const Arg* args) {
 template <const Describe& D, class... Values>
 SEQSCAN_OUTOFLINE void keep_desc_values(Values... values) {
     const Arg args[sizeof...(Values) + 1] = {Arg(values)..., Arg(0)};
-    keep_values(args, D.slots);
+    sc().keep_values(args, D.slots);
 }
 
 // Writes description D in square brackets, inline or on a line of its
@@ -262,7 +262,7 @@ template <const Describe& D, Shown How, class... Values>
 SEQSCAN_INLINE void show_desc(const Values&... values) {
     static_assert(sizeof...(Values) >= D.slots, "a description has more slots than its handler passes values");
     if (!showing()) return;
-    if (keep_values) [[unlikely]]
+    if (sc().keep_values) [[unlikely]]
         keep_desc_values<D>(values...);
     const Arg args[sizeof...(Values) + 1] = {Arg(values)..., Arg(0)};
     constexpr size_t open = frame_len(How);

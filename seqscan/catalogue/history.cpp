@@ -59,7 +59,7 @@ void date_seq() {
     set_white(row.word_class);
     number_fields<row.format>(row.code, row.name, row.need);
     if (!showing()) return;
-    show_desc<desc, row.shown>(I2, I3, I1 - 1900);
+    show_desc<desc, row.shown>(sc().I2, sc().I3, sc().I1 - 1900);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ void HISTBOT() { short_seq<bounds, 0x75>(); }
 // the closing is looked for, so the blanks between them are not taken for it.
 void FILEID() {
     static constexpr Describe desc = row_of(header, 0x20).text;
-    if constexpr (counter_build) FORMATTE = 1;
+    if constexpr (counter_build) sc().FORMATTE = 1;
     auto got = row_fields<header, 0x20>();
     HDRCHK(row_of(header, 0x20).name);
     int32_t number = 0;
@@ -93,12 +93,12 @@ void FILEID() {
 // 0xFF included.
 void RELEASE() {
     static constexpr Describe desc = row_of(header, 0x21).text;
-    auto got = row_fields<header, 0x21, sizeof SEQ>();
+    auto got = row_fields<header, 0x21, sizeof sc().SEQ>();
     HDRCHK(row_of(header, 0x21).name);
     if (!showing()) return;
-    std::memcpy(SEQ, got.text[0], got.len[0]);
-    SEQ[got.len[0]] = 0;
-    show_desc<desc, row_of(header, 0x21).shown>(Arg(SEQ, got.len[0], false));
+    std::memcpy(sc().SEQ, got.text[0], got.len[0]);
+    sc().SEQ[got.len[0]] = 0;
+    show_desc<desc, row_of(header, 0x21).shown>(Arg(sc().SEQ, got.len[0], false));
 }
 
 void KEYSTROK() {
@@ -117,7 +117,7 @@ void TOP() {
     static constexpr Describe desc = row.text;
     set_white(row.word_class);
     close_short(row.name);
-    INBODY = 1;
+    sc().INBODY = 1;
     show_desc<desc, row.shown>();
 }
 

@@ -69,10 +69,10 @@ void offset_seq() {
     set_white(2);
     number_fields<row.format, true>(row.code, row.name, 1);
     if (!showing()) return;
-    if (I3 == 2)
-        show_desc<two_desc, Alone>(I1, I2);
+    if (sc().I3 == 2)
+        show_desc<two_desc, Alone>(sc().I1, sc().I2);
     else
-        show_desc<one_desc, Alone>(I1);
+        show_desc<one_desc, Alone>(sc().I1);
 }
 
 // Page-number styles by number; every other number is Arabic.
@@ -113,7 +113,7 @@ void PGNMFORM() {
     set_white(row.word_class);
     number_fields<row.format>(row.code, row.name, row.need);
     if (!showing()) return;
-    show_desc<desc, Alone>(style(I1));
+    show_desc<desc, Alone>(style(sc().I1));
 }
 
 // Column settings belong before the body; met after TOP they are warned

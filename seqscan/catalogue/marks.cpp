@@ -81,9 +81,9 @@ void dot_bytes(Src& in, int& low, int& high) {
 void SOFTSPAC() {
     set_white(1);
     int low, high;
-    BlockSource block{in_pos, in_end};
+    BlockSource block{sc().in_pos, sc().in_end};
     if (fast_seqs && block.e - block.p >= 4 && (dot_bytes(block, low, high), closing(block, 0x02) == Closed::Whole)) {
-        in_pos = block.p;
+        sc().in_pos = block.p;
     } else {
         StreamSource stream;
         dot_bytes(stream, low, high);
@@ -102,10 +102,10 @@ void SOFTLINE() {
     static constexpr Describe desc = row.text;
     set_white(row.word_class);
     if constexpr (counter_build)
-        if (INBODY) ++LINES;
+        if (sc().INBODY) ++sc().LINES;
     close_short(row.name);
     show_desc<desc, Inline>();
-    if (SHOWTEXT) put("\r\n", 2);
+    if (sc().SHOWTEXT) put("\r\n", 2);
 }
 
 // A non-breaking space is listed as [W], or as the blank it stands for
@@ -117,14 +117,14 @@ void NONBREAK() {
     close_short(row.name);
     if (showing())
         show_desc<desc, Inline>();
-    else if (SHOWTEXT)
+    else if (sc().SHOWTEXT)
         put_byte(' ');
 }
 
 // Overprinting ends the listed line, as a line feed of the text does.
 void OVERPRIN() {
     short_seq<marks, 0x11>();
-    if (SHOWSEQS || SHOWTEXT) put("\r\n", 2);
+    if (sc().SHOWSEQS || sc().SHOWTEXT) put("\r\n", 2);
 }
 
 }  // namespace seqscan::core

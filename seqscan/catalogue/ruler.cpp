@@ -79,10 +79,10 @@ bool record_ok(const uint8_t* rec) {
 // record that passes has all its bytes: a record cut short fails on its
 // end marker at the latest.
 const uint8_t* read_record(uint8_t (&kept)[rec_bytes]) {
-    if (fast_seqs && in_end - in_pos >= rec_bytes) {
-        const uint8_t* rec = in_pos;
+    if (fast_seqs && sc().in_end - sc().in_pos >= rec_bytes) {
+        const uint8_t* rec = sc().in_pos;
         if (!record_ok(rec)) SYMERROR("RULER");
-        in_pos += rec_bytes;
+        sc().in_pos += rec_bytes;
         return rec;
     }
     for (int k = 0; k < rec_bytes; ++k) {
@@ -101,13 +101,13 @@ const uint8_t* read_record(uint8_t (&kept)[rec_bytes]) {
 size_t draw_image(const uint8_t* rec) {
     static constexpr char mark_of[256] = {0, '!', '#'};  // by tab type; an empty slot draws nothing
     int left = rec[0], right = rec[1];
-    std::memset(SEQ, ' ', last_col);
-    if (left < right) std::memset(SEQ + left, '-', static_cast<size_t>(right - left));  // the dashes
-    auto draw = [](int column, char mark) { SEQ[mark && column ? column - 1 : last_col] = mark; };
+    std::memset(sc().SEQ, ' ', last_col);
+    if (left < right) std::memset(sc().SEQ + left, '-', static_cast<size_t>(right - left));  // the dashes
+    auto draw = [](int column, char mark) { sc().SEQ[mark && column ? column - 1 : last_col] = mark; };
     for (int slot = 0; slot < tab_slots; ++slot) draw(rec[3 + 2 * slot], mark_of[rec[2 + 2 * slot]]);
     draw(left, 'L');
     draw(right, 'R');
-    SEQ[right] = 0;
+    sc().SEQ[right] = 0;
     return static_cast<size_t>(right);
 }
 
@@ -121,7 +121,7 @@ void draw_record() {
     if (!showing()) return;
     size_t len = draw_image(rec);
     if (ThenMark) PUTALONE("RULER LINE");
-    put(SEQ, len);
+    put(sc().SEQ, len);
     put("\r\n", 2);
 }
 

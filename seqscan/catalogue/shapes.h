@@ -38,17 +38,11 @@ namespace seqscan::core {
 // length a handler's buffer of Size bytes keeps of them (kept_len).
 template <Format F, size_t Size = sizeof(TextBuf)>
 struct Payload {
-    static constexpr bool texts = [] {
-        for (int i = 0; i < F.n; ++i)
-            if (F.conv[i].text) return true;
-        return false;
-    }();
     // Only the first `count` fields hold anything.
     int16_t count;
     uint32_t number[F.n];
     const uint8_t* text[F.n];
     size_t len[F.n];
-    char copy[F.n][texts ? Size : 1];  // the stream path's copies; not touched on the block path
 
     // The first byte of field i as the handler's buffer holds it (0 when empty).
     uint8_t at(int i) const { return i < count && len[i] > 0 ? text[i][0] : 0; }
@@ -66,22 +60,24 @@ struct InBlock {
     void kept(int) {}
 };
 
-// The stream path's: texts are copied a piece at a time, as far as the
-// buffer has room, and only where they will be used.
+// The stream path's: texts are copied a piece at a time into the Scan's
+// room for them (stream_texts, scan.h), as far as the buffer has room, and
+// only where they will be used.
 template <class P, size_t Size, bool Keep>
 struct InStream {
+    static_assert(Size <= sizeof Scan::stream_texts[0]);
     P& got;
     size_t used[Format::most_conv] = {};
     void number(int i, uint32_t v) { got.number[i] = v; }
     void keep(int i, const uint8_t* from, size_t n) {
         if constexpr (Keep) {
             n = std::min(n, Size - 1 - used[i]);
-            std::memcpy(got.copy[i] + used[i], from, n);
+            std::memcpy(sc().stream_texts[i] + used[i], from, n);
             used[i] += n;
         }
     }
     void kept(int i) {
-        got.text[i] = reinterpret_cast<const uint8_t*>(got.copy[i]);
+        got.text[i] = reinterpret_cast<const uint8_t*>(sc().stream_texts[i]);
         got.len[i] = used[i];
     }
 };
@@ -107,9 +103,9 @@ template <Format F, class Dest, class Slow>
 SEQSCAN_INLINE int16_t read_seq(Dest& block, int code, int need, Slow&& slow) {
     if (fast_seqs) {
         int16_t count;
-        BlockSource in{in_pos, in_end};
+        BlockSource in{sc().in_pos, sc().in_end};
         if (read_format<F>(in, block, count) != Got::NotHere && count >= need && closing(in, code) == Closed::Whole) {
-            in_pos = in.p;
+            sc().in_pos = in.p;
             return count;
         }
     }
@@ -135,9 +131,9 @@ template <bool Keep, Format F, size_t Size>
 SEQSCAN_INLINE void read_payload(Payload<F, Size>& got, int code, const char* name, int need) {
     InBlock<Payload<F, Size>> block{got};
     got.count = read_seq<F>(block, code, need, [&] {
-        // Into a fixed payload of this way's own, so that the block way's
-        // never has its address taken and stays in registers.
-        static Payload<F, Size> slow;
+        // Into a payload of this way's own, so that the block way's never
+        // has its address taken and stays in registers.
+        Payload<F, Size> slow;
         InStream<Payload<F, Size>, Size, Keep> stream{slow};
         slow.count = read_slow<F>(stream, code, name, need);
         got = slow;
@@ -149,7 +145,8 @@ SEQSCAN_INLINE void read_payload(Payload<F, Size>& got, int code, const char* na
 // Numbers straight into I1 to I9, as they are converted.
 struct IntoI : Drop {
     void number(int i, uint32_t v) {
-        int16_t* const into[] = {&I1, &I2, &I3, &I4, &I5, &I6, &I7, &I8, &I9};
+        int16_t* const into[] = {&sc().I1, &sc().I2, &sc().I3, &sc().I4, &sc().I5,
+                                 &sc().I6, &sc().I7, &sc().I8, &sc().I9};
         store(*into[i], v);
     }
 };
@@ -168,9 +165,9 @@ inline Arg text_arg(const P& got, int i, bool spaced) {
 // The closing of a short sequence: its trailing escape, most often the
 // very next byte, looked for in the block first, then by GETESC.
 SEQSCAN_INLINE void close_short(const char* name) {
-    BlockSource in{in_pos, in_end};
+    BlockSource in{sc().in_pos, sc().in_end};
     if (skip_to(in, escape_byte))
-        in_pos = in.p;
+        sc().in_pos = in.p;
     else
         GETESC(name);
 }
@@ -194,7 +191,7 @@ template <Format F, bool CountInI3 = false>
 inline int16_t number_fields(int code, const char* name, int need) {
     IntoI into;
     int16_t count = read_seq<F>(into, code, need, [&] { return read_slow<F>(into, code, name, need); });
-    if constexpr (CountInI3) I3 = count;
+    if constexpr (CountInI3) sc().I3 = count;
     return count;
 }
 
@@ -203,7 +200,7 @@ template <const auto& Group, int Code>
 inline void describe_numbers() {
     constexpr const FieldsRow& row = row_of(Group, Code);
     static constexpr Describe desc = row.text;
-    show_desc<desc, row.shown>(I1, I2, I3, I4, I5, I6, I7, I8, I9);
+    show_desc<desc, row.shown>(sc().I1, sc().I2, sc().I3, sc().I4, sc().I5, sc().I6, sc().I7, sc().I8, sc().I9);
 }
 
 template <const auto& Group, int Code>

@@ -72,9 +72,9 @@ void toggle_seq() {
     int16_t count = read_states<Group, Code>();
     if (!showing()) return;
     if (count == 2 && row.two.given)
-        show_desc<two_desc, Alone>(on_off(I1), on_off(I2));
+        show_desc<two_desc, Alone>(on_off(sc().I1), on_off(sc().I2));
     else
-        show_desc<one_desc, Alone>(on_off(I1));
+        show_desc<one_desc, Alone>(on_off(sc().I1));
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ void TNOTES() {
     read_states<toggles, 0x68>();
     if (!showing()) return;
     static constexpr Describe at_end = "FOOTNOTES AT END OF DOCUMENT", at_page = "FOOTNOTES AT END OF PAGE";
-    if (I2)
+    if (sc().I2)
         show_desc<at_end, Alone>();
     else
         show_desc<at_page, Alone>();

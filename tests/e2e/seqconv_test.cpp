@@ -74,9 +74,9 @@ Result usage(const std::string& message) { return {"", "seqconv: " + message + "
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Options, SeqconvRun, testing::Values(
-    Case{.what = "--version", .args = {"--version"}, .input = "", .expected = {"seqconv 1.1.0\n", "", 0}},
+    Case{.what = "--version", .args = {"--version"}, .input = "", .expected = {"seqconv 1.2.0\n", "", 0}},
     Case{.what = "--version before anything else wins", .args = {"--version", "--to", "xml"}, .input = "",
-         .expected = {"seqconv 1.1.0\n", "", 0}},
+         .expected = {"seqconv 1.2.0\n", "", 0}},
     Case{.what = "text from standard input", .args = {"--to", "text"}, .input = "one\ntwo\n",
          .expected = {"one\ntwo\n"}},
     Case{.what = "--to=text", .args = {"--to=text"}, .input = "one\n", .expected = {"one\n"}},
@@ -335,7 +335,7 @@ TEST_F(Seqconv, AMalformedDocumentKeepsItsOutputClosedAndMarked) {
 
     Result j = run(runtest::seqconv(), {"--to", "jsonl"}, input);
     EXPECT_TRUE(endswith(j.out, "{\"type\":\"fatal\",\"offset\":10,\"message\":\"" + words +
-                                    "\"}\n{\"type\":\"end\",\"ok\":false,\"size\":12}\n"))
+                                    "\"}\n{\"type\":\"end\",\"ok\":false,\"size\":10}\n"))
         << j.out;
     EXPECT_EQ(j.status, 1);
 }

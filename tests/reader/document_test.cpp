@@ -237,27 +237,27 @@ TEST(Reader, ThrowingReaderLeavesTheLibraryReady) {
     } thrower;
     std::string d = doc("a", mark(0x05), "b", seq(0x1A, "1 2 3 4 5"));
     EXPECT_THROW(seqscan::read_memory(d.data(), d.size(), thrower), std::runtime_error);
-    EXPECT_EQ(out_sink, nullptr);
-    EXPECT_EQ(warn_sink, nullptr);
     EXPECT_EQ(events_of(d),
               (std::vector<std::string>{"bytes 0 'a'", "BOLD 1+3 inline [B]", "bytes 4 'b'",
                                         "FOOTNOTE 5+13 alone opened 6 [FOOTNOTE #1 (1 2 3 4 5)] 1 1 2 3 4 5"}));
 }
 
-// One document at a time: a read started by a Reader's function is refused.
+// A Reader's function may read another document: the free functions
+// take another parser of the thread's for it, and both reads give the
+// events of reads made alone.
 TEST(Reader, ReadInsideARead) {
     struct Nester : seqscan::Reader {
-        std::string inner;
+        std::vector<std::string> inner;
         void sequence(const seqscan::Sequence&) override {
             Recorder r;
-            std::string d = "x";
-            EXPECT_FALSE(seqscan::read_memory(d.data(), d.size(), r).ok);
-            inner = r.events.at(0);
+            std::string d = doc("x", mark(0x05));
+            EXPECT_TRUE(seqscan::read_memory(d.data(), d.size(), r).ok);
+            inner = r.events;
         }
     } nester;
-    std::string d = mark(0x05);
+    std::string d = doc(mark(0x05), "y");
     EXPECT_TRUE(seqscan::read_memory(d.data(), d.size(), nester).ok);
-    EXPECT_EQ(nester.inner, "fatal 0 seqscan: a document is being read already");
+    EXPECT_EQ(nester.inner, events_of(doc("x", mark(0x05))));
 }
 
 TEST(Reader, VersionMatchesItsNumbers) {

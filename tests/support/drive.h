@@ -27,7 +27,8 @@ inline int run() {
 #if SEQSCAN_COUNTER
         INWORD = false;
         count_doc();
-        std::string counts = std::to_string(LINES) + " " + std::to_string(WORDS) + " " + std::to_string(CHARS);
+        std::string counts =
+            std::to_string(sc().LINES) + " " + std::to_string(sc().WORDS) + " " + std::to_string(sc().CHARS);
         put(counts.data(), counts.size());
 #else
         list_doc();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "reference.h"
-#include "seqshow/textcopy.h"
+#include "seqscan/textcopy.h"
 
 // The tests name the library's own functions and types unqualified.
 using namespace seqscan::core;

@@ -82,7 +82,7 @@ Counts countwith(StepScanFn stepper, const std::string& document) {
         fatal = true;
     }
     count_step = nullptr;
-    return {LINES, WORDS, CHARS, fatal};
+    return {sc().LINES, sc().WORDS, sc().CHARS, fatal};
 }
 
 TEST(StepScan, DocumentsCountAsWithoutSteps) {

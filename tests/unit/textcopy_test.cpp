@@ -11,7 +11,7 @@
 
 #include "kernels.h"
 #include "reference.h"
-#include "seqshow/textcopy.h"
+#include "seqscan/textcopy.h"
 
 using namespace seqscan::core;
 

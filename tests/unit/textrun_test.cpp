@@ -222,7 +222,7 @@ Counts countwith(TextScanFn kernel, const std::string& document) {
     count_scan = kernel;
     count_doc();
     count_scan = saved;
-    return {LINES, WORDS, CHARS};
+    return {sc().LINES, sc().WORDS, sc().CHARS};
 }
 
 struct DocCase {

@@ -2,7 +2,7 @@
 // text is shown, the copy and the search are one loop that also writes
 // each line feed as CR LF, so that the lines of ordinary prose cost no
 // call each; it stops at a backspace or an escape byte.
-#include "textcopy.h"
+#include "seqscan/textcopy.h"
 
 #ifdef SEQSCAN_HAVE_AVX2
 

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "textcopy.h"
+#include "seqscan/textcopy.h"
 
 namespace seqscan::core {
 

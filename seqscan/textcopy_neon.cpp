@@ -7,7 +7,7 @@
 //
 // NEON is part of every ARM64 processor, so this file needs no flag and
 // no test at run time.
-#include "textcopy.h"
+#include "seqscan/textcopy.h"
 
 #ifdef SEQSCAN_HAVE_NEON
 

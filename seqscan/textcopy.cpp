@@ -1,5 +1,5 @@
 // The choice among the lister's kernels.
-#include "textcopy.h"
+#include "seqscan/textcopy.h"
 
 namespace seqscan::core {
 
