@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -258,6 +260,174 @@ TEST(Reader, ReadInsideARead) {
     std::string d = doc(mark(0x05), "y");
     EXPECT_TRUE(seqscan::read_memory(d.data(), d.size(), nester).ok);
     EXPECT_EQ(nester.inner, events_of(doc("x", mark(0x05))));
+}
+
+// ---------------------------------------------------------------------------
+// Push, pull and feed
+
+// The events with the document's start and end, and how the read ended.
+struct Whole : Recorder {
+    void start(const seqscan::DocumentStart& d) override { events.push_back(std::string("start ") + d.name); }
+    void end(const seqscan::DocumentEnd& d) override {
+        std::string e = "end " + std::to_string(d.size);
+        for (size_t k = 0; k < d.open_count; ++k) {
+            e.append(" ").append(d.open_name[k]).append("@");
+            e.append(std::to_string(d.open_environment[k]));
+        }
+        events.push_back(e);
+    }
+    void ended(const seqscan::Result& res) {
+        events.push_back("result " + std::to_string(static_cast<int>(res.status)) + " " + std::to_string(res.size));
+    }
+};
+
+std::vector<std::string> pushed(const std::string& d) {
+    Whole w;
+    seqscan::Parser p;
+    w.ended(p.read_memory(d.data(), d.size(), "doc", w));
+    return w.events;
+}
+
+// Each event pulled handed to the recorder's function of its type.
+std::vector<std::string> pulled(seqscan::Parser& p, const std::string& d) {
+    Whole w;
+    p.open_memory(d.data(), d.size(), "doc");
+    while (const seqscan::Event* e = p.next()) {
+        switch (e->type) {
+            case seqscan::EventType::Start: w.start(e->start); break;
+            case seqscan::EventType::Text: w.text(e->text); break;
+            case seqscan::EventType::Sequence: w.sequence(e->sequence); break;
+            case seqscan::EventType::Warning: w.warning(e->problem); break;
+            case seqscan::EventType::Fatal: w.fatal(e->problem); break;
+            case seqscan::EventType::End: w.end(e->end); break;
+        }
+    }
+    EXPECT_EQ(p.next(), nullptr);
+    w.ended(p.result());
+    return w.events;
+}
+
+std::vector<std::string> fed(seqscan::Parser& p, const std::string& d, size_t piece) {
+    Whole w;
+    p.start_feed("doc", w);
+    for (size_t at = 0; at < d.size(); at += piece)
+        if (!p.feed(d.data() + at, std::min(piece, d.size() - at))) break;
+    w.ended(p.end_feed());
+    return w.events;
+}
+
+std::vector<std::string> documents() {
+    std::vector<std::string> all;
+    for (const Case& c : cases) all.push_back(c.document);
+    for (const char* name : {"formletter", "letter", "report", "rulers"})
+        all.push_back(file_bytes(std::string(EXAMPLES_DIR) + "/" + name));
+    all.push_back("");
+    all.push_back(doc("open ", seq(0x1A, "1 2 3 4 5"), "and ", seq(0x72, "1 2 3 4 5"), "left"));
+    return all;
+}
+
+// Pull and feed, in pieces of every size from one byte, give the events
+// of a push read, for well-formed and malformed documents alike; one
+// parser reads them all in turn.
+TEST(Reader, PushPullAndFeedGiveTheSameEvents) {
+    seqscan::Parser p;
+    for (const std::string& d : documents()) {
+        std::vector<std::string> want = pushed(d);
+        EXPECT_EQ(pulled(p, d), want) << d.substr(0, 40);
+        for (size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{8}, size_t{13}, size_t{64},
+                             size_t{1000}, d.size() + 1})
+            EXPECT_EQ(fed(p, d, piece), want) << "pieces of " << piece << ": " << d.substr(0, 40);
+    }
+}
+
+TEST(Reader, EndNamesTheBlocksLeftOpen) {
+    std::string d = doc("open ", seq(0x1A, "1 2 3 4 5"), "and ", seq(0x72, "1 2 3 4 5"), "left");
+    std::vector<std::string> e = pushed(d);
+    ASSERT_GE(e.size(), 2u);
+    EXPECT_EQ(e[e.size() - 2], "end " + std::to_string(d.size()) + " FOOTNOTE@6 TABLE@15");
+    EXPECT_EQ(pushed(""), (std::vector<std::string>{"start doc", "end 0", "result 0 0"}));
+}
+
+// A Reader that calls stop() ends the read after that call; the parser
+// reads the next document whole.
+TEST(Reader, StopEndsTheReadAndLeavesTheParserReady) {
+    struct Stopper : Whole {
+        void sequence(const seqscan::Sequence& s) override {
+            Recorder::sequence(s);
+            stop();
+        }
+    } stopper;
+    std::string d = doc("ab", mark(0x05), "cd", mark(0x05), "ef");
+    seqscan::Parser p;
+    seqscan::Result res = p.read_memory(d.data(), d.size(), "doc", stopper);
+    EXPECT_EQ(res.status, seqscan::Status::Stopped);
+    EXPECT_FALSE(res.ok);
+    EXPECT_EQ(res.size, 5u);
+    EXPECT_EQ(stopper.events, (std::vector<std::string>{"start doc", "bytes 0 'ab'", "BOLD 2+3 inline [B]"}));
+    Whole again;
+    EXPECT_TRUE(p.read_memory(d.data(), d.size(), "doc", again).ok);
+    EXPECT_EQ(again.events.back(), "end 12");
+    struct FedStopper : Whole {
+        void sequence(const seqscan::Sequence&) override { stop(); }
+    } fs;
+    p.start_feed("doc", fs);
+    EXPECT_FALSE(p.feed(d.data(), d.size()));
+    EXPECT_EQ(p.end_feed().status, seqscan::Status::Stopped);
+}
+
+// Problems say their kind, and a failed call its errno.
+TEST(Reader, ProblemsHaveAKindAndTheSystemsCause) {
+    struct Kinds : seqscan::Reader {
+        std::vector<std::pair<seqscan::ProblemKind, int>> seen;
+        void warning(const seqscan::Problem& p) override { seen.push_back({p.kind, p.error_number}); }
+        void fatal(const seqscan::Problem& p) override { seen.push_back({p.kind, p.error_number}); }
+    };
+    using K = seqscan::ProblemKind;
+    Kinds missing;
+    seqscan::read_file("/nonexistent/letter", missing);
+    EXPECT_EQ(missing.seen, (std::vector<std::pair<K, int>>{{K::CannotOpen, ENOENT}}));
+    Kinds body;
+    std::string d = doc(mark(0x76), seq(0x21, "3.10 "), seq(0x6B, "1 0 0 0 0"), seq(0x1A, "0 0 0 0 0"), "x",
+                        byte(0x7F), byte(0x05));
+    seqscan::read_memory(d.data(), d.size(), body);
+    EXPECT_EQ(body.seen, (std::vector<std::pair<K, int>>{
+                             {K::SequenceInBody, 0}, {K::NestedEnvironments, 0}, {K::MissingEscape, 0}}));
+    Kinds fields;
+    std::string t = seq(0x72, "1 2 3 4");
+    seqscan::read_memory(t.data(), t.size(), fields);
+    EXPECT_EQ(fields.seen, (std::vector<std::pair<K, int>>{{K::Symmetrical, 0}}));
+}
+
+// An empty vector's data() is nullptr: that is an empty document, and
+// messages carry the name given.
+TEST(Reader, MemoryReadsTakeANameAndAnEmptyDocument) {
+    Recorder r;
+    seqscan::Result res = seqscan::read_memory(nullptr, 0, r);
+    EXPECT_TRUE(res.ok);
+    EXPECT_EQ(res.size, 0u);
+    EXPECT_TRUE(r.events.empty());
+    std::string d = seq(0x72, "1 2");
+    Recorder named;
+    EXPECT_EQ(seqscan::read_memory(d.data(), d.size(), "table.vel", named).status, seqscan::Status::Failed);
+    EXPECT_EQ(named.reports, "\a\r\n\r\nSymmetrical Sequence Error : TABLE\r\n");
+}
+
+// A fed sequence that does not fit the parser's buffer cannot wait for
+// its end: the read fails with a kind of its own.
+TEST(Reader, AFedSequenceLongerThanTheBufferFails) {
+    std::string d = "ab" + doc(byte(0x7F), byte(0x2D)) + std::string(300 * 1024, 'x');
+    struct Kind : Recorder {
+        seqscan::ProblemKind kind{};
+        void fatal(const seqscan::Problem& p) override { kind = p.kind; }
+    } k;
+    seqscan::Parser p;
+    p.start_feed("long", k);
+    for (size_t at = 0; at < d.size(); at += 4096)
+        if (!p.feed(d.data() + at, std::min<size_t>(4096, d.size() - at))) break;
+    seqscan::Result res = p.end_feed();
+    EXPECT_EQ(res.status, seqscan::Status::Failed);
+    EXPECT_EQ(res.size, 2u);
+    EXPECT_EQ(k.kind, seqscan::ProblemKind::TooLong);
 }
 
 TEST(Reader, VersionMatchesItsNumbers) {
