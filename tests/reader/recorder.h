@@ -58,8 +58,16 @@ struct Recorder : seqscan::Reader {
         e += " [" + std::string(s.description, s.description_size) + "]";
         for (size_t k = 0; k < s.value_count; ++k) {
             const seqscan::Value& v = s.values[k];
-            e += v.kind == seqscan::Value::Number ? " " + std::to_string(v.number)
-                                                  : " '" + std::string(v.text, v.size) + "'";
+            // Appended piece by piece: GCC 12 warns of an overlap, wrongly, where
+            // a literal is joined to a temporary string here.
+            if (v.kind == seqscan::Value::Number) {
+                e += ' ';
+                e += std::to_string(v.number);
+            } else {
+                e += " '";
+                e.append(v.text, v.size);
+                e += '\'';
+            }
         }
         events.push_back(e);
         listing.append(s.listing, s.listing_size);
