@@ -5,17 +5,31 @@
 #include <array>
 #include <cstdint>
 
+#include "seqscan/document.h"
 #include "seqscan/stream.h"
 
 namespace seqscan::core {
 
+using seqscan::Kind;
+using seqscan::Role;
+
 using SequenceHandler = void (*)();
 
-// A code, the handler the catalogue assigns it, and the name its messages carry.
+// A code, the handler the catalogue assigns it, the name its messages
+// carry, what it is (seqscan::Kind and Role, the public header's), and
+// its fields as the reader hands them over: "name:type" words, in the
+// order the handler reads them (a number when no type is given; "text",
+// "flag" (a number not 0, or a text whose first byte is 0x01), "date"
+// (three numbers: year, month, day), "list" (every text left), "names"
+// (one text, split at its blanks and commas) and "note" (a footnote's
+// number, which FOOTNOTE counts rather than reads)).
 struct Assigned {
     uint8_t code;
     SequenceHandler handler;
     const char* name;
+    Kind kind;
+    Role role;
+    const char* fields;
 };
 extern const std::array<SequenceHandler, 256> HANDLERS;
 // The name of every code's sequence: "INVALID" and "RESERVED" for the

@@ -17,15 +17,18 @@
 // sequence drops what the step queued for it and reads the sequence again
 // from its escape byte when more bytes have come.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "seqscan/catalogue/blocks.h"
+#include "seqscan/catalogue/catalogue.h"
 #include "seqscan/catalogue/describe.h"
 #include "seqscan/dispatch.h"
 #include "seqscan/document.h"
@@ -80,6 +83,16 @@ struct Parser::State : Scan {
     Value values[Describe::most_pieces + 2] = {};
     char value_texts[Describe::most_pieces][most_desc] = {};
     size_t value_count = 0;
+    // Its fields, named and typed, their texts with their stored blanks
+    // turned back, and the items of a list.
+    Field fields[12] = {};
+    char field_texts[12][most_desc] = {};
+    Field items[80] = {};
+    char item_texts[9][most_desc] = {};
+    size_t item_count = 0;
+    // The blocks open, innermost last.
+    int open_stack[16] = {};
+    int open_depth = 0;
     // What its handler wrote (a few hundred bytes at most: a ruler's two
     // images, or a list of strings each cut to 255 characters).
     char spilled[16 * 1024] = {};
@@ -100,6 +113,48 @@ struct Parser::State : Scan {
 namespace {
 
 using State = Parser::State;
+
+// Each code's fields as its row names them, taken apart once.
+struct FieldSpec {
+    std::string name;
+    FieldType type;
+    bool names;  // a list made of one text split at its blanks and commas
+    bool note;   // the footnote's number, which the handler counts rather than reads
+};
+struct CodeSpec {
+    CodeInfo info;
+    std::vector<FieldSpec> fields;
+};
+
+const std::array<CodeSpec, 256>& code_specs() {
+    static const std::array<CodeSpec, 256> specs = [] {
+        std::array<CodeSpec, 256> all{};
+        for (int c = 0; c < 256; ++c)
+            all[c].info = {code_names[c], c <= 0x01 ? Kind::Reserved : Kind::Unassigned,
+                           c <= 0x01 ? Role::Reserved : Role::Unassigned, ""};
+        for (const Assigned& a : assigned_codes) {
+            CodeSpec& spec = all[a.code];
+            spec.info = {a.name, a.kind, a.role, a.fields};
+            std::string_view f(a.fields);
+            while (!f.empty()) {
+                size_t end = std::min(f.find(' '), f.size());
+                std::string_view word = f.substr(0, end);
+                f.remove_prefix(std::min(end + 1, f.size()));
+                size_t colon = word.find(':');
+                std::string_view type = colon == std::string_view::npos ? "" : word.substr(colon + 1);
+                FieldSpec fs{std::string(word.substr(0, colon)), FieldType::Number, false, type == "note"};
+                if (type == "text") fs.type = FieldType::Text;
+                if (type == "flag") fs.type = FieldType::Flag;
+                if (type == "date") fs.type = FieldType::Date;
+                if (type == "list" || type == "names") fs.type = FieldType::List;
+                fs.names = type == "names";
+                spec.fields.push_back(fs);
+            }
+        }
+        return all;
+    }();
+    return specs;
+}
 
 State& self() { return static_cast<State&>(sc()); }
 
@@ -166,8 +221,120 @@ void warned(WarnKind kind, const char* text, size_t n) {
 // ---------------------------------------------------------------------------
 // The events of a step
 
+// A text run, with where it stands: the history header is the text from
+// FILE_ID to TOP, which the word counter leaves out.
 void queue_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t at) {
-    queue_event(s, EventType::Text).text = {kind, bytes, n, at};
+    Text& t = queue_event(s, EventType::Text).text;
+    t = {kind, bytes, n, at, s.FORMATTE && !s.INBODY, -1, Role::Unassigned, 0};
+    if (s.open_depth > 0) {
+        t.block = s.open_stack[s.open_depth - 1];
+        t.block_role = environment_role(t.block);
+        for (int k = 0; k < s.open_depth; ++k)
+            t.open_blocks = static_cast<uint16_t>(t.open_blocks | 1u << s.open_stack[k]);
+    }
+}
+
+// The blocks open, innermost last, after a block sequence opened or closed one.
+void track_block(State& s, int env, bool opened) {
+    int k = 0;
+    while (k < s.open_depth && s.open_stack[k] != env) ++k;
+    if (k < s.open_depth) {  // (a block already open is never opened again: its closing is next)
+        std::memmove(s.open_stack + k, s.open_stack + k + 1, sizeof(int) * static_cast<size_t>(s.open_depth - k - 1));
+        --s.open_depth;
+    }
+    if (opened && s.open_depth < 16) s.open_stack[s.open_depth++] = env;
+}
+
+// A text field as the reader hands it over: at most 255 bytes, its stored
+// blanks turned back.
+const char* field_text(char* to, const char* at, size_t len, size_t& size) {
+    size = std::min(len, most_desc);
+    if (size > 0) std::memcpy(to, at, size);
+    blanks(to, size);
+    return to;
+}
+
+// The sequence's fields as its code's row names them, taken from what the
+// handler read, or, for the few that read raw bytes (the soft space, the
+// ruler), from the values their descriptions show.
+void build_fields(State& st, Sequence& s) {
+    const CodeSpec& spec = code_specs()[s.code];
+    struct Item {
+        bool text;
+        long number;
+        const char* at;
+        size_t len;
+    };
+    Item got[Describe::most_pieces + 2];
+    size_t n = 0;
+    if (st.read_kept) {
+        for (size_t i = 0; i < st.read_count; ++i) {
+            const Scan::ReadField& r = st.read_fields[i];
+            got[n++] = {r.text, r.number, reinterpret_cast<const char*>(r.at), r.len};
+        }
+    } else {
+        for (size_t i = 0; i < st.value_count; ++i) {
+            const Value& v = st.values[i];
+            got[n++] = {v.kind == Value::String, v.number, v.text, v.size};
+        }
+    }
+    size_t next = 0, count = 0;
+    st.item_count = 0;
+    for (const FieldSpec& fs : spec.fields) {
+        if (!fs.note && next >= n) break;
+        if (fs.type == FieldType::Date && next + 3 > n) break;
+        Field& f = st.fields[count];
+        f = {};
+        f.name = fs.name.c_str();
+        f.type = fs.type;
+        switch (fs.type) {
+            case FieldType::Number: f.number = fs.note ? st.NOTE : got[next++].number; break;
+            case FieldType::Text: {
+                const Item& it = got[next++];
+                f.text = field_text(st.field_texts[count], it.at, it.text ? it.len : 0, f.size);
+                break;
+            }
+            case FieldType::Flag: {
+                const Item& it = got[next++];
+                f.number = it.text ? it.len > 0 && static_cast<uint8_t>(it.at[0]) == 0x01 : it.number != 0;
+                break;
+            }
+            case FieldType::Date:
+                f.date = {static_cast<int>(got[next].number), static_cast<int>(got[next + 1].number),
+                          static_cast<int>(got[next + 2].number)};
+                next += 3;
+                break;
+            case FieldType::List: {
+                f.items = st.items + st.item_count;
+                if (fs.names) {  // one text: the names between its blanks and commas
+                    const Item& it = got[next];
+                    size_t size;
+                    const char* t = field_text(st.field_texts[count], it.at, it.text ? it.len : 0, size);
+                    for (size_t k = 0; k < size;) {
+                        while (k < size && (t[k] == ' ' || t[k] == ',')) ++k;
+                        size_t b = k;
+                        while (k < size && t[k] != ' ' && t[k] != ',') ++k;
+                        if (k > b && st.item_count < std::size(st.items))
+                            st.items[st.item_count++] = {nullptr, FieldType::Text, 0, t + b, k - b, {}, nullptr, 0};
+                    }
+                } else {  // every text left, an item each
+                    for (size_t k = next; k < n && k - next < std::size(st.item_texts); ++k) {
+                        Field& item = st.items[st.item_count++];
+                        item = {};
+                        item.type = FieldType::Text;
+                        item.text =
+                            field_text(st.item_texts[k - next], got[k].at, got[k].text ? got[k].len : 0, item.size);
+                    }
+                }
+                f.item_count = static_cast<size_t>(st.items + st.item_count - f.items);
+                next = n;
+                break;
+            }
+        }
+        ++count;
+    }
+    s.fields = st.fields;
+    s.field_count = count;
 }
 
 // The listing without its frame: "[...]" inline, "\r\n[...]\r\n" on a line
@@ -201,6 +368,9 @@ void read_sequence(State& st, const uint8_t* escape) {
     out_reset();
     st.spilled_n = 0;
     st.value_count = 0;
+    st.read_kept = false;
+    st.read_count = 0;
+    st.ISWHITE = 0;
     int16_t env_before[16];
     std::memcpy(env_before, st.ENV, sizeof st.ENV);
     int code = get_byte();
@@ -219,6 +389,7 @@ void read_sequence(State& st, const uint8_t* escape) {
             if (st.ENV[j] != env_before[j]) {
                 s.environment = j;
                 s.block = st.ENV[j] ? Block::Opened : Block::Closed;
+                track_block(st, j, st.ENV[j] != 0);
             }
     // What the handler wrote, all of it in the spill.
     out_flush();
@@ -227,6 +398,11 @@ void read_sequence(State& st, const uint8_t* escape) {
     describe(st, s, st.spilled, st.spilled_n);
     s.values = st.values;
     s.value_count = st.value_count;
+    const CodeInfo& info = code_specs()[s.code].info;
+    s.kind = info.kind;
+    s.role = info.role;
+    s.ends_word = st.ISWHITE == 1;
+    build_fields(st, s);
 
     switch (s.code) {
         case soft_space: queue_text(st, TextKind::SoftSpace, " ", 1, st.seq_at); break;
@@ -244,7 +420,7 @@ void queue_end(State& s) {
     for (int j = 0; j < 16; ++j)
         if (s.ENV[j]) {
             end.open_environment[end.open_count] = j;
-            end.open_name[end.open_count] = block_name(j);
+            end.open_name[end.open_count] = code_names[static_cast<uint8_t>(block_code(j))];
             ++end.open_count;
         }
     s.size = end.size;
@@ -341,6 +517,7 @@ void reset(State& s, State::Way way, Reader* reader, const char* name) {
     s.feed_last = false;
     s.seq_at = 0;
     s.in_sequence = false;
+    s.open_depth = 0;
     s.queued = s.taken = 0;
     s.way = way;
     s.reader = reader;
@@ -429,6 +606,16 @@ void open_path(State& s, const char* path) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The codes
+
+CodeInfo code_info(uint8_t code) { return code_specs()[code].info; }
+
+Role environment_role(int env) {
+    int code = env >= 0 && env < 16 ? block_code(env) : -1;
+    return code < 0 ? Role::Unassigned : code_specs()[static_cast<uint8_t>(code)].info.role;
+}
 
 // ---------------------------------------------------------------------------
 // The parser

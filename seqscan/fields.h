@@ -35,6 +35,7 @@ struct Format {
     struct Conversion {
         bool text;
         uint8_t width;
+        bool wide = false;  // "%6D" and "%8ld": into a 32-bit integer
     };
     Conversion conv[most_conv] = {};
     uint8_t n = 0;
@@ -50,10 +51,12 @@ struct Format {
             if (*f++ != '%') continue;  // a blank of the format reads nothing
             int width = 0;
             while (*f >= '0' && *f <= '9') width = width * 10 + (*f++ - '0');
+            bool wide = *f == 'l' || *f == 'D';
             if (*f == 'l') ++f;
             if (!*f) break;  // a format cut after its '%' ends there
             bool text = *f++ == 's';
-            if (fmt.n < most_conv) fmt.conv[fmt.n++] = {text, static_cast<uint8_t>(text ? 0 : width ? width : 11)};
+            if (fmt.n < most_conv)
+                fmt.conv[fmt.n++] = {text, static_cast<uint8_t>(text ? 0 : width ? width : 11), wide};
         }
         return fmt;
     }

@@ -23,6 +23,11 @@ namespace seqscan::core {
 #error "build seqscan with SEQSCAN_COUNTER=1 (seqcount) or SEQSCAN_COUNTER=0 (seqshow)"
 #endif
 inline constexpr bool counter_build = SEQSCAN_COUNTER != 0;
+#if SEQSCAN_PARSER
+inline constexpr bool parser_build = true;  // the reading library: each parser its own Scan
+#else
+inline constexpr bool parser_build = false;
+#endif
 
 inline constexpr size_t in_block = 256 * 1024;
 inline constexpr size_t out_block = 256 * 1024;
@@ -72,6 +77,19 @@ struct Scan {
     void (*warn_sink)(WarnKind kind, const char* text, size_t n);
     void (*keep_values)(const Arg* args, size_t n);
     char* out_lim() { return out_buf + out_block; }
+
+    // The fields of the sequence being read, as its handler read them, for
+    // the reader's events (the library's build only): numbers as stored,
+    // texts where they lie, as far as the handler keeps them.
+    struct ReadField {
+        bool text;
+        long number;
+        const uint8_t* at;
+        size_t len;
+    };
+    bool read_kept;
+    uint8_t read_count;
+    ReadField read_fields[9];
 
     // The string fields of a sequence read from the stream rather than the
     // block, as far as a handler keeps them (catalogue/shapes.h).

@@ -56,6 +56,8 @@ Scan::Scan()
       out_sink(nullptr),
       warn_sink(nullptr),
       keep_values(nullptr),
+      read_kept(false),
+      read_count(0),
       fatal_kind(FatalKind::Other),
       fatal_errno(0) {
     fatal_msg[0] = 0;

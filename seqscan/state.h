@@ -17,9 +17,10 @@ namespace seqscan::core {
 // compiled, and every description is left out with the work of making it.
 inline bool showing() { return !counter_build && sc().SHOWSEQS; }
 
-// A handler stores its word class first thing (seqcount only).
+// A handler stores its word class first thing (seqcount, and the reader,
+// which says whether a sequence ends a word).
 inline void set_white(int16_t word_class) {
-    if constexpr (counter_build) sc().ISWHITE = word_class;
+    if constexpr (counter_build || parser_build) sc().ISWHITE = word_class;
 }
 
 // Put every item of the scan state back to its start value (tests, fuzzers,

@@ -52,6 +52,269 @@ inline constexpr int version_minor = 2;
 inline constexpr int version_patch = 0;
 const char* version();  // "1.1.0"
 
+// Every assigned code, by the name its messages carry: code::BOLD,
+// code::FILE_ID.  Codes 0x00 and 0x01 are reserved; every other code is
+// unassigned (Kind::Unassigned, named "INVALID").
+namespace code {
+// clang-format off
+inline constexpr uint8_t SOFTSPACE = 0x02;
+inline constexpr uint8_t SOFTLINE = 0x03;
+inline constexpr uint8_t ITALIC = 0x04;
+inline constexpr uint8_t BOLD = 0x05;
+inline constexpr uint8_t UNDERLINE = 0x06;
+inline constexpr uint8_t DOUBLE = 0x07;
+inline constexpr uint8_t SUB = 0x08;
+inline constexpr uint8_t SUPER = 0x09;
+inline constexpr uint8_t STRIKEOUT = 0x0A;
+inline constexpr uint8_t MARKPAGE = 0x0B;
+inline constexpr uint8_t REFER = 0x0C;
+inline constexpr uint8_t PAUSE = 0x0E;
+inline constexpr uint8_t NONBREAK = 0x10;
+inline constexpr uint8_t OVERPRINT = 0x11;
+inline constexpr uint8_t INDEX = 0x12;
+inline constexpr uint8_t CENTER = 0x13;
+inline constexpr uint8_t LINDENT = 0x14;
+inline constexpr uint8_t BINDENT = 0x15;
+inline constexpr uint8_t LUNDENT = 0x16;
+inline constexpr uint8_t BUNDENT = 0x17;
+inline constexpr uint8_t TFORMFEED = 0x18;
+inline constexpr uint8_t FOOTNOTE = 0x1A;
+inline constexpr uint8_t FONT = 0x1C;
+inline constexpr uint8_t COLOR = 0x1D;
+inline constexpr uint8_t SOFTHYPHEN = 0x1E;
+inline constexpr uint8_t IHYPHEN = 0x1F;
+inline constexpr uint8_t FILE_ID = 0x20;
+inline constexpr uint8_t RELEASE = 0x21;
+inline constexpr uint8_t HINDENT = 0x28;
+inline constexpr uint8_t PINDENT = 0x29;
+inline constexpr uint8_t CREATE = 0x2A;
+inline constexpr uint8_t LAST_MOD = 0x2B;
+inline constexpr uint8_t KEYSTROKES = 0x2C;
+inline constexpr uint8_t TITLE = 0x2D;
+inline constexpr uint8_t AUTHOR = 0x2E;
+inline constexpr uint8_t OPERATOR = 0x2F;
+inline constexpr uint8_t DISTRIBUTION = 0x30;
+inline constexpr uint8_t KEYWORDS = 0x31;
+inline constexpr uint8_t HCOMMENT = 0x32;
+inline constexpr uint8_t HEADEVEN = 0x40;
+inline constexpr uint8_t HEADODD = 0x41;
+inline constexpr uint8_t HEADBOTH = 0x42;
+inline constexpr uint8_t FOOTEVEN = 0x43;
+inline constexpr uint8_t FOOTODD = 0x44;
+inline constexpr uint8_t FOOTBOTH = 0x45;
+inline constexpr uint8_t COMMENT = 0x46;
+inline constexpr uint8_t HARDPAGE = 0x47;
+inline constexpr uint8_t SOFTPAGE = 0x48;
+inline constexpr uint8_t NEED = 0x49;
+inline constexpr uint8_t PAGENUM = 0x4A;
+inline constexpr uint8_t READV = 0x4B;
+inline constexpr uint8_t DATAF = 0x4C;
+inline constexpr uint8_t SETV = 0x4D;
+inline constexpr uint8_t REPEAT = 0x4E;
+inline constexpr uint8_t ASKV = 0x4F;
+inline constexpr uint8_t DISP = 0x50;
+inline constexpr uint8_t INSERTF = 0x51;
+inline constexpr uint8_t CNDSHN = 0x52;
+inline constexpr uint8_t OTHRWIS = 0x53;
+inline constexpr uint8_t ENDCND = 0x54;
+inline constexpr uint8_t NXTCPY = 0x55;
+inline constexpr uint8_t PGNMFORM = 0x57;
+inline constexpr uint8_t SOFTCOL = 0x58;
+inline constexpr uint8_t HARDCOL = 0x59;
+inline constexpr uint8_t NCOL = 0x5A;
+inline constexpr uint8_t RULER = 0x5B;
+inline constexpr uint8_t EVENPOFF = 0x5C;
+inline constexpr uint8_t ODDPOFF = 0x5D;
+inline constexpr uint8_t HEADOFF = 0x5E;
+inline constexpr uint8_t FOOTOFF = 0x5F;
+inline constexpr uint8_t COLUMNS = 0x60;
+inline constexpr uint8_t LPERPAGE = 0x61;
+inline constexpr uint8_t TJUSTIFY = 0x62;
+inline constexpr uint8_t TSPELL = 0x63;
+inline constexpr uint8_t THYPHEN = 0x65;
+inline constexpr uint8_t TUNDGAPS = 0x66;
+inline constexpr uint8_t TPAGEBREAK = 0x67;
+inline constexpr uint8_t TNOTES = 0x68;
+inline constexpr uint8_t HEIGHT = 0x69;
+inline constexpr uint8_t TRAY = 0x6A;
+inline constexpr uint8_t LEVEL1 = 0x6B;
+inline constexpr uint8_t LEVEL2 = 0x6C;
+inline constexpr uint8_t LEVEL3 = 0x6D;
+inline constexpr uint8_t LEVEL4 = 0x6E;
+inline constexpr uint8_t APPENDIX = 0x6F;
+inline constexpr uint8_t CONTENTS = 0x70;
+inline constexpr uint8_t FIGURE = 0x71;
+inline constexpr uint8_t TABLE = 0x72;
+inline constexpr uint8_t LEV1NUM = 0x74;
+inline constexpr uint8_t HISTBOT = 0x75;
+inline constexpr uint8_t TOP = 0x76;
+// clang-format on
+}  // namespace code
+
+// What a sequence is, in kinds: a character attribute, a mark within the
+// text (an indent, a soft space or line end, a hyphen, centring), a block
+// opened or closed, a page or column break, a layout setting, a setting
+// switched, a merge-print instruction, a page mark, a reference to one, an
+// index entry, a field of the history header or its end, a ruler line.
+enum class Kind : uint8_t {
+    Attribute,
+    Mark,
+    Block,
+    Break,
+    Layout,
+    Toggle,
+    Merge,
+    PageMark,
+    PageReference,
+    IndexEntry,
+    History,
+    Ruler,
+    Unassigned,
+    Reserved,
+};
+
+// Which one of its kind: one role for each assigned code, in the order of
+// the kinds.
+enum class Role : uint8_t {
+    // Attribute
+    Italic,
+    Bold,
+    Underline,
+    Double,
+    Subscript,
+    Superscript,
+    Strikeout,
+    // Mark
+    SoftSpace,
+    SoftLine,
+    NonBreaking,
+    Overprint,
+    SoftHyphen,
+    Hyphen,
+    Center,
+    LeftIndent,
+    BothIndent,
+    LeftUndent,
+    BothUndent,
+    HangingIndent,
+    ParagraphIndent,
+    // Block
+    HeaderEven,
+    HeaderOdd,
+    HeaderBoth,
+    FooterEven,
+    FooterOdd,
+    FooterBoth,
+    Footnote,
+    Comment,
+    Level1,
+    Level2,
+    Level3,
+    Level4,
+    Appendix,
+    Contents,
+    Figure,
+    Table,
+    // Break
+    HardPage,
+    SoftPage,
+    HardColumn,
+    SoftColumn,
+    // Layout
+    Font,
+    Color,
+    KeepTogether,
+    PageNumber,
+    PageNumberStyle,
+    ColumnLayout,
+    InitialColumns,
+    EvenPageOffset,
+    OddPageOffset,
+    HeaderOffset,
+    FooterOffset,
+    LinesPerPage,
+    Height,
+    Tray,
+    Level1Number,
+    // Toggle
+    FormFeedsOff,
+    Justify,
+    SpellCheck,
+    Hyphenation,
+    UnderlineGaps,
+    PageBreakDisplay,
+    FootnotePlacement,
+    // Merge
+    DataFile,
+    LoadVariables,
+    SetVariable,
+    Repeat,
+    AskVariable,
+    Message,
+    InsertDocument,
+    Condition,
+    Otherwise,
+    EndCondition,
+    Pause,
+    NextCopy,
+    // PageMark, PageReference, IndexEntry
+    PageMark,
+    PageReference,
+    IndexEntry,
+    // History
+    FileId,
+    Release,
+    Created,
+    LastModified,
+    Keystrokes,
+    Title,
+    Author,
+    Operator,
+    Distribution,
+    Keywords,
+    HistoryComment,
+    HistoryEnd,
+    Top,
+    // Ruler, Unassigned, Reserved
+    RulerLine,
+    Unassigned,
+    Reserved,
+};
+
+// A sequence's fields, named and typed, as the document holds them: a
+// number; a text, its stored blanks turned back into blanks; a flag (a
+// state on or off, a mark set or not); a date; a list of texts.
+enum class FieldType : uint8_t { Number, Text, Flag, Date, List };
+
+struct Date {
+    int year;  // as the document holds it (1987, not 87)
+    int month;
+    int day;
+};
+
+struct Field {
+    const char* name;  // "from", "title", "date": each code's are listed by code_info
+    FieldType type;
+    long number;       // Number; Flag: 1 or 0
+    const char* text;  // Text: its bytes (not zero-terminated), at most 255
+    size_t size;
+    Date date;           // Date
+    const Field* items;  // List: its items, each a Text
+    size_t item_count;
+};
+
+// What every sequence of a code is, before any is read: its name, kind
+// and role, and its fields as "name:type" words ("from:flag to:flag";
+// a field of no type is a number).  A sequence's event holds the fields
+// that its copy in the document has: a shorter form holds the first ones.
+struct CodeInfo {
+    const char* name;
+    Kind kind;
+    Role role;
+    const char* fields;
+};
+CodeInfo code_info(uint8_t code);
+
 // What a run of text stands for.  Every kind has bytes, so that a reader
 // that only wants the text may join the runs as they come.
 enum class TextKind : uint8_t {
@@ -69,6 +332,14 @@ struct Text {
     const char* bytes;  // Bytes: as the document holds them, in its own character set
     size_t size;
     uint64_t offset;  // of the first byte in the document; of the sequence for a resolved one
+    // Where it stands: in the history header (from FILE_ID to TOP, the
+    // text the word counter leaves out) or in the body; and in which
+    // blocks: the innermost, by its environment number (-1 outside every
+    // block) and role, and all that are open, bit n for environment n.
+    bool in_history;
+    int block;
+    Role block_role;  // Role::Unassigned outside every block
+    uint16_t open_blocks;
 };
 
 // One value of a sequence, as its description shows it: a number, or a
@@ -87,6 +358,9 @@ struct Value {
 // block or closed it.  The copies of one code alternate: the first opens.
 enum class Block : uint8_t { None, Opened, Closed };
 
+// The role of the block sequence of environment `env` (0 to 15).
+Role environment_role(int env);
+
 // Where the lister shows a description: among the text, or on a line of its own.
 enum class Placement : uint8_t { Inline, Alone };
 
@@ -104,6 +378,11 @@ struct Sequence {
     size_t description_size;
     const char* listing;  // every byte `seqshow -t` writes for it, line ends CR LF
     size_t listing_size;
+    Kind kind;
+    Role role;
+    bool ends_word;  // a word runs on across it only when false, as seqcount counts words
+    const Field* fields;
+    size_t field_count;
 };
 
 // The start of a document, before its first event.

@@ -95,10 +95,10 @@ void FOOTNOTE() {
     show_desc<desc, Alone>(sc().NOTE, sc().I1, sc().I2, sc().I3, sc().I4, sc().I5);
 }
 
-const char* block_name(int env) {
+int block_code(int env) {
     for (const BlockRow& b : blocks)
-        if (b.env == env) return b.name;
-    return "";
+        if (b.env == env) return b.code;
+    return -1;
 }
 
 }  // namespace seqscan::core

@@ -79,7 +79,7 @@ void HISTBOT() { short_seq<bounds, 0x75>(); }
 // the closing is looked for, so the blanks between them are not taken for it.
 void FILEID() {
     static constexpr Describe desc = row_of(header, 0x20).text;
-    if constexpr (counter_build) sc().FORMATTE = 1;
+    if constexpr (counter_build || parser_build) sc().FORMATTE = 1;  // (the reader: the header's text)
     auto got = row_fields<header, 0x20>();
     HDRCHK(row_of(header, 0x20).name);
     int32_t number = 0;

@@ -9,8 +9,8 @@ void RULER();
 
 // clang-format off
 inline constexpr Assigned ruler_codes[] = {
-    // code  handler name
-    {0x5B, RULER, "RULER"},
+    // code  handlername     kind         role             fields
+    {0x5B, RULER, "RULER", Kind::Ruler, Role::RulerLine, "image1:text image2:text"},
 };
 // clang-format on
 

@@ -142,6 +142,31 @@ SEQSCAN_INLINE void read_payload(Payload<F, Size>& got, int code, const char* na
     keep_all(got);
 }
 
+// The fields a handler read, kept for the reader's events (the library's
+// build only; out of line, so that the handler's own values stay in
+// registers).
+template <Format F, size_t Size>
+SEQSCAN_OUTOFLINE void keep_read(const Payload<F, Size>& got) {
+    Scan& s = sc();
+    s.read_kept = true;
+    s.read_count = static_cast<uint8_t>(got.count > 0 ? got.count : 0);
+    for (int i = 0; i < s.read_count && i < F.n; ++i) {
+        Scan::ReadField& f = s.read_fields[i];
+        f.text = F.conv[i].text;
+        f.at = F.conv[i].text ? got.text[i] : nullptr;
+        f.len = F.conv[i].text ? got.len[i] : 0;
+        f.number =
+            F.conv[i].wide ? long{static_cast<int32_t>(got.number[i])} : long{static_cast<int16_t>(got.number[i])};
+    }
+}
+SEQSCAN_OUTOFLINE inline void keep_read_numbers(int16_t count) {
+    Scan& s = sc();
+    const int16_t values[] = {s.I1, s.I2, s.I3, s.I4, s.I5, s.I6, s.I7, s.I8, s.I9};
+    s.read_kept = true;
+    s.read_count = static_cast<uint8_t>(count > 0 ? count : 0);
+    for (int i = 0; i < s.read_count && i < 9; ++i) s.read_fields[i] = {false, values[i], nullptr, 0};
+}
+
 // Numbers straight into I1 to I9, as they are converted.
 struct IntoI : Drop {
     void number(int i, uint32_t v) {
@@ -191,6 +216,7 @@ template <Format F, bool CountInI3 = false>
 inline int16_t number_fields(int code, const char* name, int need) {
     IntoI into;
     int16_t count = read_seq<F>(into, code, need, [&] { return read_slow<F>(into, code, name, need); });
+    if constexpr (parser_build) keep_read_numbers(count);
     if constexpr (CountInI3) sc().I3 = count;
     return count;
 }
@@ -227,6 +253,7 @@ inline auto row_fields() {
     set_white(row.word_class);
     Payload<row.format, size> got;
     read_payload<!counter_build>(got, row.code, row.name, row.need);
+    if constexpr (parser_build) keep_read(got);
     return got;
 }
 
