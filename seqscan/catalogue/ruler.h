@@ -9,7 +9,7 @@ void RULER();
 
 // clang-format off
 inline constexpr Assigned ruler_codes[] = {
-    // code  handlername     kind         role             fields
+    // code  handler name     kind         role             fields
     {0x5B, RULER, "RULER", Kind::Ruler, Role::RulerLine, "image1:text image2:text"},
 };
 // clang-format on
