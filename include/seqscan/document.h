@@ -27,12 +27,34 @@
 #include <cstddef>
 #include <cstdint>
 
+// What the library exports: the names of this header and of the C
+// interface <seqscan/seqscan.h>, and nothing else.  The library is built
+// with every other name hidden, so that a program's own names never meet
+// the library's inner ones, in the static library or the shared one.  On
+// Windows a program that links the DLL defines SEQSCAN_SHARED (the CMake
+// package's seqscan::shared does), so that the names are imported.
+#ifndef SEQSCAN_API
+#if defined(_WIN32) || defined(__CYGWIN__)
+#if defined(SEQSCAN_BUILDING)
+#define SEQSCAN_API __declspec(dllexport)
+#elif defined(SEQSCAN_SHARED)
+#define SEQSCAN_API __declspec(dllimport)
+#else
+#define SEQSCAN_API
+#endif
+#elif defined(__GNUC__)
+#define SEQSCAN_API __attribute__((visibility("default")))
+#else
+#define SEQSCAN_API
+#endif
+#endif
+
 namespace seqscan {
 
 inline constexpr int version_major = 1;
 inline constexpr int version_minor = 1;
 inline constexpr int version_patch = 0;
-const char* version();  // "1.1.0"
+SEQSCAN_API const char* version();  // "1.1.0"
 
 // What a run of text stands for.  Every kind has bytes, so that a reader
 // that only wants the text may join the runs as they come.
@@ -98,7 +120,7 @@ struct Problem {
 
 // What a program does with a document: each function is called in
 // document order, and does nothing unless overridden.
-class Reader {
+class SEQSCAN_API Reader {
 public:
     virtual ~Reader() = default;
     virtual void text(const Text&) {}
@@ -117,8 +139,8 @@ struct Result {
 // read, or a malformed document, is a fatal error: Reader::fatal, then
 // ok false.  An exception thrown by the Reader leaves the read through
 // its caller, the library ready for the next read.
-Result read_file(const char* path, Reader& reader);
-Result read_fd(int fd, const char* name, Reader& reader);
-Result read_memory(const void* data, size_t size, Reader& reader);
+SEQSCAN_API Result read_file(const char* path, Reader& reader);
+SEQSCAN_API Result read_fd(int fd, const char* name, Reader& reader);
+SEQSCAN_API Result read_memory(const void* data, size_t size, Reader& reader);
 
 }  // namespace seqscan
