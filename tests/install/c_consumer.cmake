@@ -34,6 +34,12 @@ if(WERROR)
 endif()
 separate_arguments(cflags UNIX_COMMAND "${CFLAGS}")
 separate_arguments(ldflags UNIX_COMMAND "${LDFLAGS}")
+# clang links the C++ part of the sanitizers' runtime, which the library
+# needs, only when asked to for a C program, and the C++ runtime under it.
+if(CFLAGS MATCHES "-fsanitize" AND CC MATCHES "clang")
+  list(APPEND ldflags -fsanitize-link-c++-runtime -lstdc++)
+endif()
+list(JOIN ldflags " " ldflags_text)
 set(ENV{GCOV_PREFIX} ${WORK}/gcov)
 
 function(run_checked what)
@@ -48,7 +54,7 @@ list(JOIN warnings " " warning_flags)
 run_checked("configuring the C program with find_package"
   ${CMAKE_COMMAND} -S ${program} -B ${WORK}/cmake -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix}
   -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_C_COMPILER=${CC} "-DCMAKE_C_FLAGS=${CFLAGS} ${warning_flags}"
-  "-DCMAKE_EXE_LINKER_FLAGS=${LDFLAGS}" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+  "-DCMAKE_EXE_LINKER_FLAGS=${ldflags_text}" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
 run_checked("building the C program with find_package" ${CMAKE_COMMAND} --build ${WORK}/cmake)
 set(builds ${WORK}/cmake/events_c)
 
