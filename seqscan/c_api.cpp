@@ -180,12 +180,6 @@ seqscan_parser* seqscan_parser_new(const seqscan_callbacks* callbacks, size_t si
     seqscan_parser* parser = new (std::nothrow) seqscan_parser{};
     if (!parser) return nullptr;
     std::memcpy(&parser->callbacks, callbacks, size);
-    try {
-        parser->values.reserve(64);
-    } catch (const std::bad_alloc&) {
-        delete parser;
-        return nullptr;
-    }
     return parser;
 }
 
