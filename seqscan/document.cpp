@@ -541,6 +541,22 @@ void begin(State& s, Open&& open) {
     }
 }
 
+// Where a read stopped at event e stands: through e, so that nothing past
+// it has been handed over.  A warning comes before its sequence's event,
+// and a text a sequence stands for after it.
+uint64_t stopped_at(const State& s, const Event& e) {
+    switch (e.type) {
+        case EventType::Text:
+            if (e.text.kind == TextKind::Bytes || e.text.kind == TextKind::LineEnd ||
+                e.text.kind == TextKind::Backspace)
+                return e.text.offset + e.text.size;
+            return doc_offset(s.in_pos);
+        case EventType::Sequence: return e.sequence.offset + e.sequence.size;
+        case EventType::Warning: return e.problem.offset;
+        default: return 0;
+    }
+}
+
 // Hands the queued events to the Reader; false when it asked to stop.
 bool deliver(State& s) {
     Reader& r = *s.reader;
@@ -557,7 +573,7 @@ bool deliver(State& s) {
         if (r.stop_asked() && e.type != EventType::End && e.type != EventType::Fatal) {
             s.taken = s.queued;
             s.status = Status::Stopped;
-            s.size = doc_offset(s.in_pos);
+            s.size = stopped_at(s, e);
             s.over = true;
             return false;
         }

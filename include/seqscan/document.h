@@ -45,12 +45,34 @@
 #include <cstddef>
 #include <cstdint>
 
+// What the library exports: the names of this header and of the C
+// interface <seqscan/seqscan.h>, and nothing else.  The library is built
+// with every other name hidden, so that a program's own names never meet
+// the library's inner ones, in the static library or the shared one.  On
+// Windows a program that links the DLL defines SEQSCAN_SHARED (the CMake
+// package's seqscan::shared does), so that the names are imported.
+#ifndef SEQSCAN_API
+#if defined(_WIN32) || defined(__CYGWIN__)
+#if defined(SEQSCAN_BUILDING)
+#define SEQSCAN_API __declspec(dllexport)
+#elif defined(SEQSCAN_SHARED)
+#define SEQSCAN_API __declspec(dllimport)
+#else
+#define SEQSCAN_API
+#endif
+#elif defined(__GNUC__)
+#define SEQSCAN_API __attribute__((visibility("default")))
+#else
+#define SEQSCAN_API
+#endif
+#endif
+
 namespace seqscan {
 
 inline constexpr int version_major = 1;
 inline constexpr int version_minor = 2;
 inline constexpr int version_patch = 0;
-const char* version();  // "1.1.0"
+SEQSCAN_API const char* version();  // "1.2.0"
 
 // Every assigned code, by the name its messages carry: code::BOLD,
 // code::FILE_ID.  Codes 0x00 and 0x01 are reserved; every other code is
@@ -313,7 +335,7 @@ struct CodeInfo {
     Role role;
     const char* fields;
 };
-CodeInfo code_info(uint8_t code);
+SEQSCAN_API CodeInfo code_info(uint8_t code);
 
 // What a run of text stands for.  Every kind has bytes, so that a reader
 // that only wants the text may join the runs as they come.
@@ -359,7 +381,7 @@ struct Value {
 enum class Block : uint8_t { None, Opened, Closed };
 
 // The role of the block sequence of environment `env` (0 to 15).
-Role environment_role(int env);
+SEQSCAN_API Role environment_role(int env);
 
 // Where the lister shows a description: among the text, or on a line of its own.
 enum class Placement : uint8_t { Inline, Alone };
@@ -428,7 +450,7 @@ struct Problem {
 // What a program does with a document: each function is called in
 // document order, and does nothing unless overridden.  Any of them may
 // call stop() to end the read there.
-class Reader {
+class SEQSCAN_API Reader {
 public:
     virtual ~Reader() = default;
     virtual void start(const DocumentStart&) {}
@@ -473,7 +495,7 @@ struct Event {
 
 // A reader of documents, one at a time.  Made once, used for any number
 // of documents; not copied.
-class Parser {
+class SEQSCAN_API Parser {
 public:
     Parser();
     ~Parser();
@@ -492,8 +514,9 @@ public:
 
     // Pull: open a document, then take its events one at a time.  next
     // yields nullptr once the document has ended (after its End event, or
-    // after its Fatal event; the Start event comes first); result then says how it ended.  A document
-    // that cannot be opened yields its Fatal event first.
+    // after its Fatal event); result then says how it ended.  The Start
+    // event comes first, once the document is open; a document that cannot
+    // be opened yields only its Fatal event.
     void open_file(const char* path);
     void open_fd(int fd, const char* name);
     void open_memory(const void* data, size_t size, const char* name);
@@ -519,9 +542,9 @@ private:
 // thread first reads, and kept until it ends), as Parser::read_file,
 // read_fd and read_memory read.  read_memory's messages call the
 // document "memory".
-Result read_file(const char* path, Reader& reader);
-Result read_fd(int fd, const char* name, Reader& reader);
-Result read_memory(const void* data, size_t size, Reader& reader);
-Result read_memory(const void* data, size_t size, const char* name, Reader& reader);
+SEQSCAN_API Result read_file(const char* path, Reader& reader);
+SEQSCAN_API Result read_fd(int fd, const char* name, Reader& reader);
+SEQSCAN_API Result read_memory(const void* data, size_t size, Reader& reader);
+SEQSCAN_API Result read_memory(const void* data, size_t size, const char* name, Reader& reader);
 
 }  // namespace seqscan

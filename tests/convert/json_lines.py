@@ -92,10 +92,12 @@ class JsonLines(unittest.TestCase):
                 got, events = self.events(doc)
                 ok = got.returncode == 0
                 self.assertEqual(events[0], {"type": "document", "name": doc, "charset": "CP437"})
-                self.assertEqual(events[-1], {"type": "end", "ok": ok, "size": os.path.getsize(doc)})
-                self.assertEqual([e["type"] for e in events].count("document"), 1)
                 fatal = [i for i, e in enumerate(events) if e["type"] == "fatal"]
                 self.assertEqual(fatal, [] if ok else [len(events) - 2])
+                # A failed read stopped at the sequence at fault.
+                size = os.path.getsize(doc) if ok else events[fatal[0]]["offset"]
+                self.assertEqual(events[-1], {"type": "end", "ok": ok, "size": size})
+                self.assertEqual([e["type"] for e in events].count("document"), 1)
 
     def test_the_events_cover_the_bytes_of_the_document_in_order(self):
         for name, doc in self.valid_documents() + self.malformed_documents():

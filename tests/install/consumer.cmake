@@ -1,8 +1,10 @@
 # The reading library for other programs: cmake --install into a fresh
 # prefix, which is then moved (the package and the .pc find the prefix
 # from their own place), and the program of tests/install/consumer built
-# against it twice, as a user builds it: with find_package(seqscan), and
-# with the compiler and `pkg-config --cflags --libs seqscan`.  Both builds
+# against it, as a user builds it: with find_package(seqscan) (the static
+# library), with the compiler and `pkg-config --cflags --libs seqscan`
+# (the shared one) and, where the build links statically, with
+# `pkg-config --static` and -static.  Every build
 # write the same events of each sample, those of
 # tests/install/consumer/expected/NAME.jsonl, and the same fatal event for
 # a file that cannot be opened; with seqconv in the build, its JSON Lines
@@ -12,7 +14,9 @@
 #   -DCXX=the build's C++ compiler -DCXXFLAGS, -DLDFLAGS=the build's own
 #   compiler and linker flags (sanitizers, coverage), which its library needs
 #   -DBUILD_TYPE=the build's CMAKE_BUILD_TYPE -DWERROR=ON when warnings are errors
-#   -DVERSION=the project's version -DSEQCONV=seqconv, when the build has it
+#   -DVERSION=the project's version -DMAJOR=its major version -DSEQCONV=seqconv, when the build has it
+#   -DLIBDIR=the build's CMAKE_INSTALL_LIBDIR -DREADELF=readelf, when found
+#   -DFULLY_STATIC=ON when the build links programs with -static
 include(${CMAKE_CURRENT_LIST_DIR}/sample.cmake)
 if(NOT PKGCONFIG)
   message("SKIPPED: pkg-config is not installed")
@@ -87,8 +91,27 @@ endif()
 separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
 file(MAKE_DIRECTORY ${WORK}/pkg-config)
 set(with_pkg_config ${WORK}/pkg-config/events)
+# pkg-config links the shared library, which the program finds through
+# its run path.
 run_checked("building the consumer with pkg-config (${pc_flags})"
-  ${CXX} ${cxxflags} ${warnings} -std=c++17 ${consumer}/main.cpp ${pc_flags} ${ldflags} -o ${with_pkg_config})
+  ${CXX} ${cxxflags} ${warnings} -std=c++17 ${consumer}/main.cpp ${pc_flags} ${ldflags}
+  -Wl,-rpath,${prefix}/${LIBDIR} -o ${with_pkg_config})
+execute_process(COMMAND ${READELF} -d ${with_pkg_config} OUTPUT_VARIABLE dynamic)
+if(READELF AND NOT dynamic MATCHES "NEEDED[^\n]*libseqscan\\.so\\.${MAJOR}]")
+  message(FATAL_ERROR "the consumer built with pkg-config does not need libseqscan.so.${MAJOR}:\n${dynamic}")
+endif()
+set(builds ${with_cmake} ${with_pkg_config})
+# With --static, and linked statically (where the build can link so), it
+# holds the static library and needs no library at all.
+if(FULLY_STATIC)
+  execute_process(COMMAND ${PKGCONFIG} --static --cflags --libs seqscan OUTPUT_VARIABLE static_flags
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  separate_arguments(static_flags UNIX_COMMAND "${static_flags}")
+  set(with_static ${WORK}/pkg-config/events-static)
+  run_checked("building the consumer with pkg-config --static (${static_flags})"
+    ${CXX} ${cxxflags} ${warnings} -std=c++17 -static ${consumer}/main.cpp ${static_flags} ${ldflags} -o ${with_static})
+  list(APPEND builds ${with_static})
+endif()
 
 # What each build writes, in OUT; its exit status must be STATUS.
 function(events program status out)
@@ -108,9 +131,12 @@ set(samples letter report formletter rulers)
 set(all "")
 foreach(name ${samples})
   events(${with_cmake} 0 ${WORK}/${name}.cmake.jsonl ${SOURCE}/examples/${name})
-  events(${with_pkg_config} 0 ${WORK}/${name}.pkg-config.jsonl ${SOURCE}/examples/${name})
   same_file(${WORK}/${name}.cmake.jsonl ${consumer}/expected/${name}.jsonl "the events of ${name} are not those expected")
-  same_file(${WORK}/${name}.cmake.jsonl ${WORK}/${name}.pkg-config.jsonl "the two builds see ${name} apart")
+  foreach(program ${builds})
+    get_filename_component(build_name ${program} NAME)
+    events(${program} 0 ${WORK}/${name}.${build_name}.jsonl ${SOURCE}/examples/${name})
+    same_file(${WORK}/${name}.cmake.jsonl ${WORK}/${name}.${build_name}.jsonl "the builds see ${name} apart")
+  endforeach()
   file(READ ${consumer}/expected/${name}.jsonl text)
   string(APPEND all "${text}")
 endforeach()
@@ -120,7 +146,7 @@ list(TRANSFORM samples PREPEND ${SOURCE}/examples/ OUTPUT_VARIABLE paths)
 events(${with_cmake} 0 ${WORK}/all.jsonl ${paths})
 same_file(${WORK}/all.jsonl ${WORK}/expected-all.jsonl "the samples read in one run are not those read apart")
 # A file that cannot be opened is the one fatal event, and exit status 1.
-foreach(program ${with_cmake} ${with_pkg_config})
+foreach(program ${builds})
   events(${program} 1 ${WORK}/missing.jsonl ${WORK}/missing)
   file(READ ${WORK}/missing.jsonl text)
   if(NOT text STREQUAL "{\"type\":\"fatal\",\"offset\":0,\"message\":\"${WORK}/missing: can't open\"}\n")

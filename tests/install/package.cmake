@@ -1,9 +1,8 @@
 # cpack -G DEB: the Debian package is built, its control fields are filled
 # in, it holds the programs, the manual pages, the copyright file and the
-# reading library under /usr, and the programs unpacked from it run.
+# reading library (static and shared) under /usr, and the programs unpacked from it run.
 #   -DBUILD=build folder -DSOURCE=source folder -DWORK=scratch folder
 #   -DCPACK=cpack -DDPKGDEB=dpkg-deb -DVERSION=the project's version
-#   -DSTATIC=ON when the programs are linked statically (and need no library)
 #   -DARCH=the package's architecture, when the build names it (a cross build)
 #   -DLIBDIR=the build's CMAKE_INSTALL_LIBDIR -DCONFIG=its CMAKE_BUILD_TYPE, in lower case
 #   -DSEQCONV=seqconv when it is built
@@ -29,10 +28,8 @@ function(field name)
   endif()
   set(${name} "${value}" PARENT_SCOPE)
 endfunction()
-set(fields Package Version Architecture Maintainer Section Priority Description)
-if(NOT STATIC)
-  list(APPEND fields Depends)
-endif()
+# The programs may be static, but the shared library needs the C library.
+set(fields Package Version Architecture Maintainer Section Priority Description Depends)
 foreach(name ${fields})
   field(${name})
 endforeach()
@@ -42,7 +39,7 @@ endif()
 if(ARCH AND NOT Architecture STREQUAL ARCH)
   message(FATAL_ERROR "Architecture: ${Architecture}, expected ${ARCH}")
 endif()
-if(NOT STATIC AND NOT Depends MATCHES "libc6")
+if(NOT Depends MATCHES "libc6")
   message(FATAL_ERROR "Depends: ${Depends} (no libc6)")
 endif()
 if(NOT Description MATCHES "\n .*seqcount.*seqshow")
@@ -65,7 +62,8 @@ if(NOT CONFIG)
   set(CONFIG noconfig)
 endif()
 set(cmakedir usr/${LIBDIR}/cmake/seqscan)
-set(expected usr/bin/seqcount usr/bin/seqshow usr/include/seqscan/document.h ${cmakedir}/seqscanConfig.cmake
+set(expected usr/bin/seqcount usr/bin/seqshow usr/include/seqscan/document.h usr/include/seqscan/seqscan.h
+             usr/${LIBDIR}/libseqscan.so.${VERSION} ${cmakedir}/seqscanConfig.cmake
              ${cmakedir}/seqscanConfigVersion.cmake ${cmakedir}/seqscanTargets-${CONFIG}.cmake
              ${cmakedir}/seqscanTargets.cmake usr/${LIBDIR}/libseqscan.a usr/${LIBDIR}/pkgconfig/seqscan.pc
              usr/share/doc/seqscan/copyright usr/share/man/man1/seqcount.1 usr/share/man/man1/seqshow.1)

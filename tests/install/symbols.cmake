@@ -1,0 +1,66 @@
+# The shared library exports the public names and nothing else: every
+# name `nm -D --defined-only` lists is one of <seqscan/document.h>, in
+# namespace seqscan but not seqscan::core (its functions, and the type
+# information of its Reader, which a program's own readers derive from),
+# or a function of the C interface <seqscan/seqscan.h>, seqscan_...; and
+# every function either header marks SEQSCAN_API is among them.
+#   -DNM=nm -DLIBRARY=the shared library -DSOURCE=source folder
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${NM} -D --defined-only --demangle ${LIBRARY} RESULT_VARIABLE status
+                OUTPUT_VARIABLE listing ERROR_VARIABLE messages)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${NM} -D ${LIBRARY} failed (${status}):\n${messages}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(names "")
+set(foreign "")
+foreach(line ${lines})
+  # "ADDRESS TYPE NAME"; the name may hold blanks ("typeinfo for ...").
+  if(NOT line MATCHES "^[0-9a-fA-F]* *[A-Za-z] (.+)$")
+    continue()
+  endif()
+  set(name "${CMAKE_MATCH_1}")
+  list(APPEND names "${name}")
+  if(name MATCHES "^((typeinfo|typeinfo name|vtable) for )?seqscan::core::")
+    list(APPEND foreign "${name}")
+  elseif(NOT name MATCHES "^((typeinfo|typeinfo name|vtable) for )?seqscan::[A-Za-z_]" AND NOT name MATCHES
+                                                                                            "^seqscan_[a-z_]+$")
+    list(APPEND foreign "${name}")
+  endif()
+endforeach()
+if(foreign)
+  list(JOIN foreign "\n  " foreign)
+  message(FATAL_ERROR "${LIBRARY} exports names that are not public:\n  ${foreign}")
+endif()
+
+# What the headers declare: `SEQSCAN_API type name(` in each.
+set(wanted "")
+file(READ ${SOURCE}/include/seqscan/seqscan.h c_header)
+string(REGEX MATCHALL "SEQSCAN_API [^(;]*[ *](seqscan_[a-z_]+)\\(" found "${c_header}")
+foreach(declaration ${found})
+  string(REGEX REPLACE ".*[ *](seqscan_[a-z_]+)\\($" "\\1" name "${declaration}")
+  list(APPEND wanted "${name}")
+endforeach()
+file(READ ${SOURCE}/include/seqscan/document.h cxx_header)
+string(REGEX MATCHALL "SEQSCAN_API [^(;]*[ *]([a-z_]+)\\(" found "${cxx_header}")
+foreach(declaration ${found})
+  string(REGEX REPLACE ".*[ *]([a-z_]+)\\($" "\\1" name "${declaration}")
+  list(APPEND wanted "seqscan::${name}(")
+endforeach()
+list(APPEND wanted "typeinfo for seqscan::Reader")
+if(NOT "seqscan_parser_new" IN_LIST wanted OR NOT "seqscan::read_file(" IN_LIST wanted)
+  message(FATAL_ERROR "the headers' declarations were not found: ${wanted}")
+endif()
+foreach(name ${wanted})
+  set(seen OFF)
+  foreach(exported ${names})
+    string(FIND "${exported}" "${name}" at)
+    if(exported STREQUAL name OR at EQUAL 0)
+      set(seen ON)
+    endif()
+  endforeach()
+  if(NOT seen)
+    message(FATAL_ERROR "${LIBRARY} does not export ${name}, which a public header declares")
+  endif()
+endforeach()
+message(STATUS "${LIBRARY} exports:\n  ${names}")
