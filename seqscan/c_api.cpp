@@ -424,6 +424,7 @@ seqscan_parser* seqscan_parser_new(const seqscan_callbacks* callbacks, size_t si
     if (!callbacks || size < first_callbacks_size || size > sizeof(seqscan_callbacks)) return nullptr;
     seqscan_parser* parser = new (std::nothrow) seqscan_parser{};  // (its Parser's buffers with it)
     if (!parser) return nullptr;
+    parser->cpp.set_listing(true);  // the C events carry the lister's view
     std::memcpy(&parser->callbacks, callbacks, size);
     return parser;
 }

@@ -60,6 +60,7 @@ int16_t ENVCHANG(int n) {
 
 void PUTALONE(const char* text) {
     if (!showing()) return;
+    if constexpr (parser_build) sc().shown_alone = true;
     put("\r\n[", 3);
     put_text(text);
     put("]\r\n", 3);
@@ -67,6 +68,7 @@ void PUTALONE(const char* text) {
 
 void PUTSEQ(const char* text) {
     if (!showing()) return;
+    if constexpr (parser_build) sc().shown_alone = false;
     put_byte('[');
     put_text(text);
     put_byte(']');

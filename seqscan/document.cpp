@@ -73,6 +73,8 @@ struct Parser::State : Scan {
     int own_fd = -1;  // a file the parser opened, closed when the read ends
     const char* name = "";
     const CopyKernel* kernels = &pick_copy();
+    bool direct_text = false;  // text runs go to the Reader as they are read
+    bool listing = false;      // the lister's view: each sequence's description, listing and values
 
     // The sequence being read.
     uint64_t seq_at = 0;
@@ -188,10 +190,12 @@ bool spill(const char* p, size_t n) {
     return true;
 }
 
+// The next event of the queue, of `type`; its member of that type is
+// the caller's to fill whole (the rest is left as it was, not cleared:
+// an event is some hundreds of bytes, and most are text runs).
 Event& queue_event(State& s, EventType type) {
     Event& e = s.queue[std::min(s.queued, most_queued - 1)];  // (a step queues no more)
     s.queued = std::min(s.queued + 1, most_queued);
-    e = {};
     e.type = type;
     return e;
 }
@@ -223,14 +227,32 @@ void warned(WarnKind kind, const char* text, size_t n) {
 
 // A text run, with where it stands: the history header is the text from
 // FILE_ID to TOP, which the word counter leaves out.
-void queue_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t at) {
-    Text& t = queue_event(s, EventType::Text).text;
+void fill_text(const State& s, Text& t, TextKind kind, const char* bytes, size_t n, uint64_t at) {
     t = {kind, bytes, n, at, s.FORMATTE && !s.INBODY, -1, Role::Unassigned, 0};
     if (s.open_depth > 0) {
         t.block = s.open_stack[s.open_depth - 1];
         t.block_role = environment_role(t.block);
         for (int k = 0; k < s.open_depth; ++k)
             t.open_blocks = static_cast<uint16_t>(t.open_blocks | 1u << s.open_stack[k]);
+    }
+}
+
+void queue_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t at) {
+    fill_text(s, queue_event(s, EventType::Text).text, kind, bytes, n, at);
+}
+
+// A text run of the document's own, or a line end or a backspace: handed
+// to the Reader at once where it reads as the step goes (a push read, and
+// a fed one: neither ever takes such a run back), else queued.
+void emit_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t at) {
+    if (!s.direct_text) return queue_text(s, kind, bytes, n, at);
+    Text t;
+    fill_text(s, t, kind, bytes, n, at);
+    s.reader->text(t);
+    if (s.reader->stop_asked()) {
+        s.status = Status::Stopped;
+        s.size = at + n;
+        s.over = true;
     }
 }
 
@@ -342,7 +364,7 @@ void build_fields(State& st, Sequence& s) {
 // are on); the ruler's first frame, its two images its values.
 void describe(State& st, Sequence& s, const char* listing, size_t n) {
     std::string_view l(listing, n);
-    s.placement = l.starts_with("\r\n[") ? Placement::Alone : Placement::Inline;
+    s.placement = st.shown_alone ? Placement::Alone : Placement::Inline;
     l.remove_prefix(std::min(s.placement == Placement::Alone ? size_t{3} : size_t{1}, n));
     if (s.code == ruler) {
         size_t close = l.find(desc_after);
@@ -369,6 +391,7 @@ void read_sequence(State& st, const uint8_t* escape) {
     st.spilled_n = 0;
     st.value_count = 0;
     st.read_kept = false;
+    st.shown_alone = false;
     st.read_count = 0;
     st.ISWHITE = 0;
     int16_t env_before[16];
@@ -379,6 +402,7 @@ void read_sequence(State& st, const uint8_t* escape) {
 
     // (An escape with no code byte after it has ended the read in its handler.)
     Sequence& s = queue_event(st, EventType::Sequence).sequence;
+    s = {};
     s.code = static_cast<uint8_t>(code);
     s.name = code_names[s.code];
     s.offset = st.seq_at;
@@ -392,12 +416,16 @@ void read_sequence(State& st, const uint8_t* escape) {
                 track_block(st, j, st.ENV[j] != 0);
             }
     // What the handler wrote, all of it in the spill.
-    out_flush();
-    s.listing = st.spilled;
-    s.listing_size = st.spilled_n;
-    describe(st, s, st.spilled, st.spilled_n);
-    s.values = st.values;
-    s.value_count = st.value_count;
+    if (st.listing) {
+        out_flush();
+        s.listing = st.spilled;
+        s.listing_size = st.spilled_n;
+        describe(st, s, st.spilled, st.spilled_n);
+        s.values = st.values;
+        s.value_count = st.value_count;
+    } else {
+        s.listing = s.description = "";
+    }
     const CodeInfo& info = code_specs()[s.code].info;
     s.kind = info.kind;
     s.role = info.role;
@@ -416,6 +444,7 @@ void read_sequence(State& st, const uint8_t* escape) {
 // The end of a document read whole: the blocks still open there.
 void queue_end(State& s) {
     DocumentEnd& end = queue_event(s, EventType::End).end;
+    end = {};
     end.size = doc_offset(s.in_pos);
     for (int j = 0; j < 16; ++j)
         if (s.ENV[j]) {
@@ -467,16 +496,16 @@ bool step(State& s) {
         const uint8_t* p = s.in_pos;
         if (*p != '\n' && *p != '\b' && *p != escape_byte) {
             const uint8_t* q = s.kernels->find(p, s.in_end);
-            queue_text(s, TextKind::Bytes, reinterpret_cast<const char*>(p), static_cast<size_t>(q - p), doc_offset(p));
             s.in_pos = q;
+            emit_text(s, TextKind::Bytes, reinterpret_cast<const char*>(p), static_cast<size_t>(q - p), doc_offset(p));
             return true;
         }
         unit = p;
         ++s.in_pos;
         if (*p == '\n')
-            queue_text(s, TextKind::LineEnd, "\n", 1, doc_offset(p));
+            emit_text(s, TextKind::LineEnd, "\n", 1, doc_offset(p));
         else if (*p == '\b')
-            queue_text(s, TextKind::Backspace, "\b", 1, doc_offset(p));
+            emit_text(s, TextKind::Backspace, "\b", 1, doc_offset(p));
         else
             read_sequence(s, p);
         return true;
@@ -507,7 +536,7 @@ void close_own(State& s) {
 void reset(State& s, State::Way way, Reader* reader, const char* name) {
     close_own(s);
     scan_reset();
-    s.SHOWSEQS = 1;
+    s.SHOWSEQS = s.listing ? 1 : 0;  // the handlers describe only for a Reader that wants it
     s.SHOWTEXT = 0;
     out_reset();
     s.out_sink = spill;
@@ -525,6 +554,7 @@ void reset(State& s, State::Way way, Reader* reader, const char* name) {
     s.status = Status::Done;
     s.size = 0;
     s.name = name;
+    s.direct_text = reader != nullptr;
     if (reader) reader->clear_stop();
     open_doc(-1, name);  // no stream is left of the read before, should the open fail
 }
@@ -609,7 +639,7 @@ Result push(State& s, Reader& r, const char* name, Open&& open) {
     } idle{s};
     reset(s, State::Way::Push, &r, name);
     begin(s, open);
-    while (deliver(s) && !s.over) step(s);
+    while ((s.queued == 0 || deliver(s)) && !s.over) step(s);
     return result_of(s);
 }
 
@@ -694,6 +724,8 @@ const Event* Parser::next() {
 
 Result Parser::result() const { return result_of(*state_); }
 
+void Parser::set_listing(bool on) { state_->listing = on; }
+
 void Parser::start_feed(const char* name, Reader& r) {
     State& s = *state_;
     if (s.way != State::Way::None && !s.over && s.way != State::Way::Pull) {
@@ -723,7 +755,7 @@ void compact(State& s) {
 // Steps while the bytes hold whole steps, handing their events over.
 void run_fed(State& s) {
     while (!s.over && step(s))
-        if (!deliver(s)) return;
+        if (s.queued != 0 && !deliver(s)) return;
     deliver(s);
 }
 
@@ -787,6 +819,7 @@ Result on_thread_parser(Read&& read) {
     std::unique_ptr<Parser> p;
     if (thread_parsers.idle.empty()) {
         p = std::make_unique<Parser>();
+        p->set_listing(true);  // today's callers have the lister's view
     } else {
         p = std::move(thread_parsers.idle.back());
         thread_parsers.idle.pop_back();

@@ -88,6 +88,7 @@ struct Scan {
         size_t len;
     };
     bool read_kept;
+    bool shown_alone;  // its description was shown on a line of its own
     uint8_t read_count;
     ReadField read_fields[9];
 

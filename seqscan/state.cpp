@@ -57,6 +57,7 @@ Scan::Scan()
       warn_sink(nullptr),
       keep_values(nullptr),
       read_kept(false),
+      shown_alone(false),
       read_count(0),
       fatal_kind(FatalKind::Other),
       fatal_errno(0) {

@@ -386,6 +386,10 @@ SEQSCAN_API Role environment_role(int env);
 // Where the lister shows a description: among the text, or on a line of its own.
 enum class Placement : uint8_t { Inline, Alone };
 
+// One sequence.  Its description, listing, values and placement are the
+// lister's view of it, there only when the parser was asked for them
+// (Parser::set_listing; the free functions ask): else the texts are empty
+// and there are no values.
 struct Sequence {
     uint8_t code;
     const char* name;  // the name its messages carry: "BOLD", "FILE_ID"; "INVALID", "RESERVED"
@@ -501,6 +505,13 @@ public:
     ~Parser();
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;
+
+    // The lister's view of each sequence, its description, listing and
+    // values (Sequence::description, listing, values, placement), for the
+    // reads that start after: made only when asked, as making them costs
+    // more than reading the sequence.  Off when a parser is made; the free
+    // functions read with it on.
+    void set_listing(bool on);
 
     // Push: a document from a file, from a descriptor left open (its name
     // is the one messages carry), or from memory (data may be nullptr when

@@ -262,8 +262,10 @@ template <const Describe& D, Shown How, class... Values>
 SEQSCAN_INLINE void show_desc(const Values&... values) {
     static_assert(sizeof...(Values) >= D.slots, "a description has more slots than its handler passes values");
     if (!showing()) return;
-    if constexpr (parser_build)
+    if constexpr (parser_build) {
+        sc().shown_alone = How == Alone;
         if (sc().keep_values) keep_desc_values<D>(values...);
+    }
     const Arg args[sizeof...(Values) + 1] = {Arg(values)..., Arg(0)};
     constexpr size_t open = frame_len(How);
     if constexpr (!D.texts && D.most <= most_desc) {

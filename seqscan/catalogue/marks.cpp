@@ -90,9 +90,11 @@ void SOFTSPAC() {
         stream.done();
         GETEND(0x02, "SOFTSPACE");  // a payload cut short ends the run here
     }
+    int dots = ((high & 0xFE) << 6) + (low >> 1);
+    if constexpr (parser_build) keep_read_value(dots);
     if (!showing()) return;
     static constexpr Describe desc = "SOFTSPACE %d DOTS";
-    show_desc<desc, Inline>(((high & 0xFE) << 6) + (low >> 1));
+    show_desc<desc, Inline>(dots);
 }
 
 // A soft line end counts a line once the body has begun, and stands for a

@@ -113,13 +113,15 @@ size_t draw_image(const uint8_t* rec) {
 
 // Reads one record, checks it, and, where the lister shows it, draws it
 // and writes it.  In seqcount nothing shows the image, so there it is not
-// drawn.
+// drawn; the reader keeps it as the sequence's field.
 template <bool ThenMark>
 void draw_record() {
     uint8_t kept[rec_bytes];
     const uint8_t* rec = read_record(kept);
-    if (!showing()) return;
+    if (!showing() && !parser_build) return;
     size_t len = draw_image(rec);
+    if constexpr (parser_build) keep_read_text(sc().SEQ, len);
+    if (!showing()) return;
     if (ThenMark) PUTALONE("RULER LINE");
     put(sc().SEQ, len);
     put("\r\n", 2);

@@ -159,6 +159,22 @@ SEQSCAN_OUTOFLINE void keep_read(const Payload<F, Size>& got) {
             F.conv[i].wide ? long{static_cast<int32_t>(got.number[i])} : long{static_cast<int16_t>(got.number[i])};
     }
 }
+// A value a handler made of raw bytes (a soft space's dots), or a text
+// it drew (a ruler's image, copied, as the next image is drawn where it is).
+SEQSCAN_OUTOFLINE inline void keep_read_value(long value) {
+    Scan& s = sc();
+    s.read_kept = true;
+    if (s.read_count < 9) s.read_fields[s.read_count++] = {false, value, nullptr, 0};
+}
+SEQSCAN_OUTOFLINE inline void keep_read_text(const char* text, size_t len) {
+    Scan& s = sc();
+    s.read_kept = true;
+    if (s.read_count >= 9) return;
+    len = std::min(len, sizeof s.stream_texts[0]);
+    std::memcpy(s.stream_texts[s.read_count], text, len);
+    s.read_fields[s.read_count] = {true, 0, reinterpret_cast<const uint8_t*>(s.stream_texts[s.read_count]), len};
+    ++s.read_count;
+}
 SEQSCAN_OUTOFLINE inline void keep_read_numbers(int16_t count) {
     Scan& s = sc();
     const int16_t values[] = {s.I1, s.I2, s.I3, s.I4, s.I5, s.I6, s.I7, s.I8, s.I9};

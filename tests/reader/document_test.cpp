@@ -215,6 +215,7 @@ struct Whole : Recorder {
 std::vector<std::string> pushed(const std::string& d) {
     Whole w;
     seqscan::Parser p;
+    p.set_listing(true);
     w.ended(p.read_memory(d.data(), d.size(), "doc", w));
     return w.events;
 }
@@ -262,6 +263,7 @@ std::vector<std::string> documents() {
 // parser reads them all in turn.
 TEST(Reader, PushPullAndFeedGiveTheSameEvents) {
     seqscan::Parser p;
+    p.set_listing(true);
     for (const std::string& d : documents()) {
         std::vector<std::string> want = pushed(d);
         EXPECT_EQ(pulled(p, d), want) << d.substr(0, 40);
@@ -290,6 +292,7 @@ TEST(Reader, StopEndsTheReadAndLeavesTheParserReady) {
     } stopper;
     std::string d = doc("ab", mark(0x05), "cd", mark(0x05), "ef");
     seqscan::Parser p;
+    p.set_listing(true);
     seqscan::Result res = p.read_memory(d.data(), d.size(), "doc", stopper);
     EXPECT_EQ(res.status, seqscan::Status::Stopped);
     EXPECT_FALSE(res.ok);
@@ -318,8 +321,8 @@ TEST(Reader, ProblemsHaveAKindAndTheSystemsCause) {
     seqscan::read_file("/nonexistent/letter", missing);
     EXPECT_EQ(missing.seen, (std::vector<std::pair<K, int>>{{K::CannotOpen, ENOENT}}));
     Kinds body;
-    std::string d = doc(mark(0x76), seq(0x21, "3.10 "), seq(0x6B, "1 0 0 0 0"), seq(0x1A, "0 0 0 0 0"), "x",
-                        byte(0x7F), byte(0x05));
+    std::string d = doc(mark(0x76), seq(0x21, "3.10 "), seq(0x6B, "1 0 0 0 0"), seq(0x1A, "0 0 0 0 0"), "x", byte(0x7F),
+                        byte(0x05));
     seqscan::read_memory(d.data(), d.size(), body);
     EXPECT_EQ(body.seen, (std::vector<std::pair<K, int>>{
                              {K::SequenceInBody, 0}, {K::NestedEnvironments, 0}, {K::MissingEscape, 0}}));

@@ -64,9 +64,15 @@ struct Meanings : seqscan::Reader {
     }
 };
 
+// Read with the lister's view (as the free functions read) and without
+// it: the meaning is the same either way.
 std::vector<std::string> meanings(const std::string& d) {
     Meanings m;
     EXPECT_TRUE(seqscan::read_memory(d.data(), d.size(), m).ok);
+    Meanings plain;
+    seqscan::Parser p;
+    EXPECT_TRUE(p.read_memory(d.data(), d.size(), "doc", plain).ok);
+    EXPECT_EQ(plain.seen, m.seen);
     return m.seen;
 }
 
@@ -165,7 +171,8 @@ TEST(Meaning, TheHeadersCodesAreTheCatalogues) {
     int constants = 0;
     while (std::getline(in, line)) {
         std::smatch m;
-        if (!std::regex_search(line, m, std::regex("inline constexpr uint8_t ([A-Z_0-9]+) = (0x[0-9A-F]{2});"))) continue;
+        if (!std::regex_search(line, m, std::regex("inline constexpr uint8_t ([A-Z_0-9]+) = (0x[0-9A-F]{2});")))
+            continue;
         ++constants;
         int value = std::stoi(m[2].str(), nullptr, 16);
         EXPECT_EQ(seqscan::code_info(static_cast<uint8_t>(value)).name, m[1].str()) << line;
