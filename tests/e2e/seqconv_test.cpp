@@ -394,6 +394,27 @@ TEST_F(Seqconv, HtmlEscapesTextTitleAndMetaValues) {
     EXPECT_FALSE(has(r.out, "<img")) << r.out;
 }
 
+TEST_F(Seqconv, TheHeadHoldsTheHistoryDatesAsIsoDates) {
+    // The year as the document holds it, whatever the century; month and day of two digits.
+    const struct {
+        const char* stored;
+        const char* shown;
+    } dates[] = {
+        {" 1987  3  9", "1987-03-09"},
+        {" 2001  2  1", "2001-02-01"},
+        {" 1899 12 31", "1899-12-31"},
+    };
+    for (const auto& d : dates) {
+        std::string input =
+            doc(seq(0x20, "id pdf 1"), seq(0x2A, d.stored), seq(0x2B, d.stored), mark(0x75), TOP, "x\n");
+        Result r = run(runtest::seqconv(), {}, input);
+        EXPECT_EQ(r.status, 0) << d.stored << ": " << r.err;
+        EXPECT_TRUE(has(r.out, "<meta name=\"created\" content=\"" + std::string(d.shown) +
+                                   "\">\n<meta name=\"modified\" content=\"" + d.shown + "\">\n"))
+            << d.stored << ": " << r.out;
+    }
+}
+
 TEST_F(Seqconv, TheTitleIsTheNameWithoutATitleSequence) {
     TempFile in("x\n", "a<b>&c.vel");
     Result r = run(runtest::seqconv(), {in.path()}, "");
