@@ -24,6 +24,7 @@ private:
     void string(const Table& t, const char* p, size_t n);
     void utf8_string(const char* p, size_t n);
     void problem(const char* type, uint64_t offset, const char* message);
+    void field(const seqscan::Field& f);
 
     const Charset& charset_;
     Sink& out_;

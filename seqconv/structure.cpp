@@ -10,23 +10,38 @@ using seqscan::TextKind;
 
 namespace {
 
-constexpr uint8_t first_attr = 0x04;  // ITALIC; BOLD, UNDERLINE, DOUBLE, SUB, SUPER, STRIKEOUT follow
-constexpr uint8_t center_code = 0x13, footnote = 0x1A, table_code = 0x72, level1 = 0x6B, level4 = 0x6E;
-constexpr uint8_t flow_codes[flow_block_count] = {0x42, 0x40, 0x41, 0x45, 0x43, 0x44, 0x46, 0x6F, 0x70, 0x71};
+using seqscan::Field;
+using seqscan::FieldType;
+using seqscan::Kind;
+using seqscan::Role;
 
-int flow_index(uint8_t code) {
-    for (int k = 0; k < flow_block_count; ++k)
-        if (flow_codes[k] == code) return k;
+// The character attributes by role, in the order of the renderings' pieces.
+constexpr Role attr_roles[attr_count] = {Role::Italic,    Role::Bold,        Role::Underline, Role::Double,
+                                         Role::Subscript, Role::Superscript, Role::Strikeout};
+// The blocks that hold paragraphs by role, in the order of the renderings' pieces.
+constexpr Role flow_roles[flow_block_count] = {Role::HeaderBoth, Role::HeaderEven, Role::HeaderOdd, Role::FooterBoth,
+                                               Role::FooterEven, Role::FooterOdd,  Role::Comment,   Role::Appendix,
+                                               Role::Contents,   Role::Figure};
+constexpr Role heading_roles[4] = {Role::Level1, Role::Level2, Role::Level3, Role::Level4};
+
+// The place of `role` in `roles`, or -1.
+template <size_t N>
+int index_of(const Role (&roles)[N], Role role) {
+    for (size_t k = 0; k < N; ++k)
+        if (roles[k] == role) return static_cast<int>(k);
     return -1;
 }
 
-bool is_block(uint8_t code) {
-    return code == footnote || code == table_code || (code >= level1 && code <= level4) || flow_index(code) >= 0;
-}
-
 // The history sequences the head shows: TITLE, then the metas in Head's order.
-constexpr uint8_t title_code = 0x2D;
-constexpr uint8_t meta_codes[Head::meta_count] = {0x2E, 0x2F, 0x30, 0x31, 0x32, 0x2A, 0x2B};
+constexpr Role meta_roles[Head::meta_count] = {Role::Author,         Role::Operator, Role::Distribution, Role::Keywords,
+                                               Role::HistoryComment, Role::Created,  Role::LastModified};
+
+// The field of a sequence by its name and type, or nullptr.
+const Field* field_of(const seqscan::Sequence& s, std::string_view name, FieldType type) {
+    for (size_t k = 0; k < s.field_count; ++k)
+        if (s.fields[k].type == type && name == s.fields[k].name) return &s.fields[k];
+    return nullptr;
+}
 
 // Bytes through a table into memory that holds 16 bytes past the largest result.
 template <class Bad>
@@ -58,7 +73,7 @@ Structure::Structure(const Rendering& r, const Charset& charset, Sink& out, Repo
 void Structure::reset(Context& c, Sink* sink, Container base) {
     c = {};
     c.sink = sink;
-    c.stack[0] = {base, 0};
+    c.stack[0] = {base, Role::Unassigned, 0};
     c.depth = 1;
 }
 
@@ -338,10 +353,8 @@ void Structure::pop(Context& c) {
     Open o = c.stack[c.depth - 1];
     end_inline(c);
     switch (o.type) {
-        case Container::Flow: put_item(c, r_.block_close[flow_index(o.kind)]); break;
-        case Container::Heading:
-            c.sink->put(r_.heading_close[o.kind - level1].data(), r_.heading_close[o.kind - level1].size());
-            break;
+        case Container::Flow: put_item(c, r_.block_close[o.piece]); break;
+        case Container::Heading: c.sink->put(r_.heading_close[o.piece].data(), r_.heading_close[o.piece].size()); break;
         case Container::Table: put_item(c, r_.table_close); break;
         case Container::Note: break;
     }
@@ -349,8 +362,8 @@ void Structure::pop(Context& c) {
     --c.depth;
 }
 
-void Structure::open_block(uint8_t code, long number) {
-    if (code == footnote) {
+void Structure::open_block(Role role, long number) {
+    if (role == Role::Footnote) {
         if (cur_ == &note_) return;
         // The reference stands where the footnote does; its body goes with the page's footnotes.
         begin_content(main_);
@@ -370,15 +383,15 @@ void Structure::open_block(uint8_t code, long number) {
     while (top(c) == Container::Heading || top(c) == Container::Table) pop(c);
     end_inline(c);
     if (c.depth == static_cast<int>(std::size(c.stack))) return;  // never: a block of each kind at most
-    if (code >= level1 && code <= level4) {
-        c.stack[c.depth++] = {Container::Heading, code};
-        put_item(c, r_.heading_open[code - level1]);
-    } else if (code == table_code) {
-        c.stack[c.depth++] = {Container::Table, code};
+    if (int level = index_of(heading_roles, role); level >= 0) {
+        c.stack[c.depth++] = {Container::Heading, role, level};
+        put_item(c, r_.heading_open[level]);
+    } else if (role == Role::Table) {
+        c.stack[c.depth++] = {Container::Table, role, 0};
         put_item(c, r_.table_open);
-    } else {
-        c.stack[c.depth++] = {Container::Flow, code};
-        put_item(c, r_.block_open[flow_index(code)]);
+    } else if (int flow = index_of(flow_roles, role); flow >= 0) {
+        c.stack[c.depth++] = {Container::Flow, role, flow};
+        put_item(c, r_.block_open[flow]);
     }
     c.wrote_item = true;
 }
@@ -394,14 +407,14 @@ void Structure::finish_note() {
 
 // A block closed while blocks opened inside it are open closes them too;
 // a block that is not open is ignored.
-void Structure::close_block(uint8_t code) {
-    if (code == footnote) {
+void Structure::close_block(Role role) {
+    if (role == Role::Footnote) {
         if (cur_ == &note_) finish_note();
         return;
     }
-    auto find = [code](const Context& c) {
+    auto find = [role](const Context& c) {
         for (int k = c.depth - 1; k >= 1; --k)
-            if (c.stack[k].kind == code) return k;
+            if (c.stack[k].role == role) return k;
         return -1;
     };
     if (cur_ == &note_) {
@@ -421,49 +434,62 @@ void Structure::close_block(uint8_t code) {
 // ---------------------------------------------------------------------------
 // Sequences
 
-void Structure::keep_value(Head::Value& v, const seqscan::Value* values, size_t count, uint64_t offset) {
+// A text of the document's character set, its bytes converted, after a
+// comma when the value holds one already; a text that does not fit is
+// left out.
+void Structure::keep_text(Head::Value& v, char*& out, const Field& f, uint64_t offset) {
+    size_t n = std::min(f.size, size_t{255});
+    if (n == 0) return;
+    size_t room = sizeof v.text - static_cast<size_t>(out - v.text);
+    if (room < 2 + n * sizeof(Glyph::utf8) + 16) return;
+    if (out != v.text) {
+        std::memcpy(out, ", ", 2);
+        out += 2;
+    }
+    const auto* p = reinterpret_cast<const uint8_t*>(f.text);
+    out += convert_into(out, value_, p, n, [&](size_t i) { reporter_.bad_byte(offset, p[i]); });
+}
+
+// A history sequence's value as the head shows it: its texts and its
+// lists' items, a comma between two; a date as YYYY-MM-DD.
+void Structure::keep_fields(Head::Value& v, const seqscan::Sequence& s) {
     char* out = v.text;
-    for (size_t k = 0; k < count; ++k) {
-        if (values[k].kind != seqscan::Value::String || values[k].size == 0) continue;
-        if (out != v.text) {
-            std::memcpy(out, ", ", 2);
-            out += 2;
+    for (size_t k = 0; k < s.field_count; ++k) {
+        const Field& f = s.fields[k];
+        switch (f.type) {
+            case FieldType::Text: keep_text(v, out, f, s.offset); break;
+            case FieldType::List:
+                for (size_t i = 0; i < f.item_count; ++i) keep_text(v, out, f.items[i], s.offset);
+                break;
+            case FieldType::Date:
+                if (out == v.text) {
+                    int n = std::snprintf(out, sizeof v.text, "%04d-%02d-%02d", f.date.year, f.date.month, f.date.day);
+                    out += std::min(static_cast<size_t>(n > 0 ? n : 0), sizeof v.text - 1);
+                }
+                break;
+            case FieldType::Number:
+            case FieldType::Flag: break;
         }
-        const auto* p = reinterpret_cast<const uint8_t*>(values[k].text);
-        size_t n = std::min(values[k].size, size_t{255});
-        out += convert_into(out, value_, p, n, [&](size_t i) { reporter_.bad_byte(offset, p[i]); });
     }
     v.size = static_cast<size_t>(out - v.text);
     v.set = true;
 }
 
 void Structure::keep_head(const seqscan::Sequence& s) {
-    if (started_ || !r_.head) return;
-    if (s.code == title_code) return keep_value(head_.title, s.values, s.value_count, s.offset);
-    for (int k = 0; k < Head::meta_count; ++k) {
-        if (meta_codes[k] != s.code) continue;
-        Head::Value& v = head_.meta[k];
-        if (k >= 5) {
-            // A date as the description shows it, after "CREATED: ".
-            std::string_view d(s.description, s.description_size);
-            size_t colon = d.find(": ");
-            d = colon == std::string_view::npos ? d : d.substr(colon + 2);
-            size_t n = std::min(d.size(), sizeof v.text - 16);
-            v.size = convert_into(v.text, value_, reinterpret_cast<const uint8_t*>(d.data()), n, [](size_t) {});
-            v.set = true;
-            return;
-        }
-        return keep_value(v, s.values, s.value_count, s.offset);
-    }
+    if (started_ || !r_.head || s.kind != Kind::History) return;
+    if (s.role == Role::Title) return keep_fields(head_.title, s);
+    if (int k = index_of(meta_roles, s.role); k >= 0) keep_fields(head_.meta[k], s);
 }
 
 void Structure::sequence(const seqscan::Sequence& s) {
-    if (s.code >= first_attr && s.code < first_attr + attr_count) {
-        wanted_ ^= static_cast<uint8_t>(1u << (s.code - first_attr));
+    if (s.kind == Kind::Attribute) {
+        int a = index_of(attr_roles, s.role);
+        if (a < 0) return;
+        wanted_ ^= static_cast<uint8_t>(1u << a);
         main_.ready = note_.ready = main_.attrs_ok = note_.attrs_ok = false;
         return;
     }
-    if (s.code == center_code) {
+    if (s.role == Role::Center) {
         Context& c = *cur_;
         Container t = top(c);
         if (!c.line_content && (t == Container::Flow || t == Container::Note)) {
@@ -472,12 +498,12 @@ void Structure::sequence(const seqscan::Sequence& s) {
         }
         return;
     }
-    if (is_block(s.code) && s.block != Block::None) {
-        long number = s.value_count > 0 && s.values[0].kind == seqscan::Value::Number ? s.values[0].number : 0;
+    if (s.kind == Kind::Block && s.block != Block::None) {
+        const Field* number = field_of(s, "number", FieldType::Number);
         if (s.block == Block::Opened)
-            open_block(s.code, number);
+            open_block(s.role, number ? number->number : 0);
         else
-            close_block(s.code);
+            close_block(s.role);
         return;
     }
     keep_head(s);

@@ -20,10 +20,12 @@
 
 namespace seqconv {
 
-// The character attributes, in code order (ITALIC 0x04 ... STRIKEOUT 0x0A).
+// The character attributes, in the order of their roles: italic, bold,
+// underline, double underline, subscript, superscript, strikeout.
 inline constexpr int attr_count = 7;
-// The blocks that hold paragraphs: HEADBOTH, HEADEVEN, HEADODD, FOOTBOTH,
-// FOOTEVEN, FOOTODD, COMMENT, APPENDIX, CONTENTS, FIGURE.
+// The blocks that hold paragraphs, by role: the headers (both, even, odd),
+// the footers (both, even, odd), the comment, the appendix, the contents,
+// the figure.
 inline constexpr int flow_block_count = 10;
 
 // The history header's values as the page's head shows them, in UTF-8.
@@ -90,7 +92,8 @@ private:
     enum class Para : uint8_t { None, Plain, Center };
     struct Open {
         Container type;
-        uint8_t kind;  // the code of the block sequence
+        seqscan::Role role;  // of the block sequence
+        int piece;           // its pieces' place in the rendering's block or heading pieces
     };
     struct Context {
         Sink* sink;
@@ -128,11 +131,12 @@ private:
     void end_row(Context& c);
     void end_inline(Context& c);
     void pop(Context& c);
-    void open_block(uint8_t code, long number);
-    void close_block(uint8_t code);
+    void open_block(seqscan::Role role, long number);
+    void close_block(seqscan::Role role);
     void finish_note();
     void keep_head(const seqscan::Sequence& s);
-    void keep_value(Head::Value& v, const seqscan::Value* values, size_t count, uint64_t offset);
+    void keep_text(Head::Value& v, char*& out, const seqscan::Field& f, uint64_t offset);
+    void keep_fields(Head::Value& v, const seqscan::Sequence& s);
 
     const Rendering& r_;
     Sink& out_;

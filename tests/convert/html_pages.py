@@ -22,10 +22,6 @@ def words(text):
     return re.findall(r"[^\s,;]+", text)
 
 
-def numbers(text):
-    return sorted(int(n) for n in re.findall(r"[0-9]+", text))
-
-
 def without_soft_hyphens(text):
     # A soft hyphen may stand as U+00AD, which no reader sees unless the
     # line breaks there, or as nothing at all.
@@ -73,9 +69,9 @@ class Samples(PageChecks):
         self.assertEqual(metas["description"], "Second draft, checked by accounts")
         self.assertEqual(words(metas["keywords"]), ["order", "delivery", "invoice", "paper", "envelopes"])
         self.assertEqual(words(metas["distribution"]), ["Sales", "Accounts", "Warehouse", "File", "Archive"])
-        # The dates as the editor stored them (1987 3 9, 1987 3 12), in whichever form.
-        self.assertIn(numbers(metas["created"]), ([3, 9, 1987], [3, 9, 87]))
-        self.assertIn(numbers(metas["modified"]), ([3, 12, 1987], [3, 12, 87]))
+        # The dates as the editor stored them (1987 3 9, 1987 3 12), as ISO dates.
+        self.assertEqual(metas["created"], "1987-03-09")
+        self.assertEqual(metas["modified"], "1987-03-12")
 
     def test_the_letter_has_its_paragraphs_line_breaks_and_marks(self):
         got, root = convert(support.programs.sample("letter"))

@@ -14,6 +14,7 @@ import support
 
 BLOCK_NAMES = re.compile(r"HEAD(BOTH|EVEN|ODD)|FOOT(BOTH|EVEN|ODD)|FOOTNOTE|COMMENT|LEVEL[1-4]|APPENDIX|CONTENTS|FIGURE"
                          r"|TABLE")
+BLOCK_ROLES = re.compile(r"(header|footer)_(both|even|odd)|footnote|comment|level[1-4]|appendix|contents|figure|table")
 # The kinds of text the document's own bytes make; the others stand for
 # the sequence just before them (a non-breaking space as U+00A0, as the
 # converter writes it in every format).
@@ -194,6 +195,27 @@ class JsonLines(unittest.TestCase):
         self.assertEqual(values["TITLE"], ["Order of March 9"])
         self.assertEqual(values["AUTHOR"], ["Ruth Kessler"])
         self.assertEqual(values["KEYWORDS"], ["order", "delivery", "invoice", "paper", "envelopes"])
+
+    def test_the_letters_history_fields_typed(self):
+        got, events = self.events(support.programs.sample("letter"))
+        fields = {e["name"]: (e["role"], e["fields"]) for e in events if e["type"] == "sequence"}
+        self.assertEqual(fields["TITLE"], ("title", {"title": "Order of March 9"}))
+        self.assertEqual(fields["CREATE"], ("created", {"date": {"year": 1987, "month": 3, "day": 9}}))
+        self.assertEqual(fields["LAST_MOD"], ("last_modified", {"date": {"year": 1987, "month": 3, "day": 12}}))
+        self.assertEqual(fields["KEYWORDS"],
+                         ("keywords", {"keywords": ["order", "delivery", "invoice", "paper", "envelopes"]}))
+        self.assertEqual(fields["KEYSTROKES"], ("keystrokes", {"total": 5210, "last_session": 1184}))
+
+    def test_a_code_has_one_role_and_a_block_a_blocks_role(self):
+        roles = {}
+        for name, doc in self.valid_documents():
+            got, events = self.events(doc)
+            for event in (e for e in events if e["type"] == "sequence"):
+                roles.setdefault(event["code"], set()).add(event["role"])
+                if event["block"] != "none":
+                    self.assertRegex(event["role"], BLOCK_ROLES, event)
+        self.assertEqual({code: r for code, r in roles.items() if len(r) != 1}, {})
+        self.assertEqual(len({r for (r,) in roles.values()}), len(roles))
 
     def test_warnings_and_the_fatal_error_are_seqshows(self):
         nested = support.programs.build_document(

@@ -394,6 +394,27 @@ TEST_F(Seqconv, HtmlEscapesTextTitleAndMetaValues) {
     EXPECT_FALSE(has(r.out, "<img")) << r.out;
 }
 
+TEST_F(Seqconv, TheHeadHoldsTheHistoryDatesAsIsoDates) {
+    // The year as the document holds it, whatever the century; month and day of two digits.
+    const struct {
+        const char* stored;
+        const char* shown;
+    } dates[] = {
+        {" 1987  3  9", "1987-03-09"},
+        {" 2001  2  1", "2001-02-01"},
+        {" 1899 12 31", "1899-12-31"},
+    };
+    for (const auto& d : dates) {
+        std::string input =
+            doc(seq(0x20, "id pdf 1"), seq(0x2A, d.stored), seq(0x2B, d.stored), mark(0x75), TOP, "x\n");
+        Result r = run(runtest::seqconv(), {}, input);
+        EXPECT_EQ(r.status, 0) << d.stored << ": " << r.err;
+        EXPECT_TRUE(has(r.out, "<meta name=\"created\" content=\"" + std::string(d.shown) +
+                                   "\">\n<meta name=\"modified\" content=\"" + d.shown + "\">\n"))
+            << d.stored << ": " << r.out;
+    }
+}
+
 TEST_F(Seqconv, TheTitleIsTheNameWithoutATitleSequence) {
     TempFile in("x\n", "a<b>&c.vel");
     Result r = run(runtest::seqconv(), {in.path()}, "");
@@ -423,7 +444,9 @@ TEST_F(Seqconv, MarkdownEscapesEverySpecialAndEveryLineStart) {
 TEST_F(Seqconv, JsonEscapesQuotesBackslashesAndControlBytes) {
     std::string input = doc(seq(0x2D, field("a\"b\\c\x01")), "q\"\\\t\f\n");
     Result r = run(runtest::seqconv(), {"--to", "jsonl"}, input);
-    EXPECT_TRUE(has(r.out, "\"values\":[\"a\\\"b\\\\c\\u0001\"],\"description\":\"TITLE: a\\\"b\\\\c\\u0001\"}\n"))
+    EXPECT_TRUE(has(r.out,
+                    "\"values\":[\"a\\\"b\\\\c\\u0001\"],\"description\":\"TITLE: a\\\"b\\\\c\\u0001\","
+                    "\"role\":\"title\",\"fields\":{\"title\":\"a\\\"b\\\\c\\u0001\"}}\n"))
         << r.out;
     EXPECT_TRUE(has(r.out, "{\"type\":\"text\",\"kind\":\"bytes\",\"offset\":12,\"text\":\"q\\\"\\\\\\t\\f\"}\n"))
         << r.out;
@@ -440,15 +463,18 @@ TEST_F(Seqconv, JsonLinesHoldEveryEventInOrder) {
               "{\"type\":\"document\",\"name\":\"standard input\",\"charset\":\"CP437\"}\n"
               "{\"type\":\"text\",\"kind\":\"bytes\",\"offset\":0,\"text\":\"a\"}\n"
               "{\"type\":\"sequence\",\"code\":5,\"name\":\"BOLD\",\"offset\":1,\"size\":3,\"block\":\"none\","
-              "\"environment\":-1,\"placement\":\"inline\",\"values\":[],\"description\":\"B\"}\n"
+              "\"environment\":-1,\"placement\":\"inline\",\"values\":[],\"description\":\"B\",\"role\":\"bold\","
+              "\"fields\":{}}\n"
               "{\"type\":\"text\",\"kind\":\"bytes\",\"offset\":4,\"text\":\"b\"}\n"
               "{\"type\":\"text\",\"kind\":\"bytes\",\"offset\":5,\"text\":\"\\r\"}\n"
               "{\"type\":\"text\",\"kind\":\"line_end\",\"offset\":6,\"text\":\"\\n\"}\n"
               "{\"type\":\"sequence\",\"code\":3,\"name\":\"SOFTLINE\",\"offset\":7,\"size\":3,\"block\":\"none\","
-              "\"environment\":-1,\"placement\":\"inline\",\"values\":[],\"description\":\"SL\"}\n"
+              "\"environment\":-1,\"placement\":\"inline\",\"values\":[],\"description\":\"SL\","
+              "\"role\":\"soft_line\",\"fields\":{}}\n"
               "{\"type\":\"text\",\"kind\":\"soft_line\",\"offset\":7,\"text\":\"\\n\"}\n"
               "{\"type\":\"sequence\",\"code\":16,\"name\":\"NONBREAK\",\"offset\":10,\"size\":3,\"block\":\"none\","
-              "\"environment\":-1,\"placement\":\"inline\",\"values\":[],\"description\":\"W\"}\n"
+              "\"environment\":-1,\"placement\":\"inline\",\"values\":[],\"description\":\"W\","
+              "\"role\":\"non_breaking\",\"fields\":{}}\n"
               "{\"type\":\"text\",\"kind\":\"non_breaking\",\"offset\":10,\"text\":\"\xC2\xA0\"}\n"
               "{\"type\":\"text\",\"kind\":\"backspace\",\"offset\":13,\"text\":\"\\b\"}\n"
               "{\"type\":\"end\",\"ok\":true,\"size\":14}\n");
@@ -460,9 +486,35 @@ TEST_F(Seqconv, JsonLinesOfABlockSequence) {
     EXPECT_TRUE(has(r.out,
                     "{\"type\":\"sequence\",\"code\":26,\"name\":\"FOOTNOTE\",\"offset\":0,\"size\":14,"
                     "\"block\":\"opened\",\"environment\":6,\"placement\":\"alone\",\"values\":[1,1,0,0,0,0],"
-                    "\"description\":\"FOOTNOTE #1 (1 0 0 0 0)\"}\n"))
+                    "\"description\":\"FOOTNOTE #1 (1 0 0 0 0)\",\"role\":\"footnote\",\"fields\":{\"number\":1,"
+                    "\"value1\":1,\"value2\":0,\"value3\":0,\"value4\":0,\"value5\":0}}\n"))
         << r.out;
     EXPECT_TRUE(has(r.out, "\"block\":\"closed\",\"environment\":6")) << r.out;
+}
+
+// Each type of field as a sequence of its type has it, after its role.
+TEST_F(Seqconv, JsonLinesHoldEachSequencesRoleAndTypedFields) {
+    const struct {
+        const char* what;
+        std::string input;
+        std::string tail;  // the sequence line's end
+    } cases[] = {
+        {"numbers", seq(0x1C, " 1 3"), "\"role\":\"font\",\"fields\":{\"from\":1,\"to\":3}}\n"},
+        {"flags", seq(0x62, "10"), "\"role\":\"justify\",\"fields\":{\"from\":true,\"to\":false}}\n"},
+        {"a date, its year as stored", seq(0x2A, " 2001  2  1"),
+         "\"role\":\"created\",\"fields\":{\"date\":{\"year\":2001,\"month\":2,\"day\":1}}}\n"},
+        {"a text, its stored blanks blanks again", seq(0x2E, field("Ruth Kessler")),
+         "\"role\":\"author\",\"fields\":{\"author\":\"Ruth Kessler\"}}\n"},
+        {"a list of texts", seq(0x31, "order paper ink pens tape "),
+         "\"role\":\"keywords\",\"fields\":{\"keywords\":[\"order\",\"paper\",\"ink\",\"pens\",\"tape\"]}}\n"},
+        {"a list of names in one text", seq(0x4B, field("name, street town")),
+         "\"role\":\"load_variables\",\"fields\":{\"variables\":[\"name\",\"street\",\"town\"]}}\n"},
+    };
+    for (const auto& c : cases) {
+        Result r = run(runtest::seqconv(), {"--to", "jsonl"}, c.input);
+        EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
+        EXPECT_TRUE(has(r.out, c.tail)) << c.what << ": " << r.out;
+    }
 }
 
 }  // namespace

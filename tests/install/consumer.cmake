@@ -158,9 +158,12 @@ if(NOT SEQCONV)
   return()
 endif()
 # seqconv --to jsonl writes the same events between its document line and
-# its end line.  Its strings may be escaped otherwise (short escapes, UTF-8
-# where the consumer writes \u00XX), so each line is compared as JSON,
-# its keys in the same order.
+# its end line, its sequences with their roles and fields too; its text
+# runs do not say where they stand (in the history header, in which
+# block), so the consumer's are compared without those two keys.  Its
+# strings may be escaped otherwise (short escapes, UTF-8 where the
+# consumer writes \u00XX), so each line is compared as JSON, its keys in
+# the same order.
 function(read_lines path var)
   file(READ ${path} text)
   set(n 0)
@@ -177,11 +180,11 @@ function(read_lines path var)
   endwhile()
   set(${var}_count ${n} PARENT_SCOPE)
 endfunction()
-# The keys of a line in their order (CMake's JSON reader sorts them): a
-# quote after "{" or "," stands outside any string, where every quote is
-# escaped, and the events' objects hold no object.
+# The keys of a line in their order (CMake's JSON reader sorts them), the
+# fields' and a date's among them: a quote after "{" or "," stands outside
+# any string, where every quote is escaped.
 function(keys_of line out)
-  string(REGEX MATCHALL "[{,]\"[a-z_]+\":" keys "${line}")
+  string(REGEX MATCHALL "[{,]\"[a-z0-9_]+\":" keys "${line}")
   list(JOIN keys " " keys)
   set(${out} "${keys}" PARENT_SCOPE)
 endfunction()
@@ -202,7 +205,7 @@ foreach(name ${samples})
   math(EXPR last_event "${mine_count} - 1")
   foreach(k RANGE ${last_event})
     math(EXPR c "${k} + 1")
-    set(a "${mine_${k}}")
+    string(REGEX REPLACE ",\"in_history\":(true|false),\"block\":-?[0-9]+}$" "}" a "${mine_${k}}")
     set(b "${conv_${c}}")
     string(JSON equal ERROR_VARIABLE error EQUAL "${a}" "${b}")
     if(NOT error STREQUAL "NOTFOUND" OR NOT equal)

@@ -98,8 +98,139 @@ static int on_text(void* user, const seqscan_text* t) {
         put_text(out, "\"\\u00a0\"");
     else
         put_string(out, t->bytes, t->size);
+    put_text(out, ",\"in_history\":");
+    put_text(out, t->in_history ? "true" : "false");
+    put_text(out, ",\"block\":");
+    put_number(out, t->block);
     put_text(out, "}\n");
     return next(out);
+}
+
+/* Each role's name, by its number (SEQSCAN_ROLE_...). */
+static const char* const role_names[] = {
+    "italic",
+    "bold",
+    "underline",
+    "double",
+    "subscript",
+    "superscript",
+    "strikeout",
+    "soft_space",
+    "soft_line",
+    "non_breaking",
+    "overprint",
+    "soft_hyphen",
+    "hyphen",
+    "center",
+    "left_indent",
+    "both_indent",
+    "left_undent",
+    "both_undent",
+    "hanging_indent",
+    "paragraph_indent",
+    "header_even",
+    "header_odd",
+    "header_both",
+    "footer_even",
+    "footer_odd",
+    "footer_both",
+    "footnote",
+    "comment",
+    "level1",
+    "level2",
+    "level3",
+    "level4",
+    "appendix",
+    "contents",
+    "figure",
+    "table",
+    "hard_page",
+    "soft_page",
+    "hard_column",
+    "soft_column",
+    "font",
+    "color",
+    "keep_together",
+    "page_number",
+    "page_number_style",
+    "column_layout",
+    "initial_columns",
+    "even_page_offset",
+    "odd_page_offset",
+    "header_offset",
+    "footer_offset",
+    "lines_per_page",
+    "height",
+    "tray",
+    "level1_number",
+    "form_feeds_off",
+    "justify",
+    "spell_check",
+    "hyphenation",
+    "underline_gaps",
+    "page_break_display",
+    "footnote_placement",
+    "data_file",
+    "load_variables",
+    "set_variable",
+    "repeat",
+    "ask_variable",
+    "message",
+    "insert_document",
+    "condition",
+    "otherwise",
+    "end_condition",
+    "pause",
+    "next_copy",
+    "page_mark",
+    "page_reference",
+    "index_entry",
+    "file_id",
+    "release",
+    "created",
+    "last_modified",
+    "keystrokes",
+    "title",
+    "author",
+    "operator",
+    "distribution",
+    "keywords",
+    "history_comment",
+    "history_end",
+    "top",
+    "ruler_line",
+    "unassigned",
+    "reserved",
+};
+
+static const char* role_name(int role) {
+    return role >= 0 && (size_t)role < sizeof role_names / sizeof role_names[0] ? role_names[role] : "unassigned";
+}
+
+static void put_field(struct output* out, const seqscan_field* f) {
+    size_t k;
+    switch (f->type) {
+        case SEQSCAN_FIELD_TEXT: put_string(out, f->text, f->size); break;
+        case SEQSCAN_FIELD_FLAG: put_text(out, f->number ? "true" : "false"); break;
+        case SEQSCAN_FIELD_DATE:
+            put_text(out, "{\"year\":");
+            put_number(out, f->year);
+            put_text(out, ",\"month\":");
+            put_number(out, f->month);
+            put_text(out, ",\"day\":");
+            put_number(out, f->day);
+            put_text(out, "}");
+            break;
+        case SEQSCAN_FIELD_LIST:
+            put_text(out, "[");
+            for (k = 0; k < f->item_count; ++k) {
+                if (k > 0) put_text(out, ",");
+                put_string(out, f->items[k].text, f->items[k].size);
+            }
+            put_text(out, "]");
+            break;
+        default: put_number(out, f->number); break;
+    }
 }
 
 static int on_sequence(void* user, const seqscan_sequence* s) {
@@ -130,7 +261,16 @@ static int on_sequence(void* user, const seqscan_sequence* s) {
     }
     put_text(out, "],\"description\":");
     put_string(out, s->description, s->description_size);
-    put_text(out, "}\n");
+    put_text(out, ",\"role\":");
+    put_string(out, role_name(s->role), strlen(role_name(s->role)));
+    put_text(out, ",\"fields\":{");
+    for (k = 0; k < s->field_count; ++k) {
+        if (k > 0) put_text(out, ",");
+        put_string(out, s->fields[k].name, strlen(s->fields[k].name));
+        put_text(out, ":");
+        put_field(out, &s->fields[k]);
+    }
+    put_text(out, "}}\n");
     return next(out);
 }
 
