@@ -55,6 +55,7 @@ int16_t ENVCHANG(int n) {
         for (int j = 0; j < 16; ++j)
             if (sc().ENV[j] && j != n) warn(WarnKind::NestedEnvironments, "Nested environments", "");
     sc().ENV[n] = sc().ENV[n] ? 0 : 1;
+    if constexpr (parser_build) sc().env_flipped = static_cast<int8_t>(n);
     return sc().ENV[n];
 }
 

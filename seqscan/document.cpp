@@ -54,9 +54,6 @@ const char* version() {
 
 namespace {
 
-// The codes whose sequences also stand for text.
-constexpr uint8_t soft_space = 0x02, soft_line = 0x03, non_breaking = 0x10, overprint = 0x11, ruler = 0x5B;
-
 constexpr size_t most_queued = 24;  // the events of one step, at most: see below
 constexpr size_t message_room = 512;
 
@@ -73,6 +70,7 @@ struct Parser::State : Scan {
     int own_fd = -1;  // a file the parser opened, closed when the read ends
     const char* name = "";
     const CopyKernel* kernels = &pick_copy();
+    bool direct = false;       // every event goes to the Reader as it is made (a push read)
     bool direct_text = false;  // text runs go to the Reader as they are read
     bool listing = false;      // the lister's view: each sequence's description, listing and values
 
@@ -92,9 +90,13 @@ struct Parser::State : Scan {
     Field items[80] = {};
     char item_texts[9][most_desc] = {};
     size_t item_count = 0;
-    // The blocks open, innermost last.
+    // The blocks open, innermost last, and what a text run says of them.
     int open_stack[16] = {};
     int open_depth = 0;
+    int innermost = -1;
+    Role innermost_role = Role::Unassigned;
+    uint16_t open_mask = 0;
+    Sequence seq_event = {};  // the sequence's event, made here
     // What its handler wrote (a few hundred bytes at most: a ruler's two
     // images, or a list of strings each cut to 255 characters).
     char spilled[16 * 1024] = {};
@@ -116,49 +118,80 @@ namespace {
 
 using State = Parser::State;
 
-// Each code's fields as its row names them, taken apart once.
+// Each code's fields as its row names them, taken apart once, for every
+// parser, when the first is made.
 struct FieldSpec {
-    std::string name;
+    const char* name;
     FieldType type;
     bool names;  // a list made of one text split at its blanks and commas
     bool note;   // the footnote's number, which the handler counts rather than reads
 };
 struct CodeSpec {
     CodeInfo info;
-    std::vector<FieldSpec> fields;
+    size_t count;
+    FieldSpec fields[12];
+    TextKind stands_for;  // the text a mark stands for, where it is one (else TextKind::Bytes)
+};
+struct Specs {
+    std::array<CodeSpec, 256> code{};
+    char names[4096] = {};  // the fields' names, each zero-terminated
 };
 
-const std::array<CodeSpec, 256>& code_specs() {
-    static const std::array<CodeSpec, 256> specs = [] {
-        std::array<CodeSpec, 256> all{};
+// The text a mark of the text stands for, by its role.
+TextKind text_of(Role role) {
+    switch (role) {
+        case Role::SoftSpace: return TextKind::SoftSpace;
+        case Role::SoftLine: return TextKind::SoftLine;
+        case Role::NonBreaking: return TextKind::NonBreaking;
+        case Role::Overprint: return TextKind::Overprint;
+        default: return TextKind::Bytes;
+    }
+}
+
+const Specs& specs() {
+    static const Specs* made = [] {
+        Specs* all = new Specs;  // (made once, kept for the process)
+        size_t used = 0;
         for (int c = 0; c < 256; ++c)
-            all[c].info = {code_names[c], c <= 0x01 ? Kind::Reserved : Kind::Unassigned,
-                           c <= 0x01 ? Role::Reserved : Role::Unassigned, ""};
+            all->code[c].info = {code_names[c], c <= 0x01 ? Kind::Reserved : Kind::Unassigned,
+                                 c <= 0x01 ? Role::Reserved : Role::Unassigned, ""};
         for (const Assigned& a : assigned_codes) {
-            CodeSpec& spec = all[a.code];
+            CodeSpec& spec = all->code[a.code];
             spec.info = {a.name, a.kind, a.role, a.fields};
+            spec.stands_for = text_of(a.role);
             std::string_view f(a.fields);
-            while (!f.empty()) {
+            while (!f.empty() && spec.count < std::size(spec.fields)) {
                 size_t end = std::min(f.find(' '), f.size());
                 std::string_view word = f.substr(0, end);
                 f.remove_prefix(std::min(end + 1, f.size()));
-                size_t colon = word.find(':');
-                std::string_view type = colon == std::string_view::npos ? "" : word.substr(colon + 1);
-                FieldSpec fs{std::string(word.substr(0, colon)), FieldType::Number, false, type == "note"};
+                size_t colon = std::min(word.find(':'), word.size());
+                std::string_view name = word.substr(0, colon), type = word.substr(std::min(colon + 1, word.size()));
+                char* at = all->names + used;
+                std::memcpy(at, name.data(), name.size());
+                used += name.size() + 1;
+                FieldSpec& fs = spec.fields[spec.count++];
+                fs = {at, FieldType::Number, type == "names", type == "note"};
                 if (type == "text") fs.type = FieldType::Text;
                 if (type == "flag") fs.type = FieldType::Flag;
                 if (type == "date") fs.type = FieldType::Date;
                 if (type == "list" || type == "names") fs.type = FieldType::List;
-                fs.names = type == "names";
-                spec.fields.push_back(fs);
             }
         }
         return all;
     }();
-    return specs;
+    return *made;
 }
 
 State& self() { return static_cast<State&>(sc()); }
+
+// After an event handed to the Reader at once: a stop it asked for ends
+// the read through that event, at `at`.
+void check_stop(State& s, uint64_t at) {
+    if (!s.reader->stop_asked()) return;
+    s.status = Status::Stopped;
+    s.size = at;
+    s.over = true;
+}
 
 // ---------------------------------------------------------------------------
 // The hooks the handlers write through
@@ -214,12 +247,19 @@ Problem problem(uint64_t at, const char* report, size_t n, char* message, size_t
 
 void warned(WarnKind kind, const char* text, size_t n) {
     State& s = self();
-    size_t k = std::min(s.queued, most_queued - 1);
+    if (s.over) return;  // (the Reader stopped the read at a warning before)
+    size_t k = s.direct ? 0 : std::min(s.queued, most_queued - 1);
     n = std::min(n, message_room);
     std::memcpy(s.reports[k], text, n);
     ProblemKind pk =
         kind == WarnKind::NestedEnvironments ? ProblemKind::NestedEnvironments : ProblemKind::SequenceInBody;
-    queue_event(s, EventType::Warning).problem = problem(s.seq_at, s.reports[k], n, s.messages[k], message_room, pk, 0);
+    Problem p = problem(s.seq_at, s.reports[k], n, s.messages[k], message_room, pk, 0);
+    if (!s.direct) {
+        queue_event(s, EventType::Warning).problem = p;
+        return;
+    }
+    s.reader->warning(p);
+    check_stop(s, s.seq_at);
 }
 
 // ---------------------------------------------------------------------------
@@ -228,13 +268,7 @@ void warned(WarnKind kind, const char* text, size_t n) {
 // A text run, with where it stands: the history header is the text from
 // FILE_ID to TOP, which the word counter leaves out.
 void fill_text(const State& s, Text& t, TextKind kind, const char* bytes, size_t n, uint64_t at) {
-    t = {kind, bytes, n, at, s.FORMATTE && !s.INBODY, -1, Role::Unassigned, 0};
-    if (s.open_depth > 0) {
-        t.block = s.open_stack[s.open_depth - 1];
-        t.block_role = environment_role(t.block);
-        for (int k = 0; k < s.open_depth; ++k)
-            t.open_blocks = static_cast<uint16_t>(t.open_blocks | 1u << s.open_stack[k]);
-    }
+    t = {kind, bytes, n, at, s.FORMATTE && !s.INBODY, s.innermost, s.innermost_role, s.open_mask};
 }
 
 void queue_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t at) {
@@ -249,11 +283,7 @@ void emit_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t at
     Text t;
     fill_text(s, t, kind, bytes, n, at);
     s.reader->text(t);
-    if (s.reader->stop_asked()) {
-        s.status = Status::Stopped;
-        s.size = at + n;
-        s.over = true;
-    }
+    check_stop(s, at + n);
 }
 
 // The blocks open, innermost last, after a block sequence opened or closed one.
@@ -265,60 +295,52 @@ void track_block(State& s, int env, bool opened) {
         --s.open_depth;
     }
     if (opened && s.open_depth < 16) s.open_stack[s.open_depth++] = env;
+    s.innermost = s.open_depth > 0 ? s.open_stack[s.open_depth - 1] : -1;
+    s.innermost_role = environment_role(s.innermost);
+    s.open_mask = 0;
+    for (int j = 0; j < s.open_depth; ++j) s.open_mask = static_cast<uint16_t>(s.open_mask | 1u << s.open_stack[j]);
 }
 
 // A text field as the reader hands it over: at most 255 bytes, its stored
-// blanks turned back.
-const char* field_text(char* to, const char* at, size_t len, size_t& size) {
+// blanks turned back where it lies (the sequence's own bytes, which
+// nothing reads again: the block read, or the parser's copy of them).
+const char* field_text(const uint8_t* at, size_t len, size_t& size) {
     size = std::min(len, most_desc);
-    if (size > 0) std::memcpy(to, at, size);
-    blanks(to, size);
-    return to;
+    char* text = reinterpret_cast<char*>(const_cast<uint8_t*>(at));
+    if (size > 0) blanks(text, size);
+    return text;
 }
 
-// The sequence's fields as its code's row names them, taken from what the
-// handler read, or, for the few that read raw bytes (the soft space, the
-// ruler), from the values their descriptions show.
-void build_fields(State& st, Sequence& s) {
-    const CodeSpec& spec = code_specs()[s.code];
-    struct Item {
-        bool text;
-        long number;
-        const char* at;
-        size_t len;
-    };
-    Item got[Describe::most_pieces + 2];
-    size_t n = 0;
-    if (st.read_kept) {
-        for (size_t i = 0; i < st.read_count; ++i) {
-            const Scan::ReadField& r = st.read_fields[i];
-            got[n++] = {r.text, r.number, reinterpret_cast<const char*>(r.at), r.len};
-        }
-    } else {
-        for (size_t i = 0; i < st.value_count; ++i) {
-            const Value& v = st.values[i];
-            got[n++] = {v.kind == Value::String, v.number, v.text, v.size};
-        }
-    }
+// The sequence's fields as its code's row names them, from what the
+// handler read.
+void build_fields(State& st, Sequence& s, const CodeSpec& spec) {
+    const Scan::ReadField* got = st.read_fields;
+    const size_t n = st.read_kept ? st.read_count : 0;
     size_t next = 0, count = 0;
     st.item_count = 0;
-    for (const FieldSpec& fs : spec.fields) {
+    for (size_t k = 0; k < spec.count; ++k) {
+        const FieldSpec& fs = spec.fields[k];
         if (!fs.note && next >= n) break;
         if (fs.type == FieldType::Date && next + 3 > n) break;
         Field& f = st.fields[count];
-        f = {};
-        f.name = fs.name.c_str();
+        f.name = fs.name;
         f.type = fs.type;
+        f.number = 0;
+        f.text = nullptr;
+        f.size = 0;
+        f.date = {};
+        f.items = nullptr;
+        f.item_count = 0;
         switch (fs.type) {
             case FieldType::Number: f.number = fs.note ? st.NOTE : got[next++].number; break;
             case FieldType::Text: {
-                const Item& it = got[next++];
-                f.text = field_text(st.field_texts[count], it.at, it.text ? it.len : 0, f.size);
+                const Scan::ReadField& it = got[next++];
+                f.text = it.text ? field_text(it.at, it.len, f.size) : "";
                 break;
             }
             case FieldType::Flag: {
-                const Item& it = got[next++];
-                f.number = it.text ? it.len > 0 && static_cast<uint8_t>(it.at[0]) == 0x01 : it.number != 0;
+                const Scan::ReadField& it = got[next++];
+                f.number = it.text ? it.len > 0 && it.at[0] == 0x01 : it.number != 0;
                 break;
             }
             case FieldType::Date:
@@ -329,23 +351,20 @@ void build_fields(State& st, Sequence& s) {
             case FieldType::List: {
                 f.items = st.items + st.item_count;
                 if (fs.names) {  // one text: the names between its blanks and commas
-                    const Item& it = got[next];
-                    size_t size;
-                    const char* t = field_text(st.field_texts[count], it.at, it.text ? it.len : 0, size);
-                    for (size_t k = 0; k < size;) {
-                        while (k < size && (t[k] == ' ' || t[k] == ',')) ++k;
-                        size_t b = k;
-                        while (k < size && t[k] != ' ' && t[k] != ',') ++k;
-                        if (k > b && st.item_count < std::size(st.items))
-                            st.items[st.item_count++] = {nullptr, FieldType::Text, 0, t + b, k - b, {}, nullptr, 0};
+                    size_t size = 0;
+                    const char* t = got[next].text ? field_text(got[next].at, got[next].len, size) : "";
+                    for (size_t i = 0; i < size;) {
+                        while (i < size && (t[i] == ' ' || t[i] == ',')) ++i;
+                        size_t b = i;
+                        while (i < size && t[i] != ' ' && t[i] != ',') ++i;
+                        if (i > b && st.item_count < std::size(st.items))
+                            st.items[st.item_count++] = {nullptr, FieldType::Text, 0, t + b, i - b, {}, nullptr, 0};
                     }
                 } else {  // every text left, an item each
-                    for (size_t k = next; k < n && k - next < std::size(st.item_texts); ++k) {
+                    for (size_t i = next; i < n && st.item_count < std::size(st.items); ++i) {
                         Field& item = st.items[st.item_count++];
-                        item = {};
-                        item.type = FieldType::Text;
-                        item.text =
-                            field_text(st.item_texts[k - next], got[k].at, got[k].text ? got[k].len : 0, item.size);
+                        item = {nullptr, FieldType::Text, 0, "", 0, {}, nullptr, 0};
+                        if (got[i].text) item.text = field_text(got[i].at, got[i].len, item.size);
                     }
                 }
                 f.item_count = static_cast<size_t>(st.items + st.item_count - f.items);
@@ -366,7 +385,7 @@ void describe(State& st, Sequence& s, const char* listing, size_t n) {
     std::string_view l(listing, n);
     s.placement = st.shown_alone ? Placement::Alone : Placement::Inline;
     l.remove_prefix(std::min(s.placement == Placement::Alone ? size_t{3} : size_t{1}, n));
-    if (s.code == ruler) {
+    if (s.role == Role::RulerLine) {
         size_t close = l.find(desc_after);
         std::string_view images = l.substr(close + 3);
         for (int k = 0; k < 2; ++k) {  // each image ends its line
@@ -387,63 +406,77 @@ void describe(State& st, Sequence& s, const char* listing, size_t n) {
 void read_sequence(State& st, const uint8_t* escape) {
     st.seq_at = doc_offset(escape);
     st.in_sequence = true;
-    out_reset();
-    st.spilled_n = 0;
-    st.value_count = 0;
     st.read_kept = false;
     st.shown_alone = false;
     st.read_count = 0;
+    st.env_flipped = -1;
     st.ISWHITE = 0;
-    int16_t env_before[16];
-    std::memcpy(env_before, st.ENV, sizeof st.ENV);
+    if (st.listing) {
+        out_reset();
+        st.spilled_n = 0;
+        st.value_count = 0;
+    }
     int code = get_byte();
     dispatch(code);
     st.in_sequence = false;
+    if (st.over) return;  // (the Reader stopped the read at one of its warnings)
 
     // (An escape with no code byte after it has ended the read in its handler.)
-    Sequence& s = queue_event(st, EventType::Sequence).sequence;
-    s = {};
+    const CodeSpec& spec = specs().code[static_cast<uint8_t>(code)];
+    Sequence& s = st.direct ? st.seq_event : queue_event(st, EventType::Sequence).sequence;
     s.code = static_cast<uint8_t>(code);
-    s.name = code_names[s.code];
+    s.name = spec.info.name;
     s.offset = st.seq_at;
     s.size = doc_offset(st.in_pos) - st.seq_at;
-    s.environment = -1;
-    if (std::memcmp(st.ENV, env_before, sizeof st.ENV) != 0)  // a block sequence flipped its flag
-        for (int j = 0; j < 16; ++j)
-            if (st.ENV[j] != env_before[j]) {
-                s.environment = j;
-                s.block = st.ENV[j] ? Block::Opened : Block::Closed;
-                track_block(st, j, st.ENV[j] != 0);
-            }
-    // What the handler wrote, all of it in the spill.
+    s.block = Block::None;
+    s.environment = st.env_flipped;
+    if (st.env_flipped >= 0) {  // a block sequence opened its block or closed it
+        bool opened = st.ENV[st.env_flipped] != 0;
+        s.block = opened ? Block::Opened : Block::Closed;
+        track_block(st, st.env_flipped, opened);
+    }
+    s.kind = spec.info.kind;
+    s.role = spec.info.role;
+    // The lister's view, from what the handler wrote, all of it in the spill.
+    s.placement = Placement::Inline;
+    s.listing = s.description = "";
+    s.listing_size = s.description_size = 0;
+    s.values = st.values;
+    s.value_count = 0;
     if (st.listing) {
         out_flush();
         s.listing = st.spilled;
         s.listing_size = st.spilled_n;
         describe(st, s, st.spilled, st.spilled_n);
-        s.values = st.values;
         s.value_count = st.value_count;
-    } else {
-        s.listing = s.description = "";
     }
-    const CodeInfo& info = code_specs()[s.code].info;
-    s.kind = info.kind;
-    s.role = info.role;
     s.ends_word = st.ISWHITE == 1;
-    build_fields(st, s);
-
-    switch (s.code) {
-        case soft_space: queue_text(st, TextKind::SoftSpace, " ", 1, st.seq_at); break;
-        case soft_line: queue_text(st, TextKind::SoftLine, "\n", 1, st.seq_at); break;
-        case non_breaking: queue_text(st, TextKind::NonBreaking, " ", 1, st.seq_at); break;
-        case overprint: queue_text(st, TextKind::Overprint, "\n", 1, st.seq_at); break;
+    build_fields(st, s, spec);
+    if (st.direct) {
+        st.reader->sequence(s);
+        check_stop(st, s.offset + s.size);
+        if (st.over || spec.stands_for == TextKind::Bytes) return;
+        Text t;
+        fill_text(st, t, spec.stands_for,
+                  spec.stands_for == TextKind::SoftSpace || spec.stands_for == TextKind::NonBreaking ? " " : "\n", 1,
+                  st.seq_at);
+        st.reader->text(t);
+        check_stop(st, s.offset + s.size);
+        return;
+    }
+    switch (spec.stands_for) {
+        case TextKind::SoftSpace:
+        case TextKind::NonBreaking: queue_text(st, spec.stands_for, " ", 1, st.seq_at); break;
+        case TextKind::SoftLine:
+        case TextKind::Overprint: queue_text(st, spec.stands_for, "\n", 1, st.seq_at); break;
         default: break;
     }
 }
 
 // The end of a document read whole: the blocks still open there.
 void queue_end(State& s) {
-    DocumentEnd& end = queue_event(s, EventType::End).end;
+    DocumentEnd direct_end;
+    DocumentEnd& end = s.direct ? direct_end : queue_event(s, EventType::End).end;
     end = {};
     end.size = doc_offset(s.in_pos);
     for (int j = 0; j < 16; ++j)
@@ -455,6 +488,7 @@ void queue_end(State& s) {
     s.size = end.size;
     s.status = Status::Done;
     s.over = true;
+    if (s.direct) s.reader->end(end);
 }
 
 ProblemKind kind_of(FatalKind k) {
@@ -471,11 +505,59 @@ ProblemKind kind_of(FatalKind k) {
 
 void queue_fatal(State& s, uint64_t at, ProblemKind kind, int err) {
     const char* report = s.fatal_msg;
-    queue_event(s, EventType::Fatal).problem =
-        problem(at, report, std::strlen(report), s.fatal_text, sizeof s.fatal_text, kind, err);
+    Problem p = problem(at, report, std::strlen(report), s.fatal_text, sizeof s.fatal_text, kind, err);
     s.size = at;
     s.status = Status::Failed;
     s.over = true;
+    if (s.direct)
+        s.reader->fatal(p);
+    else
+        queue_event(s, EventType::Fatal).problem = p;
+}
+
+// In a push or fed read, the text up to the next backspace or escape
+// byte, or the end of the block, handed over as it is found: its runs and
+// its line ends, in one loop.  Where a text run stands (history or body,
+// its blocks) cannot change within it, so its Text is filled once; the
+// loop keeps the position and the block's offsets in registers, and
+// looks at the byte after a line end before it searches for the next.
+void hand_over_text(State& s) {
+    Reader& r = *s.reader;
+    Text t;
+    fill_text(s, t, TextKind::Bytes, nullptr, 0, 0);
+    const uint8_t* p = s.in_pos;
+    const uint8_t* const e = s.in_end;
+    const uint64_t base = s.block_offset - reinterpret_cast<uintptr_t>(s.in_buf);
+    auto offset = [base](const uint8_t* at) { return base + reinterpret_cast<uintptr_t>(at); };
+    while (p < e) {
+        const uint8_t* q = *p == '\n' ? p : s.kernels->find(p, e);
+        if (q > p) {
+            t.kind = TextKind::Bytes;
+            t.bytes = reinterpret_cast<const char*>(p);
+            t.size = static_cast<size_t>(q - p);
+            t.offset = offset(p);
+            r.text(t);
+            if (r.stop_asked()) {
+                s.in_pos = q;
+                return check_stop(s, offset(q));
+            }
+        }
+        if (q == e || *q != '\n') {
+            p = q;
+            break;
+        }
+        t.kind = TextKind::LineEnd;
+        t.bytes = "\n";
+        t.size = 1;
+        t.offset = offset(q);
+        r.text(t);
+        p = q + 1;
+        if (r.stop_asked()) {
+            s.in_pos = p;
+            return check_stop(s, offset(p));
+        }
+    }
+    s.in_pos = p;
 }
 
 // One step of the driver: a text run up to the next line feed, backspace
@@ -494,6 +576,10 @@ bool step(State& s) {
             return true;
         }
         const uint8_t* p = s.in_pos;
+        if (s.direct_text && *p != '\b' && *p != escape_byte) {
+            hand_over_text(s);
+            return true;
+        }
         if (*p != '\n' && *p != '\b' && *p != escape_byte) {
             const uint8_t* q = s.kernels->find(p, s.in_end);
             s.in_pos = q;
@@ -555,6 +641,11 @@ void reset(State& s, State::Way way, Reader* reader, const char* name) {
     s.size = 0;
     s.name = name;
     s.direct_text = reader != nullptr;
+    s.direct = way == State::Way::Push;
+    s.open_depth = 0;
+    s.innermost = -1;
+    s.innermost_role = Role::Unassigned;
+    s.open_mask = 0;
     if (reader) reader->clear_stop();
     open_doc(-1, name);  // no stream is left of the read before, should the open fail
 }
@@ -656,11 +747,11 @@ void open_path(State& s, const char* path) {
 // ---------------------------------------------------------------------------
 // The codes
 
-CodeInfo code_info(uint8_t code) { return code_specs()[code].info; }
+CodeInfo code_info(uint8_t code) { return specs().code[code].info; }
 
 Role environment_role(int env) {
     int code = env >= 0 && env < 16 ? block_code(env) : -1;
-    return code < 0 ? Role::Unassigned : code_specs()[static_cast<uint8_t>(code)].info.role;
+    return code < 0 ? Role::Unassigned : specs().code[static_cast<uint8_t>(code)].info.role;
 }
 
 // ---------------------------------------------------------------------------

@@ -88,7 +88,8 @@ struct Scan {
         size_t len;
     };
     bool read_kept;
-    bool shown_alone;  // its description was shown on a line of its own
+    bool shown_alone;    // its description was shown on a line of its own
+    int8_t env_flipped;  // the environment its block sequence opened or closed, or -1
     uint8_t read_count;
     ReadField read_fields[9];
 

@@ -58,6 +58,7 @@ Scan::Scan()
       keep_values(nullptr),
       read_kept(false),
       shown_alone(false),
+      env_flipped(-1),
       read_count(0),
       fatal_kind(FatalKind::Other),
       fatal_errno(0) {
