@@ -88,114 +88,6 @@ void Jsonl::resolved(TextKind kind, uint64_t offset) {
     out_.put(k.json.data(), k.json.size());
 }
 
-// Each role's name in the JSON Lines, in the order of seqscan::Role.
-// clang-format off
-constexpr struct {
-    seqscan::Role role;
-    const char* name;
-} role_names[] = {
-    {Role::Italic, "italic"},
-    {Role::Bold, "bold"},
-    {Role::Underline, "underline"},
-    {Role::Double, "double"},
-    {Role::Subscript, "subscript"},
-    {Role::Superscript, "superscript"},
-    {Role::Strikeout, "strikeout"},
-    {Role::SoftSpace, "soft_space"},
-    {Role::SoftLine, "soft_line"},
-    {Role::NonBreaking, "non_breaking"},
-    {Role::Overprint, "overprint"},
-    {Role::SoftHyphen, "soft_hyphen"},
-    {Role::Hyphen, "hyphen"},
-    {Role::Center, "center"},
-    {Role::LeftIndent, "left_indent"},
-    {Role::BothIndent, "both_indent"},
-    {Role::LeftUndent, "left_undent"},
-    {Role::BothUndent, "both_undent"},
-    {Role::HangingIndent, "hanging_indent"},
-    {Role::ParagraphIndent, "paragraph_indent"},
-    {Role::HeaderEven, "header_even"},
-    {Role::HeaderOdd, "header_odd"},
-    {Role::HeaderBoth, "header_both"},
-    {Role::FooterEven, "footer_even"},
-    {Role::FooterOdd, "footer_odd"},
-    {Role::FooterBoth, "footer_both"},
-    {Role::Footnote, "footnote"},
-    {Role::Comment, "comment"},
-    {Role::Level1, "level1"},
-    {Role::Level2, "level2"},
-    {Role::Level3, "level3"},
-    {Role::Level4, "level4"},
-    {Role::Appendix, "appendix"},
-    {Role::Contents, "contents"},
-    {Role::Figure, "figure"},
-    {Role::Table, "table"},
-    {Role::HardPage, "hard_page"},
-    {Role::SoftPage, "soft_page"},
-    {Role::HardColumn, "hard_column"},
-    {Role::SoftColumn, "soft_column"},
-    {Role::Font, "font"},
-    {Role::Color, "color"},
-    {Role::KeepTogether, "keep_together"},
-    {Role::PageNumber, "page_number"},
-    {Role::PageNumberStyle, "page_number_style"},
-    {Role::ColumnLayout, "column_layout"},
-    {Role::InitialColumns, "initial_columns"},
-    {Role::EvenPageOffset, "even_page_offset"},
-    {Role::OddPageOffset, "odd_page_offset"},
-    {Role::HeaderOffset, "header_offset"},
-    {Role::FooterOffset, "footer_offset"},
-    {Role::LinesPerPage, "lines_per_page"},
-    {Role::Height, "height"},
-    {Role::Tray, "tray"},
-    {Role::Level1Number, "level1_number"},
-    {Role::FormFeedsOff, "form_feeds_off"},
-    {Role::Justify, "justify"},
-    {Role::SpellCheck, "spell_check"},
-    {Role::Hyphenation, "hyphenation"},
-    {Role::UnderlineGaps, "underline_gaps"},
-    {Role::PageBreakDisplay, "page_break_display"},
-    {Role::FootnotePlacement, "footnote_placement"},
-    {Role::DataFile, "data_file"},
-    {Role::LoadVariables, "load_variables"},
-    {Role::SetVariable, "set_variable"},
-    {Role::Repeat, "repeat"},
-    {Role::AskVariable, "ask_variable"},
-    {Role::Message, "message"},
-    {Role::InsertDocument, "insert_document"},
-    {Role::Condition, "condition"},
-    {Role::Otherwise, "otherwise"},
-    {Role::EndCondition, "end_condition"},
-    {Role::Pause, "pause"},
-    {Role::NextCopy, "next_copy"},
-    {Role::PageMark, "page_mark"},
-    {Role::PageReference, "page_reference"},
-    {Role::IndexEntry, "index_entry"},
-    {Role::FileId, "file_id"},
-    {Role::Release, "release"},
-    {Role::Created, "created"},
-    {Role::LastModified, "last_modified"},
-    {Role::Keystrokes, "keystrokes"},
-    {Role::Title, "title"},
-    {Role::Author, "author"},
-    {Role::Operator, "operator"},
-    {Role::Distribution, "distribution"},
-    {Role::Keywords, "keywords"},
-    {Role::HistoryComment, "history_comment"},
-    {Role::HistoryEnd, "history_end"},
-    {Role::Top, "top"},
-    {Role::RulerLine, "ruler_line"},
-    {Role::Unassigned, "unassigned"},
-    {Role::Reserved, "reserved"},
-};
-// clang-format on
-constexpr bool roles_in_order() {
-    for (size_t k = 0; k < std::size(role_names); ++k)
-        if (static_cast<size_t>(role_names[k].role) != k) return false;
-    return std::size(role_names) == static_cast<size_t>(seqscan::Role::Reserved) + 1;
-}
-static_assert(roles_in_order(), "a role without its name, or out of the order of seqscan::Role");
-
 // A field's value: a number, a text, true or false, a date as
 // {"year","month","day"}, a list of texts.
 void Jsonl::field(const seqscan::Field& f) {
@@ -271,7 +163,7 @@ void Jsonl::sequence(const seqscan::Sequence& s) {
     out_.put_literal("],\"description\":");
     string(value_, s.description, s.description_size);
     out_.put_literal(",\"role\":\"");
-    const char* role = role_names[static_cast<size_t>(s.role)].name;
+    const char* role = seqscan::role_name(s.role);
     out_.put(role, std::strlen(role));
     out_.put_literal("\",\"fields\":{");
     for (size_t k = 0; k < s.field_count; ++k) {

@@ -459,6 +459,14 @@ void seqscan_code_info(int code, const char** name, int* kind, int* role, const 
     if (fields) *fields = info.fields;
 }
 
+const char* seqscan_role_name(int role) {
+    return role >= 0 && role <= 255 ? seqscan::role_name(static_cast<seqscan::Role>(role)) : "unassigned";
+}
+
+const char* seqscan_kind_name(int kind) {
+    return kind >= 0 && kind <= 255 ? seqscan::kind_name(static_cast<seqscan::Kind>(kind)) : "unassigned";
+}
+
 const char* seqscan_error_string(int error) {
     switch (error) {
         case SEQSCAN_ERROR_NONE: return "no error";

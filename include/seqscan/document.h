@@ -337,6 +337,11 @@ struct CodeInfo {
 };
 SEQSCAN_API CodeInfo code_info(uint8_t code);
 
+// A role's and a kind's name in lower case, words joined by underscores,
+// as a program may write them: "bold", "header_even", "page_reference".
+SEQSCAN_API const char* role_name(Role role);
+SEQSCAN_API const char* kind_name(Kind kind);
+
 // What a run of text stands for.  Every kind has bytes, so that a reader
 // that only wants the text may join the runs as they come.
 enum class TextKind : uint8_t {

@@ -450,6 +450,11 @@ SEQSCAN_API int seqscan_last_problem(const seqscan_parser* parser, int* error_nu
  * name, kind and role, and its fields as "name:type" words. */
 SEQSCAN_API void seqscan_code_info(int code, const char** name, int* kind, int* role, const char** fields);
 
+/* A role's and a kind's name, in lower case with underscores: "bold",
+ * "header_even", "page_reference" (since 1.2). */
+SEQSCAN_API const char* seqscan_role_name(int role);
+SEQSCAN_API const char* seqscan_kind_name(int kind);
+
 /* What ERROR means, in a few words: "a malformed or unreadable document". */
 SEQSCAN_API const char* seqscan_error_string(int error);
 

@@ -3,8 +3,10 @@
 // stands (history header or body, the blocks open around it).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,38 @@ TEST(Meaning, TheHeadersCodesAreTheCatalogues) {
         EXPECT_EQ(seqscan::code_info(static_cast<uint8_t>(value)).name, m[1].str()) << line;
     }
     EXPECT_EQ(constants, 91);
+}
+
+// The README's table of every sequence's kind, role and fields is the
+// catalogue's, as code_info says it: made from it, and held to it here.
+std::string sequence_table() {
+    std::string t = "| code | name | kind | role | fields |\n| --- | --- | --- | --- | --- |\n";
+    for (int c = 0; c < 256; ++c) {
+        seqscan::CodeInfo info = seqscan::code_info(static_cast<uint8_t>(c));
+        if (info.kind == seqscan::Kind::Unassigned || info.kind == seqscan::Kind::Reserved) continue;
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", c);
+        std::string fields = *info.fields ? std::string("`") + info.fields + "`" : "";
+        t.append("| ").append(code).append(" | ").append(info.name).append(" | ");
+        t.append(seqscan::kind_name(info.kind)).append(" | ").append(seqscan::role_name(info.role));
+        t.append(" | ").append(fields).append(" |\n");
+    }
+    return t;
+}
+
+TEST(Meaning, TheReadmesTableIsTheCatalogues) {
+    std::ifstream in(README_FILE);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string readme = all.str();
+    const std::string begin = "<!-- the sequence table: made from code_info, held to it by the reader tests -->\n";
+    const std::string end = "<!-- end of the sequence table -->";
+    size_t b = readme.find(begin), e = readme.find(end);
+    ASSERT_NE(b, std::string::npos);
+    ASSERT_NE(e, std::string::npos);
+    EXPECT_EQ(readme.substr(b + begin.size(), e - b - begin.size()), sequence_table())
+        << "the table as the catalogue has it:\n"
+        << sequence_table();
 }
 
 }  // namespace

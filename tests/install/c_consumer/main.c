@@ -106,107 +106,6 @@ static int on_text(void* user, const seqscan_text* t) {
     return next(out);
 }
 
-/* Each role's name, by its number (SEQSCAN_ROLE_...). */
-static const char* const role_names[] = {
-    "italic",
-    "bold",
-    "underline",
-    "double",
-    "subscript",
-    "superscript",
-    "strikeout",
-    "soft_space",
-    "soft_line",
-    "non_breaking",
-    "overprint",
-    "soft_hyphen",
-    "hyphen",
-    "center",
-    "left_indent",
-    "both_indent",
-    "left_undent",
-    "both_undent",
-    "hanging_indent",
-    "paragraph_indent",
-    "header_even",
-    "header_odd",
-    "header_both",
-    "footer_even",
-    "footer_odd",
-    "footer_both",
-    "footnote",
-    "comment",
-    "level1",
-    "level2",
-    "level3",
-    "level4",
-    "appendix",
-    "contents",
-    "figure",
-    "table",
-    "hard_page",
-    "soft_page",
-    "hard_column",
-    "soft_column",
-    "font",
-    "color",
-    "keep_together",
-    "page_number",
-    "page_number_style",
-    "column_layout",
-    "initial_columns",
-    "even_page_offset",
-    "odd_page_offset",
-    "header_offset",
-    "footer_offset",
-    "lines_per_page",
-    "height",
-    "tray",
-    "level1_number",
-    "form_feeds_off",
-    "justify",
-    "spell_check",
-    "hyphenation",
-    "underline_gaps",
-    "page_break_display",
-    "footnote_placement",
-    "data_file",
-    "load_variables",
-    "set_variable",
-    "repeat",
-    "ask_variable",
-    "message",
-    "insert_document",
-    "condition",
-    "otherwise",
-    "end_condition",
-    "pause",
-    "next_copy",
-    "page_mark",
-    "page_reference",
-    "index_entry",
-    "file_id",
-    "release",
-    "created",
-    "last_modified",
-    "keystrokes",
-    "title",
-    "author",
-    "operator",
-    "distribution",
-    "keywords",
-    "history_comment",
-    "history_end",
-    "top",
-    "ruler_line",
-    "unassigned",
-    "reserved",
-};
-
-static const char* role_name(int role) {
-    return role >= 0 && (size_t)role < sizeof role_names / sizeof role_names[0] ? role_names[role] : "unassigned";
-}
-
 static void put_field(struct output* out, const seqscan_field* f) {
     size_t k;
     switch (f->type) {
@@ -262,7 +161,7 @@ static int on_sequence(void* user, const seqscan_sequence* s) {
     put_text(out, "],\"description\":");
     put_string(out, s->description, s->description_size);
     put_text(out, ",\"role\":");
-    put_string(out, role_name(s->role), strlen(role_name(s->role)));
+    put_string(out, seqscan_role_name(s->role), strlen(seqscan_role_name(s->role)));
     put_text(out, ",\"fields\":{");
     for (k = 0; k < s->field_count; ++k) {
         if (k > 0) put_text(out, ",");

@@ -75,116 +75,6 @@ const char* block_name(seqscan::Block b) {
     return "none";
 }
 
-// Each role's name, in the order of seqscan::Role.
-// clang-format off
-constexpr struct {
-    seqscan::Role role;
-    const char* name;
-} role_names[] = {
-    {seqscan::Role::Italic, "italic"},
-    {seqscan::Role::Bold, "bold"},
-    {seqscan::Role::Underline, "underline"},
-    {seqscan::Role::Double, "double"},
-    {seqscan::Role::Subscript, "subscript"},
-    {seqscan::Role::Superscript, "superscript"},
-    {seqscan::Role::Strikeout, "strikeout"},
-    {seqscan::Role::SoftSpace, "soft_space"},
-    {seqscan::Role::SoftLine, "soft_line"},
-    {seqscan::Role::NonBreaking, "non_breaking"},
-    {seqscan::Role::Overprint, "overprint"},
-    {seqscan::Role::SoftHyphen, "soft_hyphen"},
-    {seqscan::Role::Hyphen, "hyphen"},
-    {seqscan::Role::Center, "center"},
-    {seqscan::Role::LeftIndent, "left_indent"},
-    {seqscan::Role::BothIndent, "both_indent"},
-    {seqscan::Role::LeftUndent, "left_undent"},
-    {seqscan::Role::BothUndent, "both_undent"},
-    {seqscan::Role::HangingIndent, "hanging_indent"},
-    {seqscan::Role::ParagraphIndent, "paragraph_indent"},
-    {seqscan::Role::HeaderEven, "header_even"},
-    {seqscan::Role::HeaderOdd, "header_odd"},
-    {seqscan::Role::HeaderBoth, "header_both"},
-    {seqscan::Role::FooterEven, "footer_even"},
-    {seqscan::Role::FooterOdd, "footer_odd"},
-    {seqscan::Role::FooterBoth, "footer_both"},
-    {seqscan::Role::Footnote, "footnote"},
-    {seqscan::Role::Comment, "comment"},
-    {seqscan::Role::Level1, "level1"},
-    {seqscan::Role::Level2, "level2"},
-    {seqscan::Role::Level3, "level3"},
-    {seqscan::Role::Level4, "level4"},
-    {seqscan::Role::Appendix, "appendix"},
-    {seqscan::Role::Contents, "contents"},
-    {seqscan::Role::Figure, "figure"},
-    {seqscan::Role::Table, "table"},
-    {seqscan::Role::HardPage, "hard_page"},
-    {seqscan::Role::SoftPage, "soft_page"},
-    {seqscan::Role::HardColumn, "hard_column"},
-    {seqscan::Role::SoftColumn, "soft_column"},
-    {seqscan::Role::Font, "font"},
-    {seqscan::Role::Color, "color"},
-    {seqscan::Role::KeepTogether, "keep_together"},
-    {seqscan::Role::PageNumber, "page_number"},
-    {seqscan::Role::PageNumberStyle, "page_number_style"},
-    {seqscan::Role::ColumnLayout, "column_layout"},
-    {seqscan::Role::InitialColumns, "initial_columns"},
-    {seqscan::Role::EvenPageOffset, "even_page_offset"},
-    {seqscan::Role::OddPageOffset, "odd_page_offset"},
-    {seqscan::Role::HeaderOffset, "header_offset"},
-    {seqscan::Role::FooterOffset, "footer_offset"},
-    {seqscan::Role::LinesPerPage, "lines_per_page"},
-    {seqscan::Role::Height, "height"},
-    {seqscan::Role::Tray, "tray"},
-    {seqscan::Role::Level1Number, "level1_number"},
-    {seqscan::Role::FormFeedsOff, "form_feeds_off"},
-    {seqscan::Role::Justify, "justify"},
-    {seqscan::Role::SpellCheck, "spell_check"},
-    {seqscan::Role::Hyphenation, "hyphenation"},
-    {seqscan::Role::UnderlineGaps, "underline_gaps"},
-    {seqscan::Role::PageBreakDisplay, "page_break_display"},
-    {seqscan::Role::FootnotePlacement, "footnote_placement"},
-    {seqscan::Role::DataFile, "data_file"},
-    {seqscan::Role::LoadVariables, "load_variables"},
-    {seqscan::Role::SetVariable, "set_variable"},
-    {seqscan::Role::Repeat, "repeat"},
-    {seqscan::Role::AskVariable, "ask_variable"},
-    {seqscan::Role::Message, "message"},
-    {seqscan::Role::InsertDocument, "insert_document"},
-    {seqscan::Role::Condition, "condition"},
-    {seqscan::Role::Otherwise, "otherwise"},
-    {seqscan::Role::EndCondition, "end_condition"},
-    {seqscan::Role::Pause, "pause"},
-    {seqscan::Role::NextCopy, "next_copy"},
-    {seqscan::Role::PageMark, "page_mark"},
-    {seqscan::Role::PageReference, "page_reference"},
-    {seqscan::Role::IndexEntry, "index_entry"},
-    {seqscan::Role::FileId, "file_id"},
-    {seqscan::Role::Release, "release"},
-    {seqscan::Role::Created, "created"},
-    {seqscan::Role::LastModified, "last_modified"},
-    {seqscan::Role::Keystrokes, "keystrokes"},
-    {seqscan::Role::Title, "title"},
-    {seqscan::Role::Author, "author"},
-    {seqscan::Role::Operator, "operator"},
-    {seqscan::Role::Distribution, "distribution"},
-    {seqscan::Role::Keywords, "keywords"},
-    {seqscan::Role::HistoryComment, "history_comment"},
-    {seqscan::Role::HistoryEnd, "history_end"},
-    {seqscan::Role::Top, "top"},
-    {seqscan::Role::RulerLine, "ruler_line"},
-    {seqscan::Role::Unassigned, "unassigned"},
-    {seqscan::Role::Reserved, "reserved"},
-};
-// clang-format on
-static_assert(sizeof role_names / sizeof role_names[0] == static_cast<size_t>(seqscan::Role::Reserved) + 1,
-              "a role without its name");
-
-const char* role_name(seqscan::Role r) {
-    for (const auto& n : role_names)
-        if (n.role == r) return n.name;
-    return "unassigned";
-}
-
 void put_field(std::string& out, const seqscan::Field& f) {
     switch (f.type) {
         case seqscan::FieldType::Number: put_number(out, f.number); break;
@@ -258,7 +148,7 @@ public:
         line += "],\"description\":";
         put_string(line, s.description, s.description_size);
         line += ",\"role\":";
-        put_string(line, role_name(s.role));
+        put_string(line, seqscan::role_name(s.role));
         line += ",\"fields\":{";
         for (size_t k = 0; k < s.field_count; ++k) {
             if (k > 0) line += ',';
