@@ -9,11 +9,13 @@
 // standard output.  Text runs are found with the lister's search kernel and
 // handed over where they lie.
 //
-// One driver serves the three ways: a step reads a text run, or the line
-// feed, backspace or sequence after it, and queues the events it makes
-// (a text run; a line end; a sequence with its warnings and the text it
-// stands for; the end or the fatal error); the way of reading then hands
-// the queue over.  A fed document whose bytes run out within a
+// One driver serves the three ways, and the lister too (seqscan/drive.h):
+// a step reads a text run and the line feed, backspace or sequence after
+// it.  A push read hands each event to the Reader as it is made; a pull
+// read queues them (a text run; a line end; a sequence with its warnings
+// and the text it stands for; the end or the fatal error) and hands them
+// out one a call; a fed read hands its text over as it comes and queues a
+// sequence's events until the sequence is whole.  A fed document whose bytes run out within a
 // sequence drops what the step queued for it and reads the sequence again
 // from its escape byte when more bytes have come.
 #include <algorithm>
@@ -32,6 +34,7 @@
 #include "seqscan/catalogue/describe.h"
 #include "seqscan/dispatch.h"
 #include "seqscan/document.h"
+#include "seqscan/drive.h"
 #include "seqscan/fatal.h"
 #include "seqscan/format.h"
 #include "seqscan/output.h"
@@ -70,9 +73,10 @@ struct Parser::State : Scan {
     int own_fd = -1;  // a file the parser opened, closed when the read ends
     const char* name = "";
     const CopyKernel* kernels = &pick_copy();
-    bool direct = false;       // every event goes to the Reader as it is made (a push read)
-    bool direct_text = false;  // text runs go to the Reader as they are read
-    bool listing = false;      // the lister's view: each sequence's description, listing and values
+    const uint8_t* unit = nullptr;  // where the step began, or its sequence's escape byte
+    bool direct = false;            // every event goes to the Reader as it is made (a push read)
+    bool direct_text = false;       // text runs go to the Reader as they are read
+    bool listing = false;           // the lister's view: each sequence's description, listing and values
 
     // The sequence being read.
     uint64_t seq_at = 0;
@@ -97,6 +101,9 @@ struct Parser::State : Scan {
     Role innermost_role = Role::Unassigned;
     uint16_t open_mask = 0;
     Sequence seq_event = {};  // the sequence's event, made here
+    // A text run's event in a push or fed read: where text stands is set
+    // as it changes, at the sequences, and each run fills in the rest.
+    Text text_event = {};
     // What its handler wrote (a few hundred bytes at most: a ruler's two
     // images, or a list of strings each cut to 255 characters).
     char spilled[16 * 1024] = {};
@@ -278,13 +285,19 @@ void queue_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t a
 // A text run of the document's own, or a line end or a backspace: handed
 // to the Reader at once where it reads as the step goes (a push read, and
 // a fed one: neither ever takes such a run back), else queued.
-void emit_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t at) {
+SEQSCAN_INLINE void emit_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t at) {
     if (!s.direct_text) return queue_text(s, kind, bytes, n, at);
-    Text t;
-    fill_text(s, t, kind, bytes, n, at);
+    Text& t = s.text_event;
+    t.kind = kind;
+    t.bytes = bytes;
+    t.size = n;
+    t.offset = at;
     s.reader->text(t);
     check_stop(s, at + n);
 }
+
+// Where text stands, after a sequence that may have changed it.
+void place_text(State& s) { fill_text(s, s.text_event, TextKind::Bytes, nullptr, 0, 0); }
 
 // The blocks open, innermost last, after a block sequence opened or closed one.
 void track_block(State& s, int env, bool opened) {
@@ -452,6 +465,7 @@ void read_sequence(State& st, const uint8_t* escape) {
     }
     s.ends_word = st.ISWHITE == 1;
     build_fields(st, s, spec);
+    place_text(st);
     if (st.direct) {
         st.reader->sequence(s);
         check_stop(st, s.offset + s.size);
@@ -515,98 +529,69 @@ void queue_fatal(State& s, uint64_t at, ProblemKind kind, int err) {
         queue_event(s, EventType::Fatal).problem = p;
 }
 
-// In a push or fed read, the text up to the next backspace or escape
-// byte, or the end of the block, handed over as it is found: its runs and
-// its line ends, in one loop.  Where a text run stands (history or body,
-// its blocks) cannot change within it, so its Text is filled once; the
-// loop keeps the position and the block's offsets in registers, and
-// looks at the byte after a line end before it searches for the next.
-void hand_over_text(State& s) {
-    Reader& r = *s.reader;
-    Text t;
-    fill_text(s, t, TextKind::Bytes, nullptr, 0, 0);
-    const uint8_t* p = s.in_pos;
-    const uint8_t* const e = s.in_end;
-    const uint64_t base = s.block_offset - reinterpret_cast<uintptr_t>(s.in_buf);
-    auto offset = [base](const uint8_t* at) { return base + reinterpret_cast<uintptr_t>(at); };
-    while (p < e) {
-        const uint8_t* q = *p == '\n' ? p : s.kernels->find(p, e);
-        if (q > p) {
-            t.kind = TextKind::Bytes;
-            t.bytes = reinterpret_cast<const char*>(p);
-            t.size = static_cast<size_t>(q - p);
-            t.offset = offset(p);
-            r.text(t);
-            if (r.stop_asked()) {
-                s.in_pos = q;
-                return check_stop(s, offset(q));
-            }
-        }
-        if (q == e || *q != '\n') {
-            p = q;
-            break;
-        }
-        t.kind = TextKind::LineEnd;
-        t.bytes = "\n";
-        t.size = 1;
-        t.offset = offset(q);
-        r.text(t);
-        p = q + 1;
-        if (r.stop_asked()) {
-            s.in_pos = p;
-            return check_stop(s, offset(p));
-        }
+// What the reader makes of a document: events (seqscan/drive.h has the
+// loop).  In a pull read the step ends after a run of text, which is
+// queued where it lies: the sequence after it may refill the buffer.
+struct Events {
+    State& s;
+
+    uint64_t offset(const uint8_t* p) const { return s.block_offset + static_cast<uint64_t>(p - s.in_buf); }
+    static const uint8_t* copy(const uint8_t* p, const uint8_t*) { return p; }
+    SEQSCAN_INLINE bool text(const uint8_t* p, const uint8_t* q) {
+        if (q == p) return true;
+        emit_text(s, TextKind::Bytes, reinterpret_cast<const char*>(p), static_cast<size_t>(q - p), offset(p));
+        return s.direct_text && !s.over;
     }
-    s.in_pos = p;
+    void line_end(const uint8_t* at) { emit_text(s, TextKind::LineEnd, "\n", 1, offset(at)); }
+    void backspace(const uint8_t* at) { emit_text(s, TextKind::Backspace, "\b", 1, offset(at)); }
+    void sequence(const uint8_t* at) {
+        s.unit = at;
+        read_sequence(s, at);
+    }
+};
+
+// The fatal error that ended a step, at the sequence at fault, or where
+// the stream stood.
+void failed(State& s) {
+    s.queued = std::min(s.queued, most_queued - 1);  // (room for the fatal error, whatever came before)
+    uint64_t at = s.in_sequence ? s.seq_at : doc_offset(s.in_pos);
+    s.in_sequence = false;
+    queue_fatal(s, at, kind_of(s.fatal_kind), s.fatal_errno);
 }
 
-// One step of the driver: a text run up to the next line feed, backspace
-// or escape byte; or that byte's event; or the document's end when no
-// byte is left.  A text run is a step of its own, handed over before the
-// sequence after it is read, since reading the sequence may refill the
-// buffer the run lies in.  Returns false when fed bytes ran out before the
-// step was whole: what it queued of its sequence is dropped, and the
-// stream stands at the sequence's escape byte again.
+// One step of the driver, its events handed over or queued; the
+// document's end when no byte is left.  Returns false when fed bytes ran
+// out before the step was whole: what it queued of its sequence is
+// dropped, and the stream stands at the sequence's escape byte again.
 bool step(State& s) {
     size_t mark = s.queued;
-    const uint8_t* unit = s.in_pos;
+    s.unit = s.in_pos;
     try {
-        if (!more_bytes()) {
-            queue_end(s);
-            return true;
-        }
-        const uint8_t* p = s.in_pos;
-        if (s.direct_text && *p != '\b' && *p != escape_byte) {
-            hand_over_text(s);
-            return true;
-        }
-        if (*p != '\n' && *p != '\b' && *p != escape_byte) {
-            const uint8_t* q = s.kernels->find(p, s.in_end);
-            s.in_pos = q;
-            emit_text(s, TextKind::Bytes, reinterpret_cast<const char*>(p), static_cast<size_t>(q - p), doc_offset(p));
-            return true;
-        }
-        unit = p;
-        ++s.in_pos;
-        if (*p == '\n')
-            emit_text(s, TextKind::LineEnd, "\n", 1, doc_offset(p));
-        else if (*p == '\b')
-            emit_text(s, TextKind::Backspace, "\b", 1, doc_offset(p));
-        else
-            read_sequence(s, p);
+        Events events{s};
+        if (!drive_step(events, s.kernels->find)) queue_end(s);
         return true;
     } catch (const NeedMore&) {
         s.queued = mark;
-        s.in_pos = unit;
+        s.in_pos = s.unit;
         s.in_sequence = false;
         out_reset();
         return false;
     } catch (const Fatal&) {
-        s.queued = std::min(s.queued, most_queued - 1);  // (room for the fatal error, whatever came before)
-        uint64_t at = s.in_sequence ? s.seq_at : doc_offset(s.in_pos);
-        s.in_sequence = false;
-        queue_fatal(s, at, kind_of(s.fatal_kind), s.fatal_errno);
+        failed(s);
         return true;
+    }
+}
+
+// A push read from the stream's start to its end: the steps in one loop,
+// each event handed over as it is made.
+void run_push(State& s) {
+    Events events{s};
+    const FindFn find = s.kernels->find;
+    try {
+        while (!s.over)
+            if (!drive_step(events, find)) queue_end(s);
+    } catch (const Fatal&) {
+        failed(s);
     }
 }
 
@@ -646,6 +631,7 @@ void reset(State& s, State::Way way, Reader* reader, const char* name) {
     s.innermost = -1;
     s.innermost_role = Role::Unassigned;
     s.open_mask = 0;
+    place_text(s);
     if (reader) reader->clear_stop();
     open_doc(-1, name);  // no stream is left of the read before, should the open fail
 }
@@ -730,7 +716,7 @@ Result push(State& s, Reader& r, const char* name, Open&& open) {
     } idle{s};
     reset(s, State::Way::Push, &r, name);
     begin(s, open);
-    while ((s.queued == 0 || deliver(s)) && !s.over) step(s);
+    if (deliver(s) && !s.over) run_push(s);
     return result_of(s);
 }
 
