@@ -336,14 +336,7 @@ void build_fields(State& st, Sequence& s, const CodeSpec& spec) {
         if (!fs.note && next >= n) break;
         if (fs.type == FieldType::Date && next + 3 > n) break;
         Field& f = st.fields[count];
-        f.name = fs.name;
-        f.type = fs.type;
-        f.number = 0;
-        f.text = nullptr;
-        f.size = 0;
-        f.date = {};
-        f.items = nullptr;
-        f.item_count = 0;
+        f = {fs.name, fs.type, 0, nullptr, 0, {}, nullptr, 0};
         switch (fs.type) {
             case FieldType::Number: f.number = fs.note ? st.NOTE : got[next++].number; break;
             case FieldType::Text: {
@@ -465,7 +458,8 @@ void read_sequence(State& st, const uint8_t* escape) {
     }
     s.ends_word = st.ISWHITE == 1;
     build_fields(st, s, spec);
-    place_text(st);
+    if (st.env_flipped >= 0 || st.text_event.in_history != (st.FORMATTE && !st.INBODY))
+        place_text(st);  // (only a block, FILE_ID and TOP change where text stands)
     if (st.direct) {
         st.reader->sequence(s);
         check_stop(st, s.offset + s.size);
