@@ -24,7 +24,10 @@ set(SEQSCAN_COVERAGE_BRANCHES 95 CACHE STRING "Least share of branches taken, in
 #    only where that row's test took it.  Called, a rule is one function
 #    per byte source, and gcovr counts a template's branches once per
 #    line: a branch is taken when any of its uses took it.
-add_compile_options(--coverage -Og -fno-inline)
+#  - the counts updated atomically (-fprofile-update=atomic): the reader's
+#    tests read in many threads at once, and counts lost between them
+#    would make gcov report branches taken a negative number of times.
+add_compile_options(--coverage -fprofile-update=atomic -Og -fno-inline)
 add_compile_definitions(NDEBUG SEQSCAN_CALLED_RULES)
 add_link_options(--coverage)
 
