@@ -262,10 +262,9 @@ struct seqscan_parser {
 
 namespace {
 
-// The smallest callbacks structure a program may pass: that of 1.1, the
-// first C interface, which ends with `fatal`.  A later one appends
-// callbacks after it, which a program built with an earlier header leaves
-// NULL.
+// The callbacks structures a program may pass: that of 1.1, the first C
+// interface, which ends with `fatal`, and this header's, which appends
+// `start` and `end`; a program built with 1.1's header leaves them NULL.
 constexpr size_t first_callbacks_size = offsetof(seqscan_callbacks, fatal) + sizeof(seqscan_callbacks::fatal);
 
 // The C++ events as the C structures, each handed to its callback.
@@ -325,6 +324,23 @@ public:
         if (!parser.callbacks.warning) return;
         seqscan_problem c = problem(p);
         go_on(parser.callbacks.warning(parser.callbacks.user, &c));
+    }
+
+    void start(const seqscan::DocumentStart& d) override {
+        if (!parser.callbacks.start) return;
+        go_on(parser.callbacks.start(parser.callbacks.user, d.name));
+    }
+
+    void end(const seqscan::DocumentEnd& d) override {
+        if (!parser.callbacks.end) return;
+        seqscan_end c{};
+        c.size = d.size;
+        c.open_count = d.open_count;
+        for (size_t k = 0; k < d.open_count && k < 16; ++k) {
+            c.open_environment[k] = d.open_environment[k];
+            c.open_name[k] = d.open_name[k];
+        }
+        parser.callbacks.end(parser.callbacks.user, &c);  // the read has ended
     }
 
     void fatal(const seqscan::Problem& p) override {
@@ -421,7 +437,7 @@ seqscan_result read_with(seqscan_parser* parser, Read read) {
 extern "C" {
 
 seqscan_parser* seqscan_parser_new(const seqscan_callbacks* callbacks, size_t size) {
-    if (!callbacks || size < first_callbacks_size || size > sizeof(seqscan_callbacks)) return nullptr;
+    if (!callbacks || (size != first_callbacks_size && size != sizeof(seqscan_callbacks))) return nullptr;
     seqscan_parser* parser = new (std::nothrow) seqscan_parser{};  // (its Parser's buffers with it)
     if (!parser) return nullptr;
     parser->cpp.set_listing(true);  // the C events carry the lister's view

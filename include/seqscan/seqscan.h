@@ -393,12 +393,27 @@ typedef struct seqscan_problem {
 
 /* The callbacks of a parser, each given `user` first.  The return of
  * `fatal`, the last call of a failed read, changes nothing. */
+/* The end of a document read whole (since 1.2): its size, and the blocks
+ * still open there, by environment number and by the name of the
+ * sequence that opened them. */
+typedef struct seqscan_end {
+    uint64_t size;
+    size_t open_count;
+    int open_environment[16];
+    const char* open_name[16];
+} seqscan_end;
+
 typedef struct seqscan_callbacks {
     void* user;
     int (*text)(void* user, const seqscan_text* text);
     int (*sequence)(void* user, const seqscan_sequence* sequence);
     int (*warning)(void* user, const seqscan_problem* problem);
     int (*fatal)(void* user, const seqscan_problem* problem);
+    /* Since 1.2: the start of the document, with the name its messages
+     * carry, and its end, the last call of a read that reads it whole
+     * (its return changes nothing). */
+    int (*start)(void* user, const char* name);
+    int (*end)(void* user, const seqscan_end* end);
 } seqscan_callbacks;
 
 /* How a read ended (seqscan_result.status). */

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <cstddef>
 
 #include <string>
 #include <vector>
@@ -354,6 +355,40 @@ TEST(CInterface, ReadInsideARead) {
     alone.read("y");
     EXPECT_EQ(nest.inner, alone.log.events);
     seqscan_parser_free(nest.self);
+}
+
+// The start and the end of a document, the blocks left open named; a
+// program built with 1.1's callbacks, which end with `fatal`, is never
+// called for them.
+TEST(CInterface, StartAndEndOfADocument) {
+    struct Ends {
+        std::vector<std::string> seen;
+    } ends;
+    seqscan_callbacks cb{};
+    cb.user = &ends;
+    cb.start = [](void* user, const char* name) -> int {
+        static_cast<Ends*>(user)->seen.push_back(std::string("start ") + name);
+        return SEQSCAN_CONTINUE;
+    };
+    cb.end = [](void* user, const seqscan_end* e) -> int {
+        std::string line = "end " + std::to_string(e->size);
+        for (size_t k = 0; k < e->open_count; ++k)
+            line.append(" ").append(e->open_name[k]).append(" ").append(std::to_string(e->open_environment[k]));
+        static_cast<Ends*>(user)->seen.push_back(line);
+        return SEQSCAN_CONTINUE;
+    };
+    std::string d = doc("a", seq(0x72, "1 2 3 4 5"), "b");
+    seqscan_parser* p = seqscan_parser_new(&cb, sizeof cb);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(seqscan_read_memory(p, d.data(), d.size(), "table").status, SEQSCAN_OK);
+    EXPECT_EQ(ends.seen, (std::vector<std::string>{"start table", "end " + std::to_string(d.size()) + " TABLE 15"}));
+    seqscan_parser_free(p);
+    ends.seen.clear();
+    seqscan_parser* old = seqscan_parser_new(&cb, offsetof(seqscan_callbacks, start));
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(seqscan_read_memory(old, d.data(), d.size(), "table").status, SEQSCAN_OK);
+    EXPECT_TRUE(ends.seen.empty());
+    seqscan_parser_free(old);
 }
 
 // A failed read says what went wrong, and where it stopped.
