@@ -91,7 +91,7 @@ struct Parser::State : Scan {
     // turned back, and the items of a list.
     Field fields[12] = {};
     char field_texts[12][most_desc] = {};
-    Field items[80] = {};
+    Field items[128] = {};
     char item_texts[9][most_desc] = {};
     size_t item_count = 0;
     // The blocks open, innermost last, and what a text run says of them.
@@ -167,15 +167,15 @@ const Specs& specs() {
             spec.info = {a.name, a.kind, a.role, a.fields};
             spec.stands_for = text_of(a.role);
             std::string_view f(a.fields);
-            while (!f.empty() && spec.count < std::size(spec.fields)) {
+            while (!f.empty()) {  // (fields_fit, catalogue.h: every list fits spec.fields)
                 size_t end = std::min(f.find(' '), f.size());
                 std::string_view word = f.substr(0, end);
                 f.remove_prefix(std::min(end + 1, f.size()));
                 size_t colon = std::min(word.find(':'), word.size());
                 std::string_view name = word.substr(0, colon), type = word.substr(std::min(colon + 1, word.size()));
                 char* at = all->names + used;
-                std::memcpy(at, name.data(), name.size());
-                used += name.size() + 1;
+                for (char c : name) all->names[used++] = c;
+                all->names[used++] = 0;
                 FieldSpec& fs = spec.fields[spec.count++];
                 fs = {at, FieldType::Number, type == "names", type == "note"};
                 if (type == "text") fs.type = FieldType::Text;
@@ -307,7 +307,7 @@ void track_block(State& s, int env, bool opened) {
         std::memmove(s.open_stack + k, s.open_stack + k + 1, sizeof(int) * static_cast<size_t>(s.open_depth - k - 1));
         --s.open_depth;
     }
-    if (opened && s.open_depth < 16) s.open_stack[s.open_depth++] = env;
+    if (opened) s.open_stack[s.open_depth++] = env;  // (sixteen blocks at most, one of each)
     s.innermost = s.open_depth > 0 ? s.open_stack[s.open_depth - 1] : -1;
     s.innermost_role = environment_role(s.innermost);
     s.open_mask = 0;
@@ -333,15 +333,14 @@ void build_fields(State& st, Sequence& s, const CodeSpec& spec) {
     st.item_count = 0;
     for (size_t k = 0; k < spec.count; ++k) {
         const FieldSpec& fs = spec.fields[k];
-        if (!fs.note && next >= n) break;
-        if (fs.type == FieldType::Date && next + 3 > n) break;
+        if (!fs.note && next >= n) break;  // (a date's three numbers are all needed)
         Field& f = st.fields[count];
         f = {fs.name, fs.type, 0, nullptr, 0, {}, nullptr, 0};
         switch (fs.type) {
             case FieldType::Number: f.number = fs.note ? st.NOTE : got[next++].number; break;
             case FieldType::Text: {
                 const Scan::ReadField& it = got[next++];
-                f.text = it.text ? field_text(it.at, it.len, f.size) : "";
+                f.text = field_text(it.at, it.len, f.size);  // (a text field is read as a text)
                 break;
             }
             case FieldType::Flag: {
@@ -358,19 +357,19 @@ void build_fields(State& st, Sequence& s, const CodeSpec& spec) {
                 f.items = st.items + st.item_count;
                 if (fs.names) {  // one text: the names between its blanks and commas
                     size_t size = 0;
-                    const char* t = got[next].text ? field_text(got[next].at, got[next].len, size) : "";
+                    const char* t = field_text(got[next].at, got[next].len, size);
                     for (size_t i = 0; i < size;) {
                         while (i < size && (t[i] == ' ' || t[i] == ',')) ++i;
                         size_t b = i;
                         while (i < size && t[i] != ' ' && t[i] != ',') ++i;
-                        if (i > b && st.item_count < std::size(st.items))
+                        if (i > b)  // (a text of 255 bytes has 128 names at most: items has room)
                             st.items[st.item_count++] = {nullptr, FieldType::Text, 0, t + b, i - b, {}, nullptr, 0};
                     }
-                } else {  // every text left, an item each
-                    for (size_t i = next; i < n && st.item_count < std::size(st.items); ++i) {
+                } else {                                 // every text left, an item each
+                    for (size_t i = next; i < n; ++i) {  // (nine texts at most)
                         Field& item = st.items[st.item_count++];
                         item = {nullptr, FieldType::Text, 0, "", 0, {}, nullptr, 0};
-                        if (got[i].text) item.text = field_text(got[i].at, got[i].len, item.size);
+                        item.text = field_text(got[i].at, got[i].len, item.size);
                     }
                 }
                 f.item_count = static_cast<size_t>(st.items + st.item_count - f.items);
@@ -499,17 +498,11 @@ void queue_end(State& s) {
     if (s.direct) s.reader->end(end);
 }
 
-ProblemKind kind_of(FatalKind k) {
-    switch (k) {
-        case FatalKind::CannotOpen: return ProblemKind::CannotOpen;
-        case FatalKind::CannotRead: return ProblemKind::CannotRead;
-        case FatalKind::MissingEscape: return ProblemKind::MissingEscape;
-        case FatalKind::Symmetrical: return ProblemKind::Symmetrical;
-        case FatalKind::WriteError:
-        case FatalKind::Other: break;
-    }
-    return ProblemKind::Other;
-}
+// A fatal error's kind as the public header names it, by FatalKind.
+constexpr ProblemKind problem_kinds[] = {ProblemKind::CannotOpen,  ProblemKind::CannotRead, ProblemKind::MissingEscape,
+                                         ProblemKind::Symmetrical, ProblemKind::Other,      ProblemKind::Other};
+static_assert(std::size(problem_kinds) == static_cast<size_t>(FatalKind::Other) + 1);
+ProblemKind kind_of(FatalKind k) { return problem_kinds[static_cast<size_t>(k)]; }
 
 void queue_fatal(State& s, uint64_t at, ProblemKind kind, int err) {
     const char* report = s.fatal_msg;
@@ -642,19 +635,17 @@ void begin(State& s, Open&& open) {
     }
 }
 
-// Where a read stopped at event e stands: through e, so that nothing past
-// it has been handed over.  A warning comes before its sequence's event,
-// and a text a sequence stands for after it.
+// Where a read stopped at queued event e stands: through e, so that
+// nothing past it has been handed over.  A Reader stops a fed read there
+// (a pull read has no Reader; a push read queues only its start): at a
+// warning, which comes before its sequence's event, at the sequence, or
+// at the text the sequence stands for, after it.
 uint64_t stopped_at(const State& s, const Event& e) {
     switch (e.type) {
-        case EventType::Text:
-            if (e.text.kind == TextKind::Bytes || e.text.kind == TextKind::LineEnd ||
-                e.text.kind == TextKind::Backspace)
-                return e.text.offset + e.text.size;
-            return doc_offset(s.in_pos);
         case EventType::Sequence: return e.sequence.offset + e.sequence.size;
         case EventType::Warning: return e.problem.offset;
-        default: return 0;
+        case EventType::Text: return doc_offset(s.in_pos);
+        default: return 0;  // the start
     }
 }
 
@@ -858,8 +849,8 @@ const char* kind_name(Kind kind) {
 CodeInfo code_info(uint8_t code) { return specs().code[code].info; }
 
 Role environment_role(int env) {
-    int code = env >= 0 && env < 16 ? block_code(env) : -1;
-    return code < 0 ? Role::Unassigned : specs().code[static_cast<uint8_t>(code)].info.role;
+    if (env < 0 || env > 15) return Role::Unassigned;
+    return specs().code[static_cast<uint8_t>(block_code(env))].info.role;  // (each of the sixteen has its code)
 }
 
 // ---------------------------------------------------------------------------

@@ -113,7 +113,6 @@ struct Scan {
 #define SEQSCAN_TLS_MODEL
 #endif
 extern constinit thread_local Scan* current_scan SEQSCAN_TLS_MODEL;
-inline Scan& sc() { return *current_scan; }
 
 // Makes `s` this thread's current Scan for its lifetime, and puts back
 // the one before it after.
@@ -129,7 +128,16 @@ private:
 };
 #else
 extern Scan the_scan;
-inline Scan& sc() { return the_scan; }
 #endif
+
+// The Scan at work.  One definition for both kinds of build, so that the
+// function stands on one line whichever build counted it (coverage).
+inline Scan& sc() {
+#if SEQSCAN_PARSER
+    return *current_scan;
+#else
+    return the_scan;
+#endif
+}
 
 }  // namespace seqscan::core

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "blocks.h"
 #include "history.h"
@@ -46,5 +47,30 @@ consteval bool assigned_ok() {
     return true;
 }
 static_assert(assigned_ok(), "a code is assigned twice, or a reserved code is assigned");
+
+// Each code's fields fit the reader's tables: twelve at most, their names
+// 4 KiB in all, each "name:type" with a type the reader knows.
+consteval bool fields_fit() {
+    size_t names = 0;
+    for (const Assigned& a : assigned_codes) {
+        size_t words = 0;
+        for (const char* f = a.fields; *f;) {
+            const char* w = f;
+            while (*f && *f != ' ') ++f;
+            const char* colon = w;
+            while (colon < f && *colon != ':') ++colon;
+            std::string_view type(colon < f ? colon + 1 : f, static_cast<size_t>(f - (colon < f ? colon + 1 : f)));
+            if (!type.empty() && type != "text" && type != "flag" && type != "date" && type != "list" &&
+                type != "names" && type != "note")
+                return false;
+            names += static_cast<size_t>(colon - w) + 1;
+            ++words;
+            if (*f) ++f;
+        }
+        if (words > 12) return false;
+    }
+    return names <= 4096;
+}
+static_assert(fields_fit(), "a code's fields do not fit the reader's tables, or name a type it does not know");
 
 }  // namespace seqscan::core

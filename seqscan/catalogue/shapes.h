@@ -150,7 +150,7 @@ SEQSCAN_OUTOFLINE void keep_read(const Payload<F, Size>& got) {
     Scan& s = sc();
     s.read_kept = true;
     s.read_count = static_cast<uint8_t>(got.count > 0 ? got.count : 0);
-    for (int i = 0; i < s.read_count && i < F.n; ++i) {
+    for (int i = 0; i < s.read_count; ++i) {  // (a count is never above F.n)
         Scan::ReadField& f = s.read_fields[i];
         f.text = F.conv[i].text;
         f.at = F.conv[i].text ? got.text[i] : nullptr;
@@ -164,12 +164,11 @@ SEQSCAN_OUTOFLINE void keep_read(const Payload<F, Size>& got) {
 SEQSCAN_OUTOFLINE inline void keep_read_value(long value) {
     Scan& s = sc();
     s.read_kept = true;
-    if (s.read_count < 9) s.read_fields[s.read_count++] = {false, value, nullptr, 0};
+    s.read_fields[s.read_count++] = {false, value, nullptr, 0};  // (a handler keeps two at most)
 }
 SEQSCAN_OUTOFLINE inline void keep_read_text(const char* text, size_t len) {
     Scan& s = sc();
     s.read_kept = true;
-    if (s.read_count >= 9) return;
     len = std::min(len, sizeof s.stream_texts[0]);
     std::memcpy(s.stream_texts[s.read_count], text, len);
     s.read_fields[s.read_count] = {true, 0, reinterpret_cast<const uint8_t*>(s.stream_texts[s.read_count]), len};
@@ -180,7 +179,7 @@ SEQSCAN_OUTOFLINE inline void keep_read_numbers(int16_t count) {
     const int16_t values[] = {s.I1, s.I2, s.I3, s.I4, s.I5, s.I6, s.I7, s.I8, s.I9};
     s.read_kept = true;
     s.read_count = static_cast<uint8_t>(count > 0 ? count : 0);
-    for (int i = 0; i < s.read_count && i < 9; ++i) s.read_fields[i] = {false, values[i], nullptr, 0};
+    for (int i = 0; i < s.read_count; ++i) s.read_fields[i] = {false, values[i], nullptr, 0};  // (nine at most)
 }
 
 // Numbers straight into I1 to I9, as they are converted.

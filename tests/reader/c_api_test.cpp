@@ -391,6 +391,28 @@ TEST(CInterface, StartAndEndOfADocument) {
     seqscan_parser_free(old);
 }
 
+// The small functions take what a program may pass them: a parser that
+// is NULL, pointers it does not want, numbers out of range.
+TEST(CInterface, SmallFunctionsTakeNullAndOutOfRange) {
+    int error_number = 7;
+    EXPECT_EQ(seqscan_last_problem(nullptr, &error_number), -1);
+    EXPECT_EQ(error_number, 0);
+    seqscan_code_info(SEQSCAN_CODE_BOLD, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_STREQ(seqscan_role_name(SEQSCAN_ROLE_HEADER_EVEN), "header_even");
+    EXPECT_STREQ(seqscan_kind_name(SEQSCAN_KIND_PAGE_REFERENCE), "page_reference");
+    for (int out : {-1, 256, 1000}) {
+        EXPECT_STREQ(seqscan_role_name(out), "unassigned");
+        EXPECT_STREQ(seqscan_kind_name(out), "unassigned");
+    }
+    // A warning with no warning callback, and a fatal error with no fatal one.
+    seqscan_callbacks none{};
+    seqscan_parser* p = seqscan_parser_new(&none, sizeof none);
+    std::string d = doc(seq(0x6B, "1 0 0 0 0"), seq(0x1A, "0 0 0 0 0"), "x", byte(0x7F), byte(0x05));
+    EXPECT_EQ(seqscan_read_memory(p, d.data(), d.size(), "quiet").status, SEQSCAN_FAILED);
+    EXPECT_EQ(seqscan_last_problem(p, nullptr), SEQSCAN_PROBLEM_MISSING_ESCAPE);
+    seqscan_parser_free(p);
+}
+
 // A failed read says what went wrong, and where it stopped.
 TEST(CInterface, AFailedReadSaysItsProblem) {
     Parser p;

@@ -4,7 +4,9 @@
 // library left ready for the next read however one ends.
 #include "seqscan/document.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -142,7 +144,7 @@ TEST(Reader, RulerImagesAreItsValues) {
         void sequence(const seqscan::Sequence& s) override {
             if (std::string(s.name) != "RULER") return;
             std::string e(s.description, s.description_size);
-            for (size_t k = 0; k < s.value_count; ++k) e += "|" + std::string(s.values[k].text, s.values[k].size);
+            for (size_t k = 0; k < s.value_count; ++k) e.append("|").append(s.values[k].text, s.values[k].size);
             seen.push_back(e);
         }
     } rulers;
@@ -362,6 +364,186 @@ TEST(Reader, AFedSequenceLongerThanTheBufferFails) {
     EXPECT_EQ(res.status, seqscan::Status::Failed);
     EXPECT_EQ(res.size, 2u);
     EXPECT_EQ(k.kind, seqscan::ProblemKind::TooLong);
+}
+
+// A Reader that stops at its k-th event, in a push read and a fed one:
+// the events up to it, a Stopped result through it, and the same in both.
+struct StopAt : Whole {
+    size_t at;
+    explicit StopAt(size_t k) : at(k) {}
+    void count() {
+        if (events.size() == at) stop();
+    }
+    void start(const seqscan::DocumentStart& d) override {
+        Whole::start(d);
+        count();
+    }
+    void text(const seqscan::Text& t) override {
+        Recorder::text(t);
+        count();
+    }
+    void sequence(const seqscan::Sequence& s) override {
+        Recorder::sequence(s);
+        count();
+    }
+    void warning(const seqscan::Problem& p) override {
+        Recorder::warning(p);
+        count();
+    }
+};
+
+TEST(Reader, AStopAtAnyEventEndsTheReadThere) {
+    std::string d = doc(mark(0x76), "ab\ncd", byte(8), "e", seq(0x02, doc(byte(0), byte(0x2A), byte(3), byte(0))),
+                        seq(0x21, "3.10 "), seq(0x6B, "1 0 0 0 0"), seq(0x1A, "0 0 0 0 0"), mark(0x03), "f");
+    std::vector<std::string> all = pushed(d);
+    seqscan::Parser p;
+    p.set_listing(true);
+    for (size_t k = 1; k + 2 < all.size(); ++k) {  // (not at the end, after which nothing is left to stop)
+        StopAt pushing(k);
+        seqscan::Result r = p.read_memory(d.data(), d.size(), "doc", pushing);
+        EXPECT_EQ(r.status, seqscan::Status::Stopped) << k;
+        EXPECT_EQ(pushing.events, std::vector<std::string>(all.begin(), all.begin() + static_cast<long>(k))) << k;
+        {  // (fed whole: in smaller pieces the runs of text are cut, so their count differs)
+            size_t piece = d.size();
+            StopAt feeding(k);
+            p.start_feed("doc", feeding);
+            for (size_t at = 0; at < d.size(); at += piece)
+                if (!p.feed(d.data() + at, std::min(piece, d.size() - at))) break;
+            seqscan::Result f = p.end_feed();
+            EXPECT_EQ(feeding.events, pushing.events) << k;
+            EXPECT_EQ(f.status, seqscan::Status::Stopped) << k;
+            EXPECT_EQ(f.size, r.size) << k;
+        }
+    }
+}
+
+// One parser reads one document at a time: a read started on it from its
+// own Reader is refused, and the read in progress goes on.
+TEST(Reader, AParserInAReadRefusesAnother) {
+    struct Again : Recorder {
+        seqscan::Parser* parser = nullptr;
+        std::vector<std::string> inner;
+        void sequence(const seqscan::Sequence& s) override {
+            Recorder::sequence(s);
+            Recorder r;
+            std::string d = "x";
+            EXPECT_EQ(parser->read_memory(d.data(), d.size(), "inner", r).status, seqscan::Status::Failed);
+            Recorder fed;
+            parser->start_feed("inner", fed);
+            inner = r.events;
+            inner.insert(inner.end(), fed.events.begin(), fed.events.end());
+        }
+    } again;
+    seqscan::Parser p;
+    p.set_listing(true);
+    again.parser = &p;
+    std::string d = doc("a", mark(0x05), "b");
+    EXPECT_TRUE(p.read_memory(d.data(), d.size(), "outer", again).ok);
+    EXPECT_EQ(again.inner, (std::vector<std::string>{"fatal 0 seqscan: a document is being read already",
+                                                     "fatal 0 seqscan: a document is being read already"}));
+    EXPECT_EQ(again.events, events_of(d));
+}
+
+// A descriptor that cannot be read (a directory) fails as the programs
+// fail, with the system's cause; pulled, the same.
+TEST(Reader, ADescriptorThatCannotBeReadFails) {
+    int fd = open(EXAMPLES_DIR, O_RDONLY);
+    ASSERT_GE(fd, 0);
+    struct Kind : Recorder {
+        seqscan::ProblemKind kind{};
+        int error_number = 0;
+        void fatal(const seqscan::Problem& p) override {
+            Recorder::fatal(p);
+            kind = p.kind;
+            error_number = p.error_number;
+        }
+    } k;
+    seqscan::Parser p;
+    EXPECT_EQ(p.read_fd(fd, "folder", k).status, seqscan::Status::Failed);
+    EXPECT_EQ(k.kind, seqscan::ProblemKind::CannotRead);
+    EXPECT_EQ(k.error_number, EISDIR);
+    EXPECT_EQ(k.reports, "\a\r\n\r\nfolder: can't read\r\n\r\n");
+    p.open_fd(fd, "folder");
+    std::vector<seqscan::EventType> types;
+    while (const seqscan::Event* e = p.next()) types.push_back(e->type);
+    EXPECT_EQ(types, (std::vector<seqscan::EventType>{seqscan::EventType::Start, seqscan::EventType::Fatal}));
+    EXPECT_EQ(p.result().status, seqscan::Status::Failed);
+    close(fd);
+    p.open_file("/nonexistent/letter");
+    ASSERT_NE(p.next(), nullptr);
+    EXPECT_EQ(p.next(), nullptr);
+    EXPECT_EQ(p.result().status, seqscan::Status::Failed);
+}
+
+// Pulling, feeding or ending a feed on a parser that is not in that way
+// of reading does nothing; a parser that pulls may start a push read or
+// a feed, which ends the pull; a Reader's stop in its fatal or end call
+// changes nothing.
+TEST(Reader, EachWayOfReadingOnlyInItsOwnRead) {
+    seqscan::Parser p;
+    EXPECT_EQ(p.next(), nullptr);
+    EXPECT_FALSE(p.feed("x", 1));
+    EXPECT_EQ(p.end_feed().status, seqscan::Status::Done);
+    std::string d = doc("a", mark(0x05), "b");
+    p.open_memory(d.data(), d.size(), "pulled");
+    ASSERT_NE(p.next(), nullptr);
+    Whole pushed_over;
+    EXPECT_TRUE(p.read_memory(d.data(), d.size(), "doc", pushed_over).ok);
+    EXPECT_EQ(p.next(), nullptr);
+    p.open_memory(d.data(), d.size(), "pulled");
+    ASSERT_NE(p.next(), nullptr);
+    struct LateStop : Whole {
+        void fatal(const seqscan::Problem& x) override {
+            Recorder::fatal(x);
+            stop();
+        }
+        void end(const seqscan::DocumentEnd& x) override {
+            Whole::end(x);
+            stop();
+        }
+    } late;
+    p.start_feed("fed", late);
+    EXPECT_TRUE(p.feed(d.data(), d.size()));
+    EXPECT_EQ(p.end_feed().status, seqscan::Status::Done);
+    std::string bad = doc("a", byte(0x7F), byte(0x05));
+    p.start_feed("fed", late);
+    EXPECT_TRUE(p.feed(bad.data(), bad.size()));  // (the BOLD may yet have its escape)
+    EXPECT_EQ(p.end_feed().status, seqscan::Status::Failed);
+    EXPECT_EQ(late.events.back(), "fatal 1 Missing Trailing Escape : BOLD");
+}
+
+// A stop at the first of a sequence's warnings: the others and the
+// sequence's event are not handed over.
+TEST(Reader, AStopAtAWarningHandsOverNothingOfItsSequence) {
+    std::string d = doc(seq(0x6B, "1 0 0 0 0"), seq(0x72, "1 0 0 0 0"), seq(0x1A, "0 0 0 0 0"), "x");
+    struct FirstWarning : Whole {  // (of the footnote, which has two: the level and the table are open)
+        void warning(const seqscan::Problem& x) override {
+            Recorder::warning(x);
+            if (x.offset == 26) stop();
+        }
+    };
+    FirstWarning pushing;
+    seqscan::Parser p;
+    seqscan::Result r = p.read_memory(d.data(), d.size(), "doc", pushing);
+    FirstWarning feeding;
+    p.start_feed("doc", feeding);
+    p.feed(d.data(), d.size());
+    seqscan::Result f = p.end_feed();
+    for (const Whole* w : {static_cast<const Whole*>(&pushing), static_cast<const Whole*>(&feeding)}) {
+        ASSERT_EQ(w->events.size(), 5u);
+        EXPECT_EQ(w->events.back(), "warning 26 Nested environments");
+    }
+    EXPECT_EQ(r.status, seqscan::Status::Stopped);
+    EXPECT_EQ(r.size, 26u);
+    EXPECT_EQ(f.size, 26u);
+}
+
+TEST(Reader, NamesOfRolesAndKindsOutsideTheirRangeAreUnassigned) {
+    EXPECT_STREQ(seqscan::role_name(seqscan::Role::HeaderEven), "header_even");
+    EXPECT_STREQ(seqscan::kind_name(seqscan::Kind::PageReference), "page_reference");
+    EXPECT_STREQ(seqscan::role_name(static_cast<seqscan::Role>(200)), "unassigned");
+    EXPECT_STREQ(seqscan::kind_name(static_cast<seqscan::Kind>(200)), "unassigned");
+    EXPECT_EQ(seqscan::environment_role(-1), seqscan::Role::Unassigned);
 }
 
 TEST(Reader, VersionMatchesItsNumbers) {
