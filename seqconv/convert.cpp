@@ -71,7 +71,7 @@ public:
     const char* name = "";
     const Charset* charset = nullptr;
 
-    void begin_document() { cr_held_ = false; }
+    void begin() { cr_held_ = false; }
 
     void text(const seqscan::Text& t) override {
         settle_cr(t.kind == TextKind::LineEnd && t.offset == cr_at_ + 1);
@@ -159,7 +159,7 @@ bool run(Conversion<Writer>& c, Writer& target, Input& input, const char* name, 
     c.diag = &diag;
     c.name = name;
     c.charset = &charset;
-    c.begin_document();
+    c.begin();
     target.begin(name);
     seqscan::Result r = input.read(c);
     c.settle_cr(false);

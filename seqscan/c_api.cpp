@@ -326,12 +326,12 @@ public:
         go_on(parser.callbacks.warning(parser.callbacks.user, &c));
     }
 
-    void start(const seqscan::DocumentStart& d) override {
+    void document_start(const seqscan::DocumentStart& d) override {
         if (!parser.callbacks.start) return;
         go_on(parser.callbacks.start(parser.callbacks.user, d.name));
     }
 
-    void end(const seqscan::DocumentEnd& d) override {
+    void document_end(const seqscan::DocumentEnd& d) override {
         if (!parser.callbacks.end) return;
         seqscan_end c{};
         c.size = d.size;

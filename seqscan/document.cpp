@@ -495,7 +495,7 @@ void queue_end(State& s) {
     s.size = end.size;
     s.status = Status::Done;
     s.over = true;
-    if (s.direct) s.reader->end(end);
+    if (s.direct) s.reader->document_end(end);
 }
 
 // A fatal error's kind as the public header names it, by FatalKind.
@@ -655,12 +655,12 @@ bool deliver(State& s) {
     for (; s.taken < s.queued; ++s.taken) {
         const Event& e = s.queue[s.taken];
         switch (e.type) {
-            case EventType::Start: r.start(e.start); break;
+            case EventType::Start: r.document_start(e.start); break;
             case EventType::Text: r.text(e.text); break;
             case EventType::Sequence: r.sequence(e.sequence); break;
             case EventType::Warning: r.warning(e.problem); break;
             case EventType::Fatal: r.fatal(e.problem); break;
-            case EventType::End: r.end(e.end); break;
+            case EventType::End: r.document_end(e.end); break;
         }
         if (r.stop_asked() && e.type != EventType::End && e.type != EventType::Fatal) {
             s.taken = s.queued;

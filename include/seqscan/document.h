@@ -462,12 +462,12 @@ struct Problem {
 class SEQSCAN_API Reader {
 public:
     virtual ~Reader() = default;
-    virtual void start(const DocumentStart&) {}
+    virtual void document_start(const DocumentStart&) {}
     virtual void text(const Text&) {}
     virtual void sequence(const Sequence&) {}
     virtual void warning(const Problem&) {}
-    virtual void fatal(const Problem&) {}    // the last call of a read that fails
-    virtual void end(const DocumentEnd&) {}  // the last call of a read that reads the whole document
+    virtual void fatal(const Problem&) {}             // the last call of a read that fails
+    virtual void document_end(const DocumentEnd&) {}  // the last call of a read that reads the whole document
 
     // Ends the read after the function that calls it returns: the read's
     // result says Stopped.

@@ -200,8 +200,8 @@ TEST(Reader, ReadInsideARead) {
 
 // The events with the document's start and end, and how the read ended.
 struct Whole : Recorder {
-    void start(const seqscan::DocumentStart& d) override { events.push_back(std::string("start ") + d.name); }
-    void end(const seqscan::DocumentEnd& d) override {
+    void document_start(const seqscan::DocumentStart& d) override { events.push_back(std::string("start ") + d.name); }
+    void document_end(const seqscan::DocumentEnd& d) override {
         std::string e = "end " + std::to_string(d.size);
         for (size_t k = 0; k < d.open_count; ++k) {
             e.append(" ").append(d.open_name[k]).append("@");
@@ -228,12 +228,12 @@ std::vector<std::string> pulled(seqscan::Parser& p, const std::string& d) {
     p.open_memory(d.data(), d.size(), "doc");
     while (const seqscan::Event* e = p.next()) {
         switch (e->type) {
-            case seqscan::EventType::Start: w.start(e->start); break;
+            case seqscan::EventType::Start: w.document_start(e->start); break;
             case seqscan::EventType::Text: w.text(e->text); break;
             case seqscan::EventType::Sequence: w.sequence(e->sequence); break;
             case seqscan::EventType::Warning: w.warning(e->problem); break;
             case seqscan::EventType::Fatal: w.fatal(e->problem); break;
-            case seqscan::EventType::End: w.end(e->end); break;
+            case seqscan::EventType::End: w.document_end(e->end); break;
         }
     }
     EXPECT_EQ(p.next(), nullptr);
@@ -374,8 +374,8 @@ struct StopAt : Whole {
     void count() {
         if (events.size() == at) stop();
     }
-    void start(const seqscan::DocumentStart& d) override {
-        Whole::start(d);
+    void document_start(const seqscan::DocumentStart& d) override {
+        Whole::document_start(d);
         count();
     }
     void text(const seqscan::Text& t) override {
@@ -497,8 +497,8 @@ TEST(Reader, EachWayOfReadingOnlyInItsOwnRead) {
             Recorder::fatal(x);
             stop();
         }
-        void end(const seqscan::DocumentEnd& x) override {
-            Whole::end(x);
+        void document_end(const seqscan::DocumentEnd& x) override {
+            Whole::document_end(x);
             stop();
         }
     } late;
