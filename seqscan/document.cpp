@@ -135,6 +135,7 @@ struct FieldSpec {
 };
 struct CodeSpec {
     CodeInfo info;
+    bool numbers_only;  // every field a number read as it stands: filled in one loop
     size_t count;
     FieldSpec fields[12];
     TextKind stands_for;  // the text a mark stands for, where it is one (else TextKind::Bytes)
@@ -183,6 +184,10 @@ const Specs& specs() {
                 if (type == "date") fs.type = FieldType::Date;
                 if (type == "list" || type == "names") fs.type = FieldType::List;
             }
+            spec.numbers_only = true;
+            for (size_t k = 0; k < spec.count; ++k)
+                spec.numbers_only =
+                    spec.numbers_only && spec.fields[k].type == FieldType::Number && !spec.fields[k].note;
         }
         return all;
     }();
@@ -331,6 +336,14 @@ void build_fields(State& st, Sequence& s, const CodeSpec& spec) {
     const size_t n = st.read_kept ? st.read_count : 0;
     size_t next = 0, count = 0;
     st.item_count = 0;
+    if (spec.numbers_only) {  // most sequences: numbers alone, as many as were read
+        count = std::min(n, spec.count);
+        for (size_t k = 0; k < count; ++k)
+            st.fields[k] = {spec.fields[k].name, FieldType::Number, got[k].number, nullptr, 0, {}, nullptr, 0};
+        s.fields = st.fields;
+        s.field_count = count;
+        return;
+    }
     for (size_t k = 0; k < spec.count; ++k) {
         const FieldSpec& fs = spec.fields[k];
         if (!fs.note && next >= n) break;  // (a date's three numbers are all needed)

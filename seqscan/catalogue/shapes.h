@@ -174,20 +174,21 @@ SEQSCAN_OUTOFLINE inline void keep_read_text(const char* text, size_t len) {
     s.read_fields[s.read_count] = {true, 0, reinterpret_cast<const uint8_t*>(s.stream_texts[s.read_count]), len};
     ++s.read_count;
 }
-SEQSCAN_OUTOFLINE inline void keep_read_numbers(int16_t count) {
+inline void keep_read_numbers(int16_t count) {  // (the numbers themselves kept as IntoI stored them)
     Scan& s = sc();
-    const int16_t values[] = {s.I1, s.I2, s.I3, s.I4, s.I5, s.I6, s.I7, s.I8, s.I9};
     s.read_kept = true;
     s.read_count = static_cast<uint8_t>(count > 0 ? count : 0);
-    for (int i = 0; i < s.read_count; ++i) s.read_fields[i] = {false, values[i], nullptr, 0};  // (nine at most)
 }
 
 // Numbers straight into I1 to I9, as they are converted.
+// In the library's build each is kept for the reader's events as well, as
+// stored (keep_read_numbers then says how many were read).
 struct IntoI : Drop {
     void number(int i, uint32_t v) {
         int16_t* const into[] = {&sc().I1, &sc().I2, &sc().I3, &sc().I4, &sc().I5,
                                  &sc().I6, &sc().I7, &sc().I8, &sc().I9};
         store(*into[i], v);
+        if constexpr (parser_build) sc().read_fields[i] = {false, *into[i], nullptr, 0};
     }
 };
 
