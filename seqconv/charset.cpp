@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace seqconv {
 
@@ -22,57 +23,110 @@ bool is_c1(const Glyph& g) {
 
 enum class Converted { Ok, NoCharacter, Incomplete };
 
-// One byte through iconv, from its initial state.
-Converted convert_one(iconv_t cd, uint8_t byte, Glyph& g) {
+// Bytes through iconv, from its initial state, into at most 16 bytes of
+// UTF-8; `size` is what came out.
+Converted convert_bytes(iconv_t cd, const uint8_t* bytes, size_t n, char* out, size_t& size) {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    char in[1] = {static_cast<char>(byte)};
+    char in[2] = {};
+    std::memcpy(in, bytes, n);
     char* ip = in;
-    size_t il = 1;
-    char* op = g.utf8;
-    size_t ol = sizeof g.utf8;
+    size_t il = n;
+    char* op = out;
+    size_t ol = 16;
+    size = 0;
     if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) {
         if (errno == EINVAL) return Converted::Incomplete;
         return Converted::NoCharacter;  // EILSEQ, or E2BIG: more than a glyph holds
     }
     // A stateful set may hold output back until its state is reset.
     if (iconv(cd, nullptr, nullptr, &op, &ol) == static_cast<size_t>(-1)) return Converted::NoCharacter;
-    g.size = static_cast<uint8_t>(op - g.utf8);
-    return g.size > 0 ? Converted::Ok : Converted::NoCharacter;
+    size = static_cast<size_t>(op - out);
+    return size > 0 ? Converted::Ok : Converted::NoCharacter;
+}
+
+// One byte into its glyph.
+Converted convert_one(iconv_t cd, uint8_t byte, Glyph& g) {
+    char out[16];
+    size_t size = 0;
+    Converted c = convert_bytes(cd, &byte, 1, out, size);
+    if (c == Converted::Ok && size > sizeof g.utf8) return Converted::NoCharacter;
+    std::memcpy(g.utf8, out, size);
+    g.size = static_cast<uint8_t>(size);
+    return c;
+}
+
+// Whether byte `a` changes what the byte after it means: a shift or the
+// start of an escape of a stateful set.  The two bytes must convert to
+// what each converts to alone.
+bool shifts(iconv_t cd, uint8_t a, uint8_t b) {
+    char one[16], two[16], both[16];
+    size_t n1 = 0, n2 = 0, nb = 0;
+    Converted ca = convert_bytes(cd, &a, 1, one, n1);
+    if (ca == Converted::Incomplete) return true;
+    if (convert_bytes(cd, &b, 1, two, n2) != Converted::Ok) return false;
+    const uint8_t pair[2] = {a, b};
+    Converted cb = convert_bytes(cd, pair, 2, both, nb);
+    if (ca != Converted::Ok) {
+        // A byte that is no character alone, then one that is: a set whose
+        // bytes stand alone refuses the pair or gives the second as it is.
+        return cb == Converted::Incomplete || (cb == Converted::Ok && (nb != n2 || std::memcmp(both, two, n2) != 0));
+    }
+    return cb != Converted::Ok || nb != n1 + n2 || std::memcmp(both, one, n1) != 0 ||
+           std::memcmp(both + n1, two, n2) != 0;
+}
+
+// Whether iconv can open any character set of its modules: a set the C
+// library holds in its modules (never built in), which every installation
+// of them has.
+bool modules_present() {
+    iconv_t cd = iconv_open("UTF-8", "ISO-8859-15");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(cd);
+    return true;
 }
 
 }  // namespace
 
+const char* const Charset::unknown = "a character set unknown to iconv";
+const char* const Charset::no_modules = "the C library's character-set modules (gconv) are not installed";
+const char* const Charset::not_single = "a character set whose bytes are not one character each cannot be read";
+const char* const Charset::not_ascii = "a character set that is not ASCII below 0x80 cannot be read";
+
 const char* Charset::load(const char* name) {
-    if (std::strlen(name) >= sizeof name_) return "is no character set iconv knows";
+    // iconv takes the empty name for the locale's set; a document's set is
+    // named, never taken from where the converter happens to run.
+    if (name[0] == 0 || std::strlen(name) >= sizeof name_) return unknown;
     std::strcpy(name_, name);
     iconv_t cd = iconv_open("UTF-8", name);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return "is no character set iconv knows";
+    if (cd == reinterpret_cast<iconv_t>(-1)) return modules_present() ? unknown : no_modules;
     const char* why = nullptr;
+    Glyph alone[256] = {};
+    Converted how[256];
     for (int b = 0; b < 256 && !why; ++b) {
+        how[b] = convert_one(cd, static_cast<uint8_t>(b), alone[b]);
+        if (how[b] == Converted::Incomplete) why = not_single;
+    }
+    // Every byte stands for itself alone: none shifts the next one.
+    for (int a = 0; a < 256 && !why; ++a)
+        for (uint8_t b : {uint8_t{'A'}, uint8_t{0xC1}})
+            if (shifts(cd, static_cast<uint8_t>(a), b)) why = not_single;
+    for (int b = 0x20; b < 0x7F && !why; ++b)
+        if (how[b] != Converted::Ok || alone[b].size != 1 || alone[b].utf8[0] != static_cast<char>(b)) why = not_ascii;
+    iconv_close(cd);
+    if (why) return why;
+    for (int b = 0; b < 256; ++b) {
         Glyph& g = glyphs_[b];
         g = {};
         if (b < 0x80) {
             g.utf8[0] = static_cast<char>(b);
             g.size = 1;
             if (b < 0x20 && b != '\t' && b != '\f') set_bad(g);
-            if (b >= 0x20 && b < 0x7F) {
-                Glyph check{};
-                if (convert_one(cd, static_cast<uint8_t>(b), check) != Converted::Ok || check.size != 1 ||
-                    check.utf8[0] != static_cast<char>(b))
-                    why = "is not ASCII below 0x80";
-            }
             continue;
         }
-        switch (convert_one(cd, static_cast<uint8_t>(b), g)) {
-            case Converted::Ok:
-                if (is_c1(g)) set_bad(g);
-                break;
-            case Converted::NoCharacter: set_bad(g); break;
-            case Converted::Incomplete: why = "is not one byte a character"; break;
-        }
+        g = alone[b];
+        if (how[b] != Converted::Ok || is_c1(g)) set_bad(g);
     }
-    iconv_close(cd);
-    return why;
+    return nullptr;
 }
 
 }  // namespace seqconv

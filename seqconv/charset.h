@@ -25,9 +25,15 @@ inline constexpr char replacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 class Charset {
 public:
     // Builds the table for `name` (as iconv spells it: CP437, ISO-8859-1).
-    // Returns nullptr, or why the set cannot be used: unknown to iconv,
-    // more than one byte a character, or not ASCII below 0x80.
+    // Returns nullptr, or why the set cannot be used, one of the reasons
+    // below: unknown to iconv (the empty name too), iconv without its
+    // modules, a byte that is not one character alone (a set of several
+    // bytes a character, a stateful set), or not ASCII below 0x80.
     const char* load(const char* name);
+    static const char* const unknown;
+    static const char* const no_modules;
+    static const char* const not_single;
+    static const char* const not_ascii;
     const Glyph& operator[](uint8_t b) const { return glyphs_[b]; }
     const char* name() const { return name_; }
 

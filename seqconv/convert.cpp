@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "jsonl.h"
 #include "structure.h"
@@ -71,9 +73,13 @@ public:
     const char* name = "";
     const Charset* charset = nullptr;
 
-    void begin() { cr_held_ = false; }
+    void begin() {
+        cr_held_ = false;
+        runs_.clear();
+    }
 
     void text(const seqscan::Text& t) override {
+        settle_bad();
         settle_cr(t.kind == TextKind::LineEnd && t.offset == cr_at_ + 1);
         if (t.kind != TextKind::Bytes) return target->resolved(t.kind, t.offset);
         size_t n = t.size;
@@ -85,24 +91,58 @@ public:
         if (n > 0) target->text(reinterpret_cast<const uint8_t*>(t.bytes), n, t.offset);
     }
     void sequence(const seqscan::Sequence& s) override {
+        settle_bad();
         settle_cr(false);
         target->sequence(s);
     }
     void warning(const seqscan::Problem& p) override {
+        settle_bad();
         settle_cr(false);
         report(p.offset, p.message);
         target->warning(p.offset, p.message);
     }
     void fatal(const seqscan::Problem& p) override {
+        settle_bad();
         settle_cr(false);
-        report(p.offset, p.message);
+        if (p.kind == seqscan::ProblemKind::CannotRead && p.error_number != 0) {
+            // The library's own line may have cut a long name: this one is
+            // made whole, with the system's cause.
+            std::string line =
+                std::string("seqconv: ") + name + ": can't read: " + std::strerror(p.error_number) + "\n";
+            diag->line(line.data(), line.size());
+        } else {
+            report(p.offset, p.message);
+        }
         target->fatal(p.offset, p.message);
     }
+    // A run of bytes that are no characters is one warning: a byte that
+    // follows the run, or stands at its offset (the bytes of a value all
+    // carry their sequence's), lengthens it.  The runs are told at the
+    // next event (or when a writer settles them), never while a writer
+    // is writing.
     void bad_byte(uint64_t offset, uint8_t byte) override {
-        char message[160];
-        bad_byte_message(message, sizeof message, byte, charset->name());
-        report(offset, message);
-        target->warning(offset, message);
+        if (!runs_.empty() && runs_.back().count > 0) {
+            BadRun& r = runs_.back();
+            if (offset == r.offset + r.count || offset == r.offset) {
+                ++r.count;
+                return;
+            }
+        }
+        runs_.push_back({offset, 1, byte});
+    }
+    void settle_bad() override {
+        for (const BadRun& r : runs_) {
+            char message[200];
+            if (r.count == 1)
+                bad_byte_message(message, sizeof message, r.first, charset->name());
+            else
+                std::snprintf(message, sizeof message, "%llu bytes from offset %llu are not characters of %s",
+                              static_cast<unsigned long long>(r.count), static_cast<unsigned long long>(r.offset),
+                              charset->name());
+            report(r.offset, message);
+            target->warning(r.offset, message);
+        }
+        runs_.clear();
     }
     void settle_cr(bool line_end) {
         if (!cr_held_) return;
@@ -116,18 +156,24 @@ public:
 private:
     // "seqconv: NAME: byte OFFSET: MESSAGE"; a message that names the
     // input itself ("NAME: can't read") stands after "seqconv: " alone.
+    // The line is as long as its name and message: neither is cut.
     void report(uint64_t offset, const char* message) {
-        char line[1400];
         size_t name_n = std::strlen(name);
-        int n;
+        std::string line = "seqconv: ";
         if (std::strncmp(message, name, name_n) == 0 && std::strncmp(message + name_n, ": ", 2) == 0)
-            n = std::snprintf(line, sizeof line, "seqconv: %.1000s\n", message);
+            line += message;
         else
-            n = std::snprintf(line, sizeof line, "seqconv: %.500s: byte %llu: %.600s\n", name,
-                              static_cast<unsigned long long>(offset), message);
-        if (n > 0) diag->line(line, std::min(static_cast<size_t>(n), sizeof line - 1));
+            line += std::string(name) + ": byte " + std::to_string(offset) + ": " + message;
+        line += '\n';
+        diag->line(line.data(), line.size());
     }
 
+    struct BadRun {
+        uint64_t offset;
+        uint64_t count;
+        uint8_t first;
+    };
+    std::vector<BadRun> runs_;
     bool cr_held_ = false;
     uint64_t cr_at_ = 0;
 };
@@ -162,6 +208,7 @@ bool run(Conversion<Writer>& c, Writer& target, Input& input, const char* name, 
     c.begin();
     target.begin(name);
     seqscan::Result r = input.read(c);
+    c.settle_bad();
     c.settle_cr(false);
     target.end(r.ok, r.size);
     return r.ok;

@@ -49,6 +49,8 @@ class Reporter {
 public:
     virtual ~Reporter() = default;
     virtual void bad_byte(uint64_t offset, uint8_t byte) = 0;
+    // The bytes handed to bad_byte so far warned about, a warning a run.
+    virtual void settle_bad() = 0;
 };
 
 // "byte 0xNN is no character of CHARSET", zero-terminated, into `to`

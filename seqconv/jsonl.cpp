@@ -49,10 +49,11 @@ void Jsonl::text_head(const char* kind, uint64_t offset) {
 }
 
 // The warnings of a run's bytes that are no characters stand before it,
-// each a line of its own.
+// each a line of its own, one a run of such bytes.
 void Jsonl::text(const uint8_t* p, size_t n, uint64_t offset) {
     for (size_t i = 0; i < n; ++i)
         if (text_.entry[p[i]].bad) reporter_.bad_byte(offset + i, p[i]);
+    reporter_.settle_bad();
     text_head("bytes", offset);
     string(text_, reinterpret_cast<const char*>(p), n);
     out_.put_literal("}\n");
@@ -129,6 +130,7 @@ void Jsonl::sequence(const seqscan::Sequence& s) {
             if (value_.entry[b].bad) reporter_.bad_byte(s.offset, b);
         }
     }
+    reporter_.settle_bad();
     out_.put_literal("{\"type\":\"sequence\",\"code\":");
     out_.put_number(static_cast<unsigned long long>(s.code));
     out_.put_literal(",\"name\":");

@@ -3,11 +3,17 @@
 // 0 when every document converted, 1 when one failed (the run goes on with
 // the next), 2 for a usage error.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,25 +39,71 @@ constexpr char help[] =
     "With no FILE, or for -, the document is read from standard input.\n"
     "Exit status: 0 when every document converted, 1 when one failed, 2 for a usage error.\n";
 
-void say(int fd, const std::string& s) {
+// A name as messages show it: its control bytes escaped (\n, \a, \e,
+// \x01), so that no file name can end a message line or forge another.
+std::string shown(const char* name) {
+    std::string s;
+    for (const char* p = name; *p; ++p) {
+        auto b = static_cast<unsigned char>(*p);
+        if (b >= 0x20 && b != 0x7F) {
+            s.push_back(*p);
+            continue;
+        }
+        static constexpr char hex[] = "0123456789abcdef";
+        switch (b) {
+            case '\n': s += "\\n"; break;
+            case '\t': s += "\\t"; break;
+            case '\r': s += "\\r"; break;
+            case '\a': s += "\\a"; break;
+            case 0x1B: s += "\\e"; break;
+            default: s += std::string("\\x") + hex[b >> 4] + hex[b & 15];
+        }
+    }
+    return s;
+}
+
+// Writes all of s, waiting out a descriptor a parent left non-blocking;
+// the errno of the write that failed, or 0.
+int write_all(int fd, const std::string& s) {
     const char* p = s.data();
     size_t n = s.size();
     while (n > 0) {
         ssize_t w = write(fd, p, n);
-        if (w <= 0) return;
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd pfd{fd, POLLOUT, 0};
+            poll(&pfd, 1, -1);
+            continue;
+        }
+        if (w < 0) return errno;
+        if (w == 0) return EIO;
         p += w;
         n -= static_cast<size_t>(w);
     }
+    return 0;
+}
+
+// The sink of standard output, when the page goes there: flushed before
+// each message, so that with 2>&1 the messages stand where they were made.
+seqconv::Sink* stdout_sink = nullptr;
+
+// "seqconv: TEXT" on standard error, a line.
+void say(const std::string& text) {
+    if (stdout_sink) stdout_sink->flush();
+    write_all(2, "seqconv: " + text + "\n");
 }
 
 [[noreturn]] void usage_error(const std::string& what) {
-    say(2, "seqconv: " + what + "\n" + usage_line);
+    write_all(2, "seqconv: " + what + "\n" + usage_line);
     std::exit(2);
 }
 
 class Stderr final : public seqconv::Diagnostics {
 public:
-    void line(const char* text, size_t n) override { say(2, std::string(text, n)); }
+    void line(const char* text, size_t n) override {
+        if (stdout_sink) stdout_sink->flush();
+        write_all(2, std::string(text, n));
+    }
 };
 
 class FdInput final : public seqconv::Input {
@@ -71,6 +123,16 @@ struct Options {
     std::vector<const char*> inputs;
 };
 
+// The text of --help or --version on standard output: the exit status, 1
+// when it could not be written.
+int answer(const std::string& text) {
+    if (int e = write_all(1, text)) {
+        write_all(2, std::string("seqconv: standard output: write error: ") + std::strerror(e) + "\n");
+        return 1;
+    }
+    return 0;
+}
+
 // The value of an option: "--to html", "--to=html"; "-o FILE", "-oFILE".
 const char* value_of(int& i, int argc, char** argv, const char* name) {
     const char* arg = argv[i];
@@ -87,6 +149,11 @@ bool is_option(const char* arg, const char* name) {
     return arg[n] == 0 || (n > 2 && arg[n] == '=') || n == 2;
 }
 
+seqconv::Charset& charset_of_run() {
+    static seqconv::Charset charset;
+    return charset;
+}
+
 Options parse(int argc, char** argv) {
     Options o;
     bool output_given = false;
@@ -98,11 +165,9 @@ Options parse(int argc, char** argv) {
         } else if (std::strcmp(arg, "--") == 0) {
             options_end = true;
         } else if (std::strcmp(arg, "--help") == 0) {
-            say(1, std::string(usage_line) + help);
-            std::exit(0);
+            std::exit(answer(std::string(usage_line) + help));
         } else if (std::strcmp(arg, "--version") == 0) {
-            say(1, std::string("seqconv ") + seqscan::version() + "\n");
-            std::exit(0);
+            std::exit(answer(std::string("seqconv ") + seqscan::version() + "\n"));
         } else if (is_option(arg, "--to")) {
             const char* v = value_of(i, argc, argv, "--to");
             if (!seqconv::parse_format(v, o.format))
@@ -123,70 +188,187 @@ Options parse(int argc, char** argv) {
 
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-}  // namespace
+// Descriptors 0 to 2 closed at start are opened on /dev/null, before any
+// file is opened: a file opened first would take the number, and standard
+// error's messages would be written into the page.
+void open_standard_descriptors() {
+    for (int fd = 0; fd < 3; ++fd)
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+}
 
-int main(int argc, char** argv) {
-    Options opts = parse(argc, argv);
-    static seqconv::Charset charset;
-    if (const char* why = charset.load(opts.charset))
-        usage_error(std::string("--from ") + opts.charset + ": " + opts.charset + " " + why);
-    if (opts.inputs.empty()) opts.inputs.push_back("-");
+// The temporary file of -o, beside its target, and whether it stands: a
+// signal that ends the run removes it.
+char temp_path[PATH_MAX + 16];
+volatile sig_atomic_t temp_made = 0;
 
+extern "C" void on_signal(int sig) {
+    if (temp_made) unlink(temp_path);
+    signal(sig, SIG_DFL);
+    raise(sig);  // delivered, with its default action, once this returns
+}
+
+// SIGINT, SIGTERM and SIGHUP remove the temporary file; one the parent
+// left ignored (nohup) stays ignored.
+void catch_signals() {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+        struct sigaction sa {};
+        sa.sa_handler = on_signal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(sig, &sa, nullptr);
+    }
+}
+
+void drop_temp() {
+    if (!temp_made) return;
+    unlink(temp_path);
+    temp_made = 0;
+}
+
+// ".NAME.XXXXXX" in the target's folder, with the mode a new file gets;
+// -1 with errno when it cannot be made.  Signals wait while it is made,
+// so that none comes between the file and the flag that says it stands.
+int make_temp(const char* target) {
+    std::string t = target;
+    size_t slash = t.rfind('/');
+    std::string dir = slash == std::string::npos ? "" : t.substr(0, slash + 1);
+    std::string tmpl = dir + "." + t.substr(dir.size()) + ".XXXXXX";
+    if (tmpl.size() >= sizeof temp_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(temp_path, tmpl.c_str(), tmpl.size() + 1);
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    int fd = mkostemp(temp_path, O_CLOEXEC);
+    int e = errno;
+    if (fd >= 0) temp_made = 1;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (fd < 0) {
+        errno = e;
+        return -1;
+    }
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    return fd;
+}
+
+// The descriptor -o writes to: a temporary file beside a target that is a
+// file or does not exist yet, renamed over it at the end; the target
+// itself when it is something else (a device, a pipe).
+int open_output(const char* target, bool& temp) {
+    struct stat st {};
+    temp = !(stat(target, &st) == 0 && !S_ISREG(st.st_mode));
+    if (!temp) return open(target, O_WRONLY | O_CLOEXEC);
+    catch_signals();
+    return make_temp(target);
+}
+
+std::string cause(int e) { return std::strerror(e); }
+
+// The one conversion of the run: every input in turn into the output.
+// Returns the exit status.
+int run(const Options& opts, seqconv::FdSink& sink, std::string& current) {
     Stderr diag;
-    int out_fd = 1;
-    const char* out_name = "standard output";
+    std::string out_name = opts.output ? shown(opts.output) : "standard output";
     // The output's own file, which no input may be: converting it would
     // read back, or write over, what is written.
     struct stat out_st {};
     bool out_is_file = false;
     if (opts.output) {
-        out_name = opts.output;
         if (stat(opts.output, &out_st) == 0 && S_ISREG(out_st.st_mode)) {
             struct stat in_st {};
             const char* in = opts.inputs[0];
             bool is_stdin = std::strcmp(in, "-") == 0;
             if ((is_stdin ? fstat(0, &in_st) : stat(in, &in_st)) == 0 && same_file(in_st, out_st)) {
-                say(2, std::string("seqconv: ") + (is_stdin ? "standard input" : in) + ": input is output\n");
+                say((is_stdin ? "standard input" : shown(in)) + ": input is output");
                 return 1;
             }
         }
-        out_fd = open(opts.output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } else {
+        out_is_file = fstat(1, &out_st) == 0 && S_ISREG(out_st.st_mode);
+        stdout_sink = &sink;
+    }
+    int out_fd = opts.output ? -1 : 1;
+    bool temp = false;
+    int status = 0;
+    for (const char* in : opts.inputs) {
+        bool is_stdin = std::strcmp(in, "-") == 0;
+        current = is_stdin ? "standard input" : shown(in);
+        int fd = is_stdin ? 0 : open(in, O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            int e = fd < 0 || fstat(fd, &st) != 0 ? errno : EISDIR;
+            if (fd > 0) close(fd);
+            say(current + ": can't open: " + cause(e));
+            status = 1;
+            continue;
+        }
+        if (out_is_file && same_file(st, out_st) && st.st_size > 0) {
+            if (!is_stdin) close(fd);
+            say(current + ": input is output");
+            status = 1;
+            continue;
+        }
+        // The output of -o is made only now that its input is open: an
+        // input that cannot be read leaves the target as it was.
         if (out_fd < 0) {
-            say(2, std::string("seqconv: ") + opts.output + ": can't open for writing\n");
+            out_fd = open_output(opts.output, temp);
+            if (out_fd < 0) {
+                int e = errno;
+                if (!is_stdin) close(fd);
+                say(out_name + ": can't open for writing: " + cause(e));
+                return 1;
+            }
+            sink.retarget(out_fd);
+        }
+        FdInput input(fd, current.c_str());
+        if (!seqconv::convert(input, current.c_str(), opts.format, charset_of_run(), sink, diag)) status = 1;
+        if (!is_stdin) close(fd);
+    }
+    sink.flush();
+    if (out_fd > 1) {
+        if (close(out_fd) != 0) throw seqconv::WriteError{errno};
+        // A malformed document's page, closed and marked where it stopped,
+        // is written too: it holds what could be read, and the exit status
+        // says it is not whole.
+        if (temp && rename(temp_path, opts.output) != 0) {
+            int e = errno;
+            drop_temp();
+            say(out_name + ": can't write the page there: " + cause(e));
             return 1;
         }
-    }
-    out_is_file = fstat(out_fd, &out_st) == 0 && S_ISREG(out_st.st_mode);
-
-    static seqconv::FdSink sink(out_fd);
-    int status = 0;
-    try {
-        for (const char* in : opts.inputs) {
-            bool is_stdin = std::strcmp(in, "-") == 0;
-            const char* name = is_stdin ? "standard input" : in;
-            int fd = is_stdin ? 0 : open(in, O_RDONLY | O_CLOEXEC);
-            struct stat st {};
-            if (fd < 0 || fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-                if (fd > 0) close(fd);
-                say(2, std::string("seqconv: ") + name + ": can't open\n");
-                status = 1;
-                continue;
-            }
-            if (out_is_file && same_file(st, out_st) && st.st_size > 0) {
-                if (!is_stdin) close(fd);
-                say(2, std::string("seqconv: ") + name + ": input is output\n");
-                status = 1;
-                continue;
-            }
-            FdInput input(fd, name);
-            if (!seqconv::convert(input, name, opts.format, charset, sink, diag)) status = 1;
-            if (!is_stdin) close(fd);
-        }
-        sink.flush();
-        if (opts.output && close(out_fd) != 0) throw seqconv::WriteError{};
-    } catch (const seqconv::WriteError&) {
-        say(2, std::string("seqconv: ") + out_name + ": write error\n");
-        return 1;
+        temp_made = 0;
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    open_standard_descriptors();
+    Options opts = parse(argc, argv);
+    if (opts.charset[0] == 0) usage_error("--from needs the name of a character set");
+    if (const char* why = charset_of_run().load(opts.charset))
+        usage_error(why == seqconv::Charset::no_modules ? "iconv cannot open " + shown(opts.charset) + ": " + why
+                                                        : shown(opts.charset) + ": " + why);
+    if (opts.inputs.empty()) opts.inputs.push_back("-");
+
+    static seqconv::FdSink sink(1);
+    std::string current = "standard input";
+    try {
+        return run(opts, sink, current);
+    } catch (const seqconv::WriteError& e) {
+        drop_temp();
+        stdout_sink = nullptr;  // what it holds cannot be written
+        say((opts.output ? shown(opts.output) : std::string("standard output")) + ": write error: " + cause(e.error));
+    } catch (const std::bad_alloc&) {
+        drop_temp();
+        stdout_sink = nullptr;
+        say(current + ": " + cause(ENOMEM));
+    }
+    return 1;
 }

@@ -10,7 +10,7 @@ namespace seqconv {
 void Sink::flush() {
     size_t n = static_cast<size_t>(pos_ - buf_);
     pos_ = buf_;
-    if (n > 0 && !drain(buf_, n)) throw WriteError{};
+    if (n > 0 && !drain(buf_, n)) throw WriteError{errno};
 }
 
 // A text longer than the room left: the buffer filled and handed on, then
@@ -23,7 +23,7 @@ void Sink::put_slow(const char* p, size_t n) {
     n -= k;
     flush();
     if (n >= block) {
-        if (!drain(p, n)) throw WriteError{};
+        if (!drain(p, n)) throw WriteError{errno};
         return;
     }
     std::memcpy(pos_, p, n);
@@ -60,6 +60,7 @@ bool FdSink::drain(const char* p, size_t n) {
             poll(&pfd, 1, -1);
             continue;
         }
+        if (w == 0) errno = EIO;  // nothing taken, and no error said
         if (w <= 0) return false;
         p += w;
         n -= static_cast<size_t>(w);

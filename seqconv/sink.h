@@ -1,7 +1,8 @@
 // Where a conversion writes: one fixed buffer of 256 KiB, handed on in
 // large blocks.  A writer takes room for what it writes in place with
 // room(n), writes there and hands done() the end; put() copies a text.
-// A failed write throws WriteError; what was written before stays written.
+// A failed write throws WriteError with its errno; what was written
+// before stays written.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,9 @@
 
 namespace seqconv {
 
-struct WriteError {};
+struct WriteError {
+    int error;  // the errno of the write that failed
+};
 
 class Sink {
 public:
@@ -47,7 +50,7 @@ public:
     void flush();
 
 protected:
-    // All n bytes taken, or false.
+    // All n bytes taken, or false with errno set.
     virtual bool drain(const char* p, size_t n) = 0;
 
 private:
@@ -62,6 +65,11 @@ private:
 class FdSink final : public Sink {
 public:
     explicit FdSink(int fd) : fd_(fd) {}
+    // Writes to another descriptor from now on (the buffer flushed first).
+    void retarget(int fd) {
+        flush();
+        fd_ = fd;
+    }
 
 private:
     bool drain(const char* p, size_t n) override;

@@ -88,19 +88,19 @@ INSTANTIATE_TEST_SUITE_P(Options, SeqconvRun, testing::Values(
     Case{.what = "an unknown option", .args = {"--frobnicate"}, .input = "", .expected = usage("unknown option --frobnicate")},
     Case{.what = "a single-letter unknown option", .args = {"-x"}, .input = "", .expected = usage("unknown option -x")},
     Case{.what = "a character set iconv does not know", .args = {"--from", "NO-SUCH-SET"}, .input = "",
-         .expected = usage("--from NO-SUCH-SET: NO-SUCH-SET is no character set iconv knows")},
+         .expected = usage("NO-SUCH-SET: a character set unknown to iconv")},
     Case{.what = "a character set of more than one byte a character", .args = {"--from", "UTF-8"}, .input = "",
-         .expected = usage("--from UTF-8: UTF-8 is not one byte a character")},
+         .expected = usage("UTF-8: a character set whose bytes are not one character each cannot be read")},
     Case{.what = "a character set that is not ASCII below 0x80", .args = {"--from", "EBCDIC-US"}, .input = "",
-         .expected = usage("--from EBCDIC-US: EBCDIC-US is not ASCII below 0x80")},
+         .expected = usage("EBCDIC-US: a character set that is not ASCII below 0x80 cannot be read")},
     Case{.what = "-o with two inputs", .args = {"-o", "out", "a", "b"}, .input = "",
          .expected = usage("-o writes one document: name at most one FILE with it")},
     Case{.what = "-o twice", .args = {"-o", "a", "-o", "b"}, .input = "", .expected = usage("-o given twice")},
     Case{.what = "a file that does not exist", .args = {"--to", "text", "/nonexistent/doc"}, .input = "",
-         .expected = {"", "seqconv: /nonexistent/doc: can't open\n", 1}},
-    Case{.what = "a directory", .args = {"--to", "text", "/"}, .input = "", .expected = {"", "seqconv: /: can't open\n", 1}},
+         .expected = {"", "seqconv: /nonexistent/doc: can't open: No such file or directory\n", 1}},
+    Case{.what = "a directory", .args = {"--to", "text", "/"}, .input = "", .expected = {"", "seqconv: /: can't open: Is a directory\n", 1}},
     Case{.what = "after -- a name that looks like an option is a file", .args = {"--to", "text", "--", "--x"}, .input = "",
-         .expected = {"", "seqconv: --x: can't open\n", 1}}));
+         .expected = {"", "seqconv: --x: can't open: No such file or directory\n", 1}}));
 // clang-format on
 
 TEST_F(Seqconv, HelpGoesToStandardOutput) {
@@ -116,7 +116,7 @@ TEST_F(Seqconv, SeveralInputsOneAfterAnotherAndTheRunGoesOnAfterAFailure) {
     TempFile b("second\n", "b.vel");
     Result r = run(runtest::seqconv(), {"--to", "text", a.path(), "/nonexistent", b.path()}, "");
     EXPECT_EQ(r.out, "first\nsecond\n");
-    EXPECT_EQ(r.err, "seqconv: /nonexistent: can't open\n");
+    EXPECT_EQ(r.err, "seqconv: /nonexistent: can't open: No such file or directory\n");
     EXPECT_EQ(r.status, 1);
 }
 
@@ -145,10 +145,10 @@ TEST_F(Seqconv, OutputThatIsTheInputIsRefusedAndTheDocumentKept) {
 
 TEST_F(Seqconv, AFailedWriteIsReported) {
     Result toFile = run(runtest::seqconv(), {"-o", "/dev/full"}, "text\n");
-    EXPECT_EQ(toFile.err, "seqconv: /dev/full: write error\n");
+    EXPECT_EQ(toFile.err, "seqconv: /dev/full: write error: No space left on device\n");
     EXPECT_EQ(toFile.status, 1);
     Outcome o = launch({.program = runtest::seqconv(), .input = "text\n", .out = Out::DEVFULL});
-    EXPECT_EQ(o.err, "seqconv: standard output: write error\n");
+    EXPECT_EQ(o.err, "seqconv: standard output: write error: No space left on device\n");
     EXPECT_EQ(o.status, 1);
 }
 

@@ -1,0 +1,353 @@
+// Whole-program cases for seqconv's faults: -o's page written through a
+// temporary file and never lost, write errors and their causes, closed and
+// non-blocking standard streams, file-size and memory limits, refused
+// character sets, and messages that keep their shape whatever a file is
+// called.  The program is started with fork and exec here, as the cases
+// need standard error closed or non-blocking and limits set in the child.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "expect.h"
+
+using namespace expecttest;
+
+namespace {
+
+const std::string USAGE = "usage: seqconv [--to html|md|text|jsonl] [--from CHARSET] [-o FILE] [FILE...]\n";
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+std::string slurp_fd(int fd) {
+    std::string s;
+    char buf[4096];
+    lseek(fd, 0, SEEK_SET);
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) s.append(buf, static_cast<size_t>(n));
+    return s;
+}
+
+// The names in a folder, but . and ..
+std::vector<std::string> names_in(const std::string& dir) {
+    std::vector<std::string> names;
+    DIR* d = opendir(dir.c_str());
+    while (dirent* e = d ? readdir(d) : nullptr)
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.emplace_back(e->d_name);
+    if (d) closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Child {
+    std::vector<std::string> args = {};
+    std::string input = {};        // on standard input, from a file
+    bool close_err = false;        // standard error closed
+    bool close_in = false;         // standard input closed
+    bool out_devfull = false;      // standard output on /dev/full
+    bool err_nonblocking = false;  // standard error a non-blocking pipe, read late
+    rlim_t fsize = RLIM_INFINITY;  // RLIMIT_FSIZE, SIGXFSZ ignored
+    rlim_t as = RLIM_INFINITY;     // RLIMIT_AS
+};
+
+struct Ran {
+    std::string out, err;
+    int status;
+};
+
+int memfile(const std::string& s) {
+    char name[] = "/tmp/seqconv-faults-XXXXXX";
+    int fd = mkostemp(name, O_CLOEXEC);
+    unlink(name);
+    if (!s.empty() && write(fd, s.data(), s.size()) != static_cast<ssize_t>(s.size())) return -1;
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+Ran start(const Child& c) {
+    int in = memfile(c.input), out = memfile(""), err = memfile("");
+    int pipe_fds[2] = {-1, -1};
+    if (c.err_nonblocking) {
+        if (pipe2(pipe_fds, O_CLOEXEC) != 0) return {"", "pipe", -1};
+        fcntl(pipe_fds[1], F_SETFL, fcntl(pipe_fds[1], F_GETFL) | O_NONBLOCK);
+        fcntl(pipe_fds[0], F_SETPIPE_SZ, 4096);
+    }
+    int full = c.out_devfull ? open("/dev/full", O_WRONLY | O_CLOEXEC) : -1;
+    std::vector<char*> argv;
+    std::string program = runtest::seqconv();
+    argv.push_back(program.data());
+    std::vector<std::string> args = c.args;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in, 0);
+        dup2(c.out_devfull ? full : out, 1);
+        dup2(c.err_nonblocking ? pipe_fds[1] : err, 2);
+        if (c.close_in) close(0);
+        if (c.close_err) close(2);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit fl{c.fsize, c.fsize};
+        setrlimit(RLIMIT_FSIZE, &fl);
+        rlimit al{c.as, c.as};
+        setrlimit(RLIMIT_AS, &al);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    Ran r{"", "", 0};
+    if (c.err_nonblocking) {
+        close(pipe_fds[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        char buf[4096];
+        for (ssize_t n; (n = read(pipe_fds[0], buf, sizeof buf)) > 0;) r.err.append(buf, static_cast<size_t>(n));
+        close(pipe_fds[0]);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    r.out = slurp_fd(out);
+    if (!c.err_nonblocking) r.err = slurp_fd(err);
+    for (int fd : {in, out, err, full})
+        if (fd >= 0) close(fd);
+    return r;
+}
+
+class SeqconvFaults : public testing::Test {
+protected:
+    void SetUp() override {
+        if (runtest::seqconv().empty()) GTEST_SKIP() << "seqconv is not built here (no iconv)";
+    }
+};
+
+// ---------------------------------------------------------------------------
+// -o: the page replaced only when the document converted
+
+TEST_F(SeqconvFaults, AMissingInputLeavesTheOutputFileAsItWas) {
+    TempFile page("the old page\n", "page.html");
+    Ran r = start({.args = {"-o", page.path(), page.dir() + "/no-such.vel"}});
+    EXPECT_EQ(r.err, "seqconv: " + page.dir() + "/no-such.vel: can't open: No such file or directory\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(slurp(page.path()), "the old page\n");
+    EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.html"});
+}
+
+TEST_F(SeqconvFaults, TheOutputFileIsReplacedWholeWithTheModeOfANewFile) {
+    TempFile page("the old page\n", "page.txt");
+    chmod(page.path().c_str(), 0600);
+    Ran r = start({.args = {"--to", "text", "-o", page.path()}, .input = "new\n"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(slurp(page.path()), "new\n");
+    struct stat st {};
+    stat(page.path().c_str(), &st);
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.txt"});
+}
+
+TEST_F(SeqconvFaults, AMalformedDocumentsMarkedPageIsWritten) {
+    TempFile page("the old page\n", "page.txt");
+    Ran r = start({.args = {"--to", "text", "-o", page.path()}, .input = doc("one\n", ESC, byte(0x05))});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(slurp(page.path()).find("The conversion stopped here"), std::string::npos) << slurp(page.path());
+    EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.txt"});
+}
+
+TEST_F(SeqconvFaults, AFileSizeLimitIsReportedAndTheOutputFileKept) {
+    TempFile page("the old page\n", "page.txt");
+    Ran r = start({.args = {"--to", "text", "-o", page.path()}, .input = std::string(100000, 'a'), .fsize = 4096});
+    EXPECT_EQ(r.err, "seqconv: " + page.path() + ": write error: File too large\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(slurp(page.path()), "the old page\n");
+    EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.txt"});
+}
+
+TEST_F(SeqconvFaults, ASignalRemovesTheTemporaryFileAndEndsTheRunByIt) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        TempFile page("the old page\n", "page.txt");
+        int p[2];
+        ASSERT_EQ(pipe2(p, O_CLOEXEC), 0);
+        std::string program = runtest::seqconv();
+        std::string out = page.path();
+        pid_t pid = fork();
+        if (pid == 0) {
+            dup2(p[0], 0);
+            for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
+            execl(program.c_str(), program.c_str(), "--to", "text", "-o", out.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(p[0]);
+        ASSERT_EQ(write(p[1], "half a page\n", 12), 12);
+        // The temporary file stands once the input has been opened.
+        for (int i = 0; i < 200 && names_in(page.dir()).size() < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(names_in(page.dir()).size(), 2u) << sig;
+        kill(pid, sig);
+        int st = 0;
+        waitpid(pid, &st, 0);
+        close(p[1]);
+        EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == sig) << sig;
+        EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.txt"}) << sig;
+        EXPECT_EQ(slurp(page.path()), "the old page\n") << sig;
+    }
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST_F(SeqconvFaults, RunningOutOfMemoryIsAMessageAndTheOutputFileKept) {
+    TempFile page("the old page\n", "page.html");
+    // A footnote is held until the page's end: one of 64 MiB needs more
+    // memory than the run is given.
+    std::string inside(64 << 20, 'a');
+    std::string doc = seq(0x1A, " 1 0 0 0 0") + inside + seq(0x1A, " 1 0 0 0 0");
+    Ran r = start({.args = {"-o", page.path()}, .input = doc, .as = 48 << 20});
+    EXPECT_EQ(r.err, "seqconv: standard input: Cannot allocate memory\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(slurp(page.path()), "the old page\n");
+    EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.html"});
+}
+#endif
+
+// ---------------------------------------------------------------------------
+// Standard streams
+
+TEST_F(SeqconvFaults, AClosedStandardErrorKeepsMessagesOutOfThePage) {
+    TempFile page("", "page.txt");
+    Ran r = start({.args = {"--to", "text", "-o", page.path(), page.dir() + "/missing"}, .close_err = true});
+    EXPECT_EQ(r.status, 1);
+    Ran ok = start({.args = {"--to", "text", "-o", page.path()}, .input = "a\x01 b\n", .close_err = true});
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(slurp(page.path()), "a\xEF\xBF\xBD b\n");
+}
+
+TEST_F(SeqconvFaults, AClosedStandardInputReadsAsEmpty) {
+    Ran r = start({.args = {"--to", "text"}, .close_in = true});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(SeqconvFaults, MessagesWaitOutANonBlockingStandardError) {
+    std::string doc;
+    for (int i = 0; i < 400; ++i) doc += "word\x01 ";
+    Ran r = start({.args = {"--to", "text"}, .input = doc, .err_nonblocking = true});
+    EXPECT_EQ(r.status, 0);
+    size_t lines = static_cast<size_t>(std::count(r.err.begin(), r.err.end(), '\n'));
+    EXPECT_EQ(lines, 400u);
+    EXPECT_NE(r.err.rfind("byte 2398: byte 0x01 is no character of CP437\n"), std::string::npos);
+}
+
+TEST_F(SeqconvFaults, StandardOutputIsFlushedBeforeEachMessage) {
+    TempFile a("first\n", "a.vel");
+    TempFile b("second\n", "b.vel");
+    // Both streams into one file, as 2>&1 makes them.
+    int both = memfile("");
+    std::string program = runtest::seqconv();
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(both, 1);
+        dup2(both, 2);
+        execl(program.c_str(), program.c_str(), "--to", "text", a.path().c_str(), "/nonexistent", b.path().c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    EXPECT_EQ(slurp_fd(both), "first\nseqconv: /nonexistent: can't open: No such file or directory\nsecond\n");
+    close(both);
+}
+
+TEST_F(SeqconvFaults, WriteErrorsNameTheirCause) {
+    Ran r = start({.args = {"--to", "text"}, .input = "text\n", .out_devfull = true});
+    EXPECT_EQ(r.err, "seqconv: standard output: write error: No space left on device\n");
+    EXPECT_EQ(r.status, 1);
+    for (const char* option : {"--help", "--version"}) {
+        Ran h = start({.args = {option}, .out_devfull = true});
+        EXPECT_EQ(h.err, "seqconv: standard output: write error: No space left on device\n") << option;
+        EXPECT_EQ(h.status, 1) << option;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Character sets
+
+struct Refusal {
+    const char* from;
+    std::string message;
+};
+
+class SeqconvRefusal : public testing::TestWithParam<Refusal> {
+protected:
+    void SetUp() override {
+        if (runtest::seqconv().empty()) GTEST_SKIP() << "seqconv is not built here (no iconv)";
+    }
+};
+
+TEST_P(SeqconvRefusal, IsAUsageErrorWithTheTrueReason) {
+    Result r = run(runtest::seqconv(), {"--from", GetParam().from}, "");
+    EXPECT_EQ(r, (Result{"", "seqconv: " + GetParam().message + "\n" + USAGE, 2}));
+}
+
+const std::string MULTI = ": a character set whose bytes are not one character each cannot be read";
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(CharacterSets, SeqconvRefusal, testing::Values(
+    Refusal{"ISO-2022-JP", "ISO-2022-JP" + MULTI},
+    Refusal{"ISO-2022-KR", "ISO-2022-KR" + MULTI},
+    Refusal{"UTF-7", "UTF-7" + MULTI},
+    Refusal{"UTF-16", "UTF-16" + MULTI},
+    Refusal{"UTF-32", "UTF-32" + MULTI},
+    Refusal{"SHIFT_JIS", "SHIFT_JIS" + MULTI},
+    Refusal{"", "--from needs the name of a character set"},
+    Refusal{"NO\x1B[1mSUCH", "NO\\e[1mSUCH: a character set unknown to iconv"}));
+// clang-format on
+
+// ---------------------------------------------------------------------------
+// Messages
+
+TEST_F(SeqconvFaults, ARunOfBytesThatAreNotCharactersIsOneWarning) {
+    Result r = run(runtest::seqconv(), {"--to", "text"},
+                   "a\x01\x02\x03"
+                   "b\x04"
+                   "c\n");
+    EXPECT_EQ(r.err,
+              "seqconv: standard input: byte 1: 3 bytes from offset 1 are not characters of CP437\n"
+              "seqconv: standard input: byte 5: byte 0x04 is no character of CP437\n");
+    EXPECT_EQ(r.status, 0);
+    Result j = run(runtest::seqconv(), {"--to", "jsonl"},
+                   "a\x01\x02"
+                   "b\n");
+    EXPECT_NE(j.out.find("{\"type\":\"warning\",\"offset\":1,\"message\":\"2 bytes from offset 1 are not characters "
+                         "of CP437\"}\n{\"type\":\"text\""),
+              std::string::npos)
+        << j.out;
+}
+
+TEST_F(SeqconvFaults, ALongNameKeepsTheMessagesEnding) {
+    TempFile in("a\x01\n");
+    // A name of more than 1,200 bytes, in folders of no length at all.
+    std::string dots;
+    for (int i = 0; i < 600; ++i) dots += "./";
+    std::string name = in.dir() + "/" + dots + "doc";
+    Result r = run(runtest::seqconv(), {"--to", "text", name}, "");
+    EXPECT_EQ(r.err, "seqconv: " + name + ": byte 1: byte 0x01 is no character of CP437\n");
+    Result missing = run(runtest::seqconv(), {name + "x"}, "");
+    EXPECT_EQ(missing.err, "seqconv: " + name + "x: can't open: No such file or directory\n");
+}
+
+TEST_F(SeqconvFaults, ControlBytesOfANameAreEscapedInMessages) {
+    Result r = run(runtest::seqconv(), {"x\nseqconv: forged\a\x1B[1m\x01"}, "");
+    EXPECT_EQ(r.err, "seqconv: x\\nseqconv: forged\\a\\e[1m\\x01: can't open: No such file or directory\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace
