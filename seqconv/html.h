@@ -61,7 +61,7 @@ inline constexpr Rendering html_pieces = {
     .merge_label_close = "</span>",
     .merge_close = {"</aside>\n", "</span>"},
     .anchor = "<a id=\"@\"></a>",
-    .page_ref = "<a class=\"page-ref\" href=\"#@\">$</a>",
+    .page_ref = "<a href=\"#@\">$</a>",
     .index_open = "<section class=\"index\">\n<h2 id=\"index\">Index</h2>\n<ul>\n",
     .index_close = "</ul>\n</section>\n",
     .index_item_open = "<li>",

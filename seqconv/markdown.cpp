@@ -45,15 +45,14 @@ constexpr Rendering markdown_of(Rendering r) {
     // Page references and the index as Markdown links; the anchors they
     // lead to have no Markdown of their own and stay empty raw HTML.
     r.page_ref = "[$](#@)";
-    r.index_open = "## Index\n";
-    r.index_close = "";
+    r.index_open = "<section class=\"index\">\n\n## Index\n";
+    r.index_close = "</section>\n";
     r.index_item_open = "- ";
     r.index_link = "[$](#@)";
     r.index_more = ", [$](#@)";
     r.index_item_close = "\n";
     r.index_bold_open = "**";
     r.index_bold_close = "**";
-    r.tab = "\t";
     return r;
 }
 

@@ -258,14 +258,7 @@ void Structure::begin_content(Context& c) {
             break;
     }
     c.pending_break = false;
-    if (c.held_n > 0 && r_.keep_leading_blanks && !cell) {
-        for (size_t k = 0; k < c.held_n; ++k) {
-            if (c.held[k] == '\t')
-                c.sink->put(r_.tab.data(), r_.tab.size());
-            else
-                c.sink->put(&c.held[k], 1);
-        }
-    }
+    if (c.held_n > 0 && r_.keep_leading_blanks && !cell) c.sink->put(c.held, c.held_n);
     c.held_n = 0;
     close_unwanted(c);
     open_wanted(c);
@@ -684,6 +677,7 @@ void Structure::index_entry(const seqscan::Sequence& s) {
     item.key = item.entry + '\0' + item.subentry;
     item.bold = bold && bold->number != 0;
     item.id = static_cast<long>(index_.size()) + 1;
+    item.offset = s.offset;
     add_anchor(*cur_, "ix-" + std::to_string(item.id));
     index_.push_back(std::move(item));
 }
@@ -711,7 +705,7 @@ void Structure::write_index() {
         for (size_t j = k; j < index_.size() && index_[j].key == first.key; ++j) bold |= index_[j].bold;
         word(r_.index_item_open);
         if (bold) word(r_.index_bold_open);
-        put_template(out, r_.index_link, "ix-" + std::to_string(first.id), &text, flow_, 0);
+        put_template(out, r_.index_link, "ix-" + std::to_string(first.id), &text, flow_, first.offset);
         if (bold) word(r_.index_bold_close);
         size_t j = k + 1;
         for (int place = 2; j < index_.size() && index_[j].key == first.key; ++j, ++place) {
@@ -781,7 +775,10 @@ void Structure::keep_head(const seqscan::Sequence& s) {
 }
 
 void Structure::sequence(const seqscan::Sequence& s) {
-    settle_hyphen(*cur_, false);
+    // The marks whose text comes after them as a resolved run say nothing
+    // yet of a soft hyphen before them.
+    if (s.role != Role::SoftLine && s.role != Role::SoftSpace && s.role != Role::NonBreaking)
+        settle_hyphen(*cur_, false);
     switch (s.role) {
         case Role::Condition:
         case Role::Otherwise:

@@ -140,6 +140,7 @@ private:
         std::string entry, subentry;
         bool bold;
         long id;
+        uint64_t offset;  // of its sequence, for the warnings of its bytes
     };
 
     void reset(Context& c, Sink* sink, Container base);
