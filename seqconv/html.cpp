@@ -17,6 +17,15 @@ constexpr char style[] =
     "table td { padding: 0 1em 0 0; }\n"
     "section.footnotes { border-top: 1px solid #ccc; font-size: smaller; }\n"
     ".seqconv-stopped { color: #a00; font-weight: bold; }\n"
+    "div.merge-if, div.merge-otherwise { border-left: 3px solid #8ab; padding-left: 0.75em; margin: 0.5em 0; }\n"
+    ".merge-label { font-weight: bold; color: #357; margin: 0.25em 0; }\n"
+    "aside.merge { color: #357; font-size: smaller; margin: 0.25em 0; }\n"
+    "span.merge { color: #357; font-size: smaller; }\n"
+    "span.merge::before { content: \"[\"; }\n"
+    "span.merge::after { content: \"]\"; }\n"
+    ".merge-label + * { margin-left: 0.25em; }\n"
+    "span.tab { white-space: pre; tab-size: 8; }\n"
+    "section.index ul { list-style: none; padding-left: 0; }\n"
     "</style>\n";
 
 void escaped(Sink& out, const Table& t, const char* p, size_t n) {

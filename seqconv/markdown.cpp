@@ -32,6 +32,27 @@ constexpr Rendering markdown_of(Rendering r) {
         r.heading_open[k] = hashes[k];
         r.heading_close[k] = "\n";
     }
+    // Merge print: the condition's label a paragraph of the block, the
+    // notes block quotes of one line, or bracketed within a line.
+    r.block_open[10] = "<div class=\"merge-if\">\n\n**If** ";
+    r.block_open[11] = "<div class=\"merge-otherwise\">\n\n**Otherwise**\n";
+    r.cond_label_close = "\n";
+    r.merge_open[0] = "> **";
+    r.merge_open[1] = "\\[**";
+    r.merge_label_close = "**";
+    r.merge_close[0] = "\n";
+    r.merge_close[1] = "\\]";
+    // Page references and the index as Markdown links; the anchors they
+    // lead to have no Markdown of their own and stay empty raw HTML.
+    r.page_ref = "[$](#@)";
+    r.index_open = "<section class=\"index\">\n\n## Index\n";
+    r.index_close = "</section>\n";
+    r.index_item_open = "- ";
+    r.index_link = "[$](#@)";
+    r.index_more = ", [$](#@)";
+    r.index_item_close = "\n";
+    r.index_bold_open = "**";
+    r.index_bold_close = "**";
     return r;
 }
 

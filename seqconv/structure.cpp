@@ -21,7 +21,7 @@ constexpr Role attr_roles[attr_count] = {Role::Italic,    Role::Bold,        Rol
 // The blocks that hold paragraphs by role, in the order of the renderings' pieces.
 constexpr Role flow_roles[flow_block_count] = {Role::HeaderBoth, Role::HeaderEven, Role::HeaderOdd, Role::FooterBoth,
                                                Role::FooterEven, Role::FooterOdd,  Role::Comment,   Role::Appendix,
-                                               Role::Contents,   Role::Figure};
+                                               Role::Contents,   Role::Figure,     Role::Condition, Role::Otherwise};
 constexpr Role heading_roles[4] = {Role::Level1, Role::Level2, Role::Level3, Role::Level4};
 
 // The place of `role` in `roles`, or -1.
@@ -55,6 +55,41 @@ size_t convert_into(char* to, const Table& t, const uint8_t* p, size_t n, Bad&& 
     }
     return static_cast<size_t>(out - to);
 }
+
+// A page mark's id: "mark-" and its name, letters and digits as they
+// are and every other byte as '_' and two hex digits, so that two names
+// never share an id and an id needs no escaping anywhere.
+std::string mark_id(const Field& f) {
+    std::string id = "mark-";
+    for (size_t i = 0; i < f.size; ++i) {
+        auto b = static_cast<unsigned char>(f.text[i]);
+        if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-') {
+            id += static_cast<char>(b);
+        } else {
+            constexpr char hex[] = "0123456789ABCDEF";
+            id += '_';
+            id += hex[b >> 4];
+            id += hex[b & 15];
+        }
+    }
+    return id;
+}
+
+// The merge instructions that are notes, each with its label.
+struct MergeLabel {
+    Role role;
+    const char* label;
+};
+constexpr MergeLabel merge_labels[] = {
+    {Role::DataFile, "Data file:"}, {Role::LoadVariables, "Load variables:"},
+    {Role::AskVariable, "Ask for"}, {Role::SetVariable, "Set"},
+    {Role::Message, "Message:"},    {Role::InsertDocument, "Insert document:"},
+    {Role::Repeat, "Repeat"},       {Role::Pause, "Pause"},
+    {Role::NextCopy, "Next copy"},
+};
+
+constexpr Role indent_roles[] = {Role::LeftIndent, Role::BothIndent,    Role::LeftUndent,
+                                 Role::BothUndent, Role::HangingIndent, Role::ParagraphIndent};
 
 }  // namespace
 
@@ -92,6 +127,7 @@ void Structure::begin(const char* name) {
     head_.name = name_;
     head_.name_size = sanitize_utf8(name_, name, n);
     stop_n_ = 0;
+    index_.clear();
 }
 
 // The page's head, once, before the first piece of its body.
@@ -175,7 +211,7 @@ void Structure::open_wanted(Context& c) {
 // pending line break written, the line's leading blanks, the attributes.
 void Structure::begin_content(Context& c) {
     // The most common case first: the next line of a paragraph.
-    if (c.pending_break && c.attrs_ok && c.held_n == 0 && c.para == Para::Plain && started_) {
+    if (c.pending_break && c.attrs_ok && c.held_n == 0 && c.anchors_n == 0 && c.para == Para::Plain && started_) {
         c.sink->put(r_.line_break.data(), r_.line_break.size());
         c.pending_break = false;
         c.line_content = c.ready = true;
@@ -226,6 +262,10 @@ void Structure::begin_content(Context& c) {
     c.held_n = 0;
     close_unwanted(c);
     open_wanted(c);
+    if (c.anchors_n > 0) {
+        c.sink->put(c.anchors, c.anchors_n);
+        c.anchors_n = 0;
+    }
     c.attrs_ok = true;
     c.line_content = true;
     c.ready = true;
@@ -283,7 +323,40 @@ void Structure::hard_end(Context& c) {
     c.ready = false;
 }
 
+// Text outside tables: tabs are the rendering's tab piece when it has one
+// of its own (a tab stop the page keeps), else they stay in the text.
 void Structure::text(const uint8_t* p, size_t n, uint64_t offset) {
+    Context& c = *cur_;
+    settle_hyphen(c, false);
+    if (r_.tab == "\t" || top(c) == Container::Table) return text_part(p, n, offset);
+    while (n > 0) {
+        const auto* tab = static_cast<const uint8_t*>(std::memchr(p, '\t', n));
+        size_t k = tab ? static_cast<size_t>(tab - p) : n;
+        if (k > 0) text_part(p, k, offset);
+        if (!tab) return;
+        put_tab(*cur_);
+        p += k + 1;
+        n -= k + 1;
+        offset += k + 1;
+    }
+}
+
+void Structure::put_tab(Context& c) {
+    if (!c.line_content) return hold_blank(c, '\t');
+    begin_content(c);
+    c.sink->put(r_.tab.data(), r_.tab.size());
+}
+
+// A soft hyphen written once what follows it is known: at a soft line end
+// it joins the word's two parts.
+void Structure::settle_hyphen(Context& c, bool at_wrap) {
+    if (!c.soft_hyphen) return;
+    c.soft_hyphen = false;
+    std::string_view t = at_wrap ? r_.wrap_hyphen : r_.soft_hyphen;
+    c.sink->put(t.data(), t.size());
+}
+
+void Structure::text_part(const uint8_t* p, size_t n, uint64_t offset) {
     Context& c = *cur_;
     const uint8_t* const start = p;
     auto bad = [&](size_t i) { reporter_.bad_byte(offset + static_cast<uint64_t>(p - start) + i, p[i]); };
@@ -314,6 +387,8 @@ void Structure::text(const uint8_t* p, size_t n, uint64_t offset) {
 
 void Structure::resolved(TextKind kind, uint64_t) {
     Context& c = *cur_;
+    if (c.soft_hyphen && kind == TextKind::SoftLine) return settle_hyphen(c, true);
+    settle_hyphen(c, false);
     switch (kind) {
         case TextKind::LineEnd:
         case TextKind::Overprint: hard_end(c); break;
@@ -432,6 +507,224 @@ void Structure::close_block(Role role) {
 }
 
 // ---------------------------------------------------------------------------
+// Merge print, page marks and the index
+
+void Structure::put_field(Sink& out, const Table& t, const Field& f, uint64_t offset) {
+    const auto* p = reinterpret_cast<const uint8_t*>(f.text);
+    put_escaped(out, t, p, f.size, [&](size_t i) { reporter_.bad_byte(offset, p[i]); });
+}
+
+void Structure::put_template(Sink& out, std::string_view piece, std::string_view id, const Field* text, const Table& t,
+                             uint64_t offset) {
+    for (char ch : piece) {
+        if (ch == '@')
+            out.put(id.data(), id.size());
+        else if (ch == '$') {
+            if (text) put_field(out, t, *text, offset);
+        } else
+            out.put(&ch, 1);
+    }
+}
+
+// An instruction for printing as a labelled note: one of its own between
+// paragraphs, or within the line it stands in.
+void Structure::merge_note(const seqscan::Sequence& s, const char* label) {
+    Context& c = *cur_;
+    bool within = c.line_content || top(c) == Container::Heading || top(c) == Container::Table;
+    const Table* t = &flow_;
+    if (within) {
+        begin_content(c);
+        t = &inline_table(c);
+        c.sink->put(r_.merge_open[1].data(), r_.merge_open[1].size());
+    } else {
+        start();
+        end_inline(c);
+        put_lead(c, r_.merge_open[0]);
+    }
+    Sink& out = *c.sink;
+    auto word = [&](std::string_view w) { out.put(w.data(), w.size()); };
+    auto value = [&](const char* name) {
+        if (const Field* f = field_of(s, name, FieldType::Text)) put_field(out, *t, *f, s.offset);
+    };
+    word(label);
+    word(r_.merge_label_close);
+    switch (s.role) {
+        case Role::DataFile:
+        case Role::InsertDocument:
+            word(" ");
+            value("file");
+            break;
+        case Role::LoadVariables:
+            if (const Field* f = field_of(s, "variables", FieldType::List))
+                for (size_t i = 0; i < f->item_count; ++i) {
+                    word(i == 0 ? " " : ", ");
+                    put_field(out, *t, f->items[i], s.offset);
+                }
+            break;
+        case Role::AskVariable:
+            word(" ");
+            value("variable");
+            if (const Field* f = field_of(s, "prompt", FieldType::Text); f && f->size > 0) {
+                word(": ");
+                put_field(out, *t, *f, s.offset);
+            }
+            if (const Field* f = field_of(s, "length", FieldType::Number)) {
+                word(" (at most ");
+                out.put_number(static_cast<long long>(f->number));
+                word(" characters)");
+            }
+            break;
+        case Role::SetVariable:
+            word(" ");
+            value("variable");
+            word(" to ");
+            value("value");
+            break;
+        case Role::Message:
+            word(" ");
+            value("message");
+            break;
+        case Role::Repeat:
+            if (const Field* f = field_of(s, "count", FieldType::Text); f && f->size > 0 && f->text[0] != '$') {
+                word(" ");
+                put_field(out, *t, *f, s.offset);
+                word(" times");
+            } else {
+                word(" until the end of the data");
+            }
+            break;
+        default: break;
+    }
+    if (within) {
+        word(r_.merge_close[1]);
+    } else {
+        word(r_.merge_close[0]);
+        c.gap_pending = true;
+    }
+    c.wrote_item = true;
+}
+
+// A condition's alternatives as blocks of their own: the first labelled
+// with the condition, the second with "Otherwise".
+void Structure::condition(const seqscan::Sequence& s) {
+    Context& c = *cur_;
+    auto innermost = [&c] {
+        for (int k = c.depth - 1; k >= 1; --k)
+            if (c.stack[k].role == Role::Condition || c.stack[k].role == Role::Otherwise) return k;
+        return -1;
+    };
+    int at = innermost();
+    if (s.role == Role::EndCondition) {
+        if (at < 0) return;
+        while (c.depth > at) pop(c);
+        put_item(c, r_.cond_end);
+        return;
+    }
+    if (s.role == Role::Otherwise) {
+        if (at >= 0 && c.stack[at].role == Role::Condition)
+            while (c.depth > at) pop(c);
+        return open_block(Role::Otherwise, 0);
+    }
+    open_block(Role::Condition, 0);
+    if (const Field* f = field_of(s, "condition", FieldType::Text)) put_field(*c.sink, flow_, *f, s.offset);
+    c.sink->put(r_.cond_label_close.data(), r_.cond_label_close.size());
+    c.gap_pending = !r_.cond_label_close.empty() && r_.cond_label_close.back() == '\n';
+}
+
+// An anchor: within a line where it stands, else before the line's first
+// content (so that a centred line still begins with CENTER).
+void Structure::add_anchor(Context& c, std::string_view id) {
+    if (r_.anchor.empty()) return;
+    char piece[sizeof c.anchors];
+    size_t n = 0;
+    for (char ch : r_.anchor) {
+        std::string_view part = ch == '@' ? id : std::string_view(&ch, 1);
+        if (n + part.size() > sizeof piece) return;
+        std::memcpy(piece + n, part.data(), part.size());
+        n += part.size();
+    }
+    if (c.line_content) {
+        begin_content(c);
+        c.sink->put(piece, n);
+        return;
+    }
+    if (c.anchors_n + n > sizeof c.anchors) return;
+    std::memcpy(c.anchors + c.anchors_n, piece, n);
+    c.anchors_n += n;
+}
+
+void Structure::page_mark(const seqscan::Sequence& s) {
+    if (const Field* f = field_of(s, "mark", FieldType::Text)) add_anchor(*cur_, mark_id(*f));
+}
+
+// A page reference: a link to its mark, the mark's name its text.
+void Structure::page_reference(const seqscan::Sequence& s) {
+    const Field* f = field_of(s, "mark", FieldType::Text);
+    if (!f) return;
+    Context& c = *cur_;
+    begin_content(c);
+    put_template(*c.sink, r_.page_ref, mark_id(*f), f, inline_table(c), s.offset);
+}
+
+void Structure::index_entry(const seqscan::Sequence& s) {
+    const Field* entry = field_of(s, "entry", FieldType::Text);
+    if (!entry || entry->size == 0) return;
+    const Field* sub = field_of(s, "subentry", FieldType::Text);
+    const Field* bold = field_of(s, "boldface", FieldType::Flag);
+    IndexItem item;
+    item.entry.assign(entry->text, entry->size);
+    if (sub) item.subentry.assign(sub->text, sub->size);
+    item.key = item.entry + '\0' + item.subentry;
+    item.bold = bold && bold->number != 0;
+    item.id = static_cast<long>(index_.size()) + 1;
+    item.offset = s.offset;
+    add_anchor(*cur_, "ix-" + std::to_string(item.id));
+    index_.push_back(std::move(item));
+}
+
+// The index at the page's end: its entries in the order of their bytes,
+// an entry's places after its first as links numbered from 2.
+void Structure::write_index() {
+    if (index_.empty()) return;
+    std::stable_sort(index_.begin(), index_.end(),
+                     [](const IndexItem& a, const IndexItem& b) { return a.key < b.key; });
+    Context& c = main_;
+    put_item(c, r_.index_open);
+    if (c.gap_pending) put_lead(c, "");
+    Sink& out = *c.sink;
+    auto word = [&](std::string_view w) { out.put(w.data(), w.size()); };
+    for (size_t k = 0; k < index_.size();) {
+        const IndexItem& first = index_[k];
+        std::string name = first.entry;
+        if (!first.subentry.empty()) name += ", " + first.subentry;
+        Field text{};
+        text.type = FieldType::Text;
+        text.text = name.data();
+        text.size = name.size();
+        bool bold = false;
+        for (size_t j = k; j < index_.size() && index_[j].key == first.key; ++j) bold |= index_[j].bold;
+        word(r_.index_item_open);
+        if (bold) word(r_.index_bold_open);
+        put_template(out, r_.index_link, "ix-" + std::to_string(first.id), &text, flow_, first.offset);
+        if (bold) word(r_.index_bold_close);
+        size_t j = k + 1;
+        for (int place = 2; j < index_.size() && index_[j].key == first.key; ++j, ++place) {
+            std::string number = std::to_string(place);
+            Field n{};
+            n.type = FieldType::Text;
+            n.text = number.data();
+            n.size = number.size();
+            put_template(out, r_.index_more, "ix-" + std::to_string(index_[j].id), &n, flow_utf8_, 0);
+        }
+        word(r_.index_item_close);
+        k = j;
+    }
+    c.gap_pending = true;
+    put_item(c, r_.index_close);
+    c.gap_pending = true;
+}
+
+// ---------------------------------------------------------------------------
 // Sequences
 
 // A text of the document's character set, its bytes converted, after a
@@ -482,6 +775,32 @@ void Structure::keep_head(const seqscan::Sequence& s) {
 }
 
 void Structure::sequence(const seqscan::Sequence& s) {
+    // The marks whose text comes after them as a resolved run say nothing
+    // yet of a soft hyphen before them.
+    if (s.role != Role::SoftLine && s.role != Role::SoftSpace && s.role != Role::NonBreaking)
+        settle_hyphen(*cur_, false);
+    switch (s.role) {
+        case Role::Condition:
+        case Role::Otherwise:
+        case Role::EndCondition: return condition(s);
+        case Role::PageMark: return page_mark(s);
+        case Role::PageReference: return page_reference(s);
+        case Role::IndexEntry: return index_entry(s);
+        case Role::SoftHyphen:
+            if (cur_->line_content) {
+                begin_content(*cur_);
+                cur_->soft_hyphen = true;
+            }
+            return;
+        case Role::Hyphen:
+            begin_content(*cur_);
+            cur_->sink->put(r_.hyphen.data(), r_.hyphen.size());
+            return;
+        default: break;
+    }
+    if (index_of(indent_roles, s.role) >= 0) return put_tab(*cur_);
+    for (const MergeLabel& m : merge_labels)
+        if (m.role == s.role) return merge_note(s, m.label);
     if (s.kind == Kind::Attribute) {
         int a = index_of(attr_roles, s.role);
         if (a < 0) return;
@@ -522,9 +841,12 @@ void Structure::fatal(uint64_t offset, const char* message) {
 // that stopped, the footnotes, the page closed.
 void Structure::end(bool, uint64_t) {
     start();
+    settle_hyphen(*cur_, false);
     if (cur_ == &note_) finish_note();
     while (main_.depth > 1) pop(main_);
+    if (main_.anchors_n > 0) begin_content(main_);  // marks after the last text: a paragraph of their own
     end_inline(main_);
+    write_index();
     if (stopped_) {
         put_lead(main_, r_.stop_open);
         put_escaped(out_, raw_utf8_, reinterpret_cast<const uint8_t*>(stop_), stop_n_, [](size_t) {});

@@ -11,7 +11,9 @@
 
 #include <seqscan/document.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "charset.h"
 #include "convert.h"
@@ -25,8 +27,9 @@ namespace seqconv {
 inline constexpr int attr_count = 7;
 // The blocks that hold paragraphs, by role: the headers (both, even, odd),
 // the footers (both, even, odd), the comment, the appendix, the contents,
-// the figure.
-inline constexpr int flow_block_count = 10;
+// the figure; and the two alternatives of a merge condition, the text
+// printed when it holds and the text printed otherwise.
+inline constexpr int flow_block_count = 12;
 
 // The history header's values as the page's head shows them, in UTF-8.
 struct Head {
@@ -71,6 +74,22 @@ struct Rendering {
     std::string_view note_ref, notes_open, notes_close, note_open, note_close, note_empty;
     bool notes_tight;  // no gap between two footnotes
     std::string_view stop_open, stop_close;
+    // Merge print: a condition's first alternative opens with
+    // block_open[10], then the condition's text, then cond_label_close;
+    // cond_end follows the last alternative.  The other instructions are
+    // notes, a label and their values: [0] a note of its own between
+    // paragraphs, [1] one within a line.
+    std::string_view cond_label_close, cond_end;
+    std::string_view merge_open[2], merge_label_close, merge_close[2];
+    // Pieces with '@' for an id (made of letters, digits, '-' and '_') and
+    // '$' for a text: a page mark's anchor, a page reference to it, an
+    // index entry's place; the index at the page's end, each entry a link.
+    std::string_view anchor, page_ref;
+    std::string_view index_open, index_close, index_item_open, index_link, index_more, index_item_close;
+    std::string_view index_bold_open, index_bold_close;
+    // A tab or an indent within a line; a soft hyphen within a line and at
+    // a soft line end (which then writes nothing more); a hard hyphen.
+    std::string_view tab, soft_hyphen, wrap_hyphen, hyphen;
 };
 
 extern const Rendering html_rendering;
@@ -108,10 +127,20 @@ private:
         bool row_open, cell_open, cell_ended;
         bool gap_pending;
         bool wrote_item;            // the note holds something
+        bool soft_hyphen;           // a soft hyphen not yet written: its piece depends on what follows
         uint8_t attrs[attr_count];  // the open attribute elements, outermost first
         int attr_depth;
         char held[256];  // the line's leading blanks
         size_t held_n;
+        char anchors[1024];  // anchors to write before the next content
+        size_t anchors_n;
+    };
+    struct IndexItem {
+        std::string key;  // entry, a zero byte, subentry: the order of the index
+        std::string entry, subentry;
+        bool bold;
+        long id;
+        uint64_t offset;  // of its sequence, for the warnings of its bytes
     };
 
     void reset(Context& c, Sink* sink, Container base);
@@ -137,6 +166,19 @@ private:
     void keep_head(const seqscan::Sequence& s);
     void keep_text(Head::Value& v, char*& out, const seqscan::Field& f, uint64_t offset);
     void keep_fields(Head::Value& v, const seqscan::Sequence& s);
+    void put_field(Sink& out, const Table& t, const seqscan::Field& f, uint64_t offset);
+    void put_template(Sink& out, std::string_view piece, std::string_view id, const seqscan::Field* text,
+                      const Table& t, uint64_t offset);
+    void merge_note(const seqscan::Sequence& s, const char* label);
+    void condition(const seqscan::Sequence& s);
+    void add_anchor(Context& c, std::string_view id);
+    void page_mark(const seqscan::Sequence& s);
+    void page_reference(const seqscan::Sequence& s);
+    void index_entry(const seqscan::Sequence& s);
+    void write_index();
+    void put_tab(Context& c);
+    void text_part(const uint8_t* p, size_t n, uint64_t offset);
+    void settle_hyphen(Context& c, bool at_wrap);
 
     const Rendering& r_;
     Sink& out_;
@@ -153,6 +195,7 @@ private:
     char name_[3 * 1024];
     char stop_[1200];
     size_t stop_n_;
+    std::vector<IndexItem> index_;
 };
 
 }  // namespace seqconv

@@ -66,11 +66,11 @@ class Rendered(unittest.TestCase):
                 markdown = support.programs.convert(["--to", "md", doc])
                 self.assertEqual(markdown.returncode, page.returncode, markdown.stderr)
                 self.assertEqual(markdown.stderr, page.stderr)
-                root = support.parse_page(page.stdout, doc)
+                root = support.without_notes(support.parse_page(page.stdout, doc))
                 body = root.find("body")
                 html_nodes = [e for e in support.one(root, "main") if support.is_element(e)]
                 html_nodes += support.elements(body, "section", "footnotes")
-                rendered = support.parse_fragment(render(markdown.stdout), "cmark's rendering")
+                rendered = support.without_notes(support.parse_fragment(render(markdown.stdout), "cmark's rendering"))
                 want = support.tree_tokens(html_nodes)
                 got = support.tree_tokens([e for e in rendered if support.is_element(e)])
                 self.assertEqual(got, want, "\n--- markdown\n" + markdown.stdout.decode("utf-8"))

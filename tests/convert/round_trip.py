@@ -37,6 +37,8 @@ BLOCK = re.compile(r"(?P<kind>FOOTNOTE|(EVEN |ODD )?(HEADER|FOOTER)|COMMENT|LEVE
                    r"FIGURE|TABLE)( #[0-9]+)? \(-?[0-9]+( -?[0-9]+){4}\)")
 MOVABLE = re.compile(r"FOOTNOTE|(EVEN |ODD )?(HEADER|FOOTER)")
 SOFTSPACE = re.compile(r"SOFTSPACE [0-9]+ DOTS")
+# The indents, which the converter keeps as a tab stop between two words.
+INDENT = re.compile(r"T[IBOHP]")
 # A description in the full listing: the ruler's (its images between two
 # copies of "[RULER LINE]"), or any other, which holds no bracket.
 DESCRIPTION = re.compile(r"\[RULER LINE\]\n[^\n]*\n[^\n]*\n\n\[RULER LINE\]|\[(?P<text>[^\[\]]*)\]")
@@ -83,7 +85,7 @@ class Reference:
         self.moved = []  # (start, end) in -s of each footnote, header and footer body
         for listing_at, description in marks:
             block = BLOCK.fullmatch(description)
-            if SOFTSPACE.fullmatch(description) or block:
+            if SOFTSPACE.fullmatch(description) or INDENT.fullmatch(description) or block:
                 splits.append(place(listing_at))
             if block and MOVABLE.fullmatch(block["kind"]):
                 kind = block["kind"]
@@ -138,9 +140,14 @@ def page_words(root):
     notes = root.iter("section")
     back = {a for section in notes if section.get("class") == "footnotes" for a in section.iter("a")}
 
+    parents = {child: parent for parent in root.iter() for child in parent}
+
     def added(e):
         return (e in back or (e.tag == "sup" and e.get("class") == "footnote-ref")
-                or (e.tag == "p" and e.get("class") == "seqconv-stopped"))
+                or (e.tag == "p" and e.get("class") == "seqconv-stopped")
+                or support.is_note(e, parents.get(e))
+                or (e.tag == "a" and e.get("href", "").startswith("#mark-"))
+                or (e.tag == "section" and e.get("class") == "index"))
 
     def moved(e):
         return added(e) or e.tag in ("header", "footer") or (e.tag == "section" and e.get("class") == "footnotes")
@@ -161,6 +168,9 @@ class RoundTrip(unittest.TestCase):
 
     def text_words(self, doc, reference):
         text = support.programs.convert(["--to", "text", doc]).stdout.decode("utf-8")
+        # The index after the last paragraph, under a line "Index".
+        if "\n\nIndex\n\n" in text:
+            text = text[:text.rindex("\n\nIndex\n\n") + 1]
         lines = text.splitlines()
         if lines and re.fullmatch(r"\[The conversion stopped here: .*\]", lines[-1]):
             lines.pop()
@@ -171,7 +181,10 @@ class RoundTrip(unittest.TestCase):
         while lines and not lines[-1].strip():
             lines.pop()
         # The references, "[N]" where each footnote stood.
-        body = re.sub(r"\[[0-9]+\]", " ", "\n".join(lines))
+        # The notes of merge print and the page references are the
+        # converter's own words in brackets; so are the references, "[N]"
+        # where each footnote stood.
+        body = re.sub(r"\[[^\[\]\n]*\]", " ", "\n".join(lines))
         every = body.split() + " ".join(bodies).split()
         ordered = body.split()
         notes = [b.split() for b in bodies]
@@ -183,9 +196,12 @@ class RoundTrip(unittest.TestCase):
     def jsonl_words(self, doc, reference):
         lines = support.programs.convert(["--to", "jsonl", doc]).stdout.decode("utf-8").splitlines()
         events = [json.loads(line) for line in lines]
-        # A block's either end is a word's end, as the events say where it stands.
-        every = "".join(e["text"] if e["type"] == "text" else " " if e.get("block", "none") != "none" else ""
-                        for e in events).split()
+        # A block's either end is a word's end, as the events say where it
+        # stands, and so is an indent.
+        def apart(e):
+            return e.get("block", "none") != "none" or e.get("role", "").endswith(("_indent", "_undent"))
+
+        every = "".join(e["text"] if e["type"] == "text" else " " if apart(e) else "" for e in events).split()
         ordered = every
         for run in reference.moved_runs():
             ordered = remove_run(ordered, run, doc)

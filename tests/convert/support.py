@@ -30,7 +30,7 @@ INLINE = frozenset({"em", "strong", "u", "sub", "sup", "s", "a", "span"})
 
 # The attributes the converter gives its own elements, and nothing else.
 OWN_ATTRIBUTES = frozenset({"class", "id", "href", "value", "charset", "name", "content"})
-OWN_LINK = re.compile(r"#fn(ref)?-[1-9][0-9]*")
+OWN_LINK = re.compile(r"#fn(ref)?-[1-9][0-9]*|#mark-[A-Za-z0-9_-]+|#ix-[1-9][0-9]*")
 
 programs = None
 
@@ -232,6 +232,34 @@ def words_of(node, drop=lambda element: False):
     for child in node:
         walk(child)
     return "".join(parts).split()
+
+
+def is_note(e, parent):
+    """What the converter adds to say how a document is printed: its merge
+    notes (a block quote in Markdown) and the label of a condition's
+    alternative, the first paragraph of the alternative's block."""
+    if e.tag in ("aside", "span") and e.get("class") == "merge" or e.tag == "blockquote":
+        return True
+    return (e.tag == "p" and parent is not None and parent.get("class", "").startswith("merge-")
+            and len(parent) and parent[0] is e)
+
+
+def without_notes(root):
+    """root with every note of is_note taken out, its tail kept."""
+    for parent in list(root.iter()):
+        if not is_element(parent):
+            continue
+        for child in list(parent):
+            if is_element(child) and is_note(child, parent):
+                tail = child.tail or ""
+                at = list(parent).index(child)
+                if at == 0:
+                    parent.text = (parent.text or "") + tail
+                else:
+                    prev = parent[at - 1]
+                    prev.tail = (prev.tail or "") + tail
+                parent.remove(child)
+    return root
 
 
 def tree_tokens(nodes):

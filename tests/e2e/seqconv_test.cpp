@@ -29,6 +29,7 @@ std::string block(int code, const std::string& inside) {
 const int COMMENT = 0x46, FIGURE = 0x71, LEVEL1 = 0x6B, TABLE = 0x72, FOOTNOTE = 0x1A, HEADBOTH = 0x42;
 const std::string USAGE = "usage: seqconv [--to html|md|text|jsonl] [--from CHARSET] [-o FILE] [FILE...]\n";
 const std::string REPLACEMENT = "\xEF\xBF\xBD";
+const std::string NUL(1, '\0');  // an index entry's empty subentry and its flag off
 
 // A string field as the editor stores it, with the blank before and after.
 std::string field(const std::string& text) {
@@ -226,7 +227,39 @@ INSTANTIATE_TEST_SUITE_P(Structure, SeqconvShape, testing::Values(
           "<u class=\"double\">d</u><sub>s</sub><sup>p</sup><s>x</s>\n", "dspx\n"},
     Shape{"soft line, soft space, non-breaking space, backspace", doc("a", SOFTLINE, "b", NONBREAK, "c\bd\n"),
           "<p>a b\xC2\xA0" "cd</p>\n", "a b\xC2\xA0" "cd\n", "a\nb\xC2\xA0" "cd\n"},
-    Shape{"tab and form feed are text", "a\tb\fc\n", "<p>a\tb\fc</p>\n", "a\tb\fc\n", "a\tb\fc\n"},
+    Shape{"a tab keeps its stop on the page; a form feed is text", "a\tb\fc\n",
+          "<p>a<span class=\"tab\">\t</span>b\fc</p>\n", "a<span class=\"tab\">\t</span>b\fc\n", "a\tb\fc\n"},
+    Shape{"an indent is a tab stop between words; hard and soft hyphens",
+          doc("a", mark(0x14), "b", mark(0x1F), "c hy", mark(0x1E), SOFTLINE, "phen so", mark(0x1E), "ft\n"),
+          "<p>a<span class=\"tab\">\t</span>b-c hy\xC2\xADphen so\xC2\xAD" "ft</p>\n",
+          "a<span class=\"tab\">\t</span>b-c hy\xC2\xADphen so\xC2\xAD" "ft\n", "a\tb-c hy-\nphen soft\n"},
+    Shape{"a condition's alternatives are blocks of their own, labelled",
+          doc("a\n", seq(0x52, field("x>1")), "yes\n", mark(0x53), "no", mark(0x54), "\nb\n"),
+          "<p>a</p>\n<div class=\"merge-if\">\n<p class=\"merge-label\">If <code>x&gt;1</code></p>\n<p>yes</p>\n"
+          "</div>\n<div class=\"merge-otherwise\">\n<p class=\"merge-label\">Otherwise</p>\n<p>no</p>\n</div>\n"
+          "<p>b</p>\n",
+          "a\n\n<div class=\"merge-if\">\n\n**If** x\\>1\n\nyes\n\n</div>\n\n<div class=\"merge-otherwise\">\n\n"
+          "**Otherwise**\n\nno\n\n</div>\n\nb\n",
+          "a\n\n[If x>1]\n\nyes\n\n[Otherwise]\n\nno\n\n[End if]\n\nb\n"},
+    Shape{"merge notes: between paragraphs, or within the line they stand in",
+          doc(seq(0x4C, field("D.DAT")), "a ", seq(0x4D, " 30 days "), "b\n", mark(0x0E), "c\n"),
+          "<aside class=\"merge\"><span class=\"merge-label\">Data file:</span> D.DAT</aside>\n"
+          "<p>a <span class=\"merge\"><span class=\"merge-label\">Set</span> days to 30</span>b</p>\n"
+          "<aside class=\"merge\"><span class=\"merge-label\">Pause</span></aside>\n<p>c</p>\n",
+          "> **Data file:** D\\.DAT\n\na \\[**Set** days to 30\\]b\n\n> **Pause**\n\nc\n",
+          "[Data file: D.DAT]\n\na [Set days to 30]b\n\n[Pause]\n\nc\n"},
+    Shape{"a page reference links to its mark; index entries make an index at the end",
+          doc("see ", seq(0x0C, " t"), " and", seq(0x12, " x " + NUL + " \x01 "), "\n\n", seq(0x0B, " t "), CENTER, "T",
+              seq(0x12, " x y " + NUL + " "), seq(0x12, " x " + NUL + " " + NUL + " "), "\n"),
+          "<p>see <a href=\"#mark-t\">t</a> and<a id=\"ix-1\"></a></p>\n"
+          "<p class=\"center\"><a id=\"mark-t\"></a>T<a id=\"ix-2\"></a><a id=\"ix-3\"></a></p>\n"
+          "<section class=\"index\">\n<h2 id=\"index\">Index</h2>\n<ul>\n"
+          "<li><strong><a href=\"#ix-1\">x</a></strong>, <a href=\"#ix-3\">2</a></li>\n"
+          "<li><a href=\"#ix-2\">x, y</a></li>\n</ul>\n</section>\n",
+          "see [t](#mark-t) and<a id=\"ix-1\"></a>\n\n"
+          "<p class=\"center\"><a id=\"mark-t\"></a>T<a id=\"ix-2\"></a><a id=\"ix-3\"></a></p>\n\n"
+          "<section class=\"index\">\n\n## Index\n\n- **[x](#ix-1)**, [2](#ix-3)\n- [x, y](#ix-2)\n\n</section>\n",
+          "see [t] and\n\nT\n\nIndex\n\nx\nx, y\n"},
     Shape{"a header block", doc(block(HEADBOTH, "Head\n"), "text\n"),
           "<header class=\"both\">\n<p>Head</p>\n</header>\n<p>text</p>\n",
           "<header class=\"both\">\n\nHead\n\n</header>\n\ntext\n", "Head\n\ntext\n"},
