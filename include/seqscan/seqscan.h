@@ -38,26 +38,10 @@
 #define SEQSCAN_VERSION_MAJOR 1
 #define SEQSCAN_VERSION_MINOR 2
 #define SEQSCAN_VERSION_PATCH 0
-/* MAJOR * 10000 + MINOR * 100 + PATCH: 10100 for 1.1.0. */
+/* MAJOR * 10000 + MINOR * 100 + PATCH: 10200 for 1.2.0. */
 #define SEQSCAN_VERSION (SEQSCAN_VERSION_MAJOR * 10000 + SEQSCAN_VERSION_MINOR * 100 + SEQSCAN_VERSION_PATCH)
 
-/* What the library exports (the same definition as <seqscan/document.h>'s):
- * on Windows a program that links the DLL defines SEQSCAN_SHARED. */
-#ifndef SEQSCAN_API
-#if defined(_WIN32) || defined(__CYGWIN__)
-#if defined(SEQSCAN_BUILDING)
-#define SEQSCAN_API __declspec(dllexport)
-#elif defined(SEQSCAN_SHARED)
-#define SEQSCAN_API __declspec(dllimport)
-#else
-#define SEQSCAN_API
-#endif
-#elif defined(__GNUC__)
-#define SEQSCAN_API __attribute__((visibility("default")))
-#else
-#define SEQSCAN_API
-#endif
-#endif
+#include "export.h"
 
 #ifdef __cplusplus
 extern "C" {

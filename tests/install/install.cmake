@@ -22,7 +22,7 @@ set(cmakedir ${LIBDIR}/cmake/seqscan)
 if(NOT CONFIG)
   set(CONFIG noconfig)
 endif()
-set(library include/seqscan/document.h include/seqscan/seqscan.h ${cmakedir}/seqscanConfig.cmake
+set(library include/seqscan/document.h include/seqscan/seqscan.h include/seqscan/export.h ${cmakedir}/seqscanConfig.cmake
             ${cmakedir}/seqscanConfigVersion.cmake ${cmakedir}/seqscanTargets-${CONFIG}.cmake
             ${cmakedir}/seqscanTargets.cmake ${LIBDIR}/libseqscan.a ${LIBDIR}/pkgconfig/seqscan.pc)
 # The shared library: on an ELF system the file of the full version and

@@ -62,7 +62,7 @@ if(NOT CONFIG)
   set(CONFIG noconfig)
 endif()
 set(cmakedir usr/${LIBDIR}/cmake/seqscan)
-set(expected usr/bin/seqcount usr/bin/seqshow usr/include/seqscan/document.h usr/include/seqscan/seqscan.h
+set(expected usr/bin/seqcount usr/bin/seqshow usr/include/seqscan/document.h usr/include/seqscan/seqscan.h usr/include/seqscan/export.h
              usr/${LIBDIR}/libseqscan.so.${VERSION} ${cmakedir}/seqscanConfig.cmake
              ${cmakedir}/seqscanConfigVersion.cmake ${cmakedir}/seqscanTargets-${CONFIG}.cmake
              ${cmakedir}/seqscanTargets.cmake usr/${LIBDIR}/libseqscan.a usr/${LIBDIR}/pkgconfig/seqscan.pc
