@@ -29,6 +29,25 @@ size_t bad_byte_message(char* to, size_t room, uint8_t byte, const char* charset
     return n < 0 ? 0 : std::min(static_cast<size_t>(n), room - 1);
 }
 
+namespace {
+
+uint32_t code_point(const uint8_t* p, size_t len) {
+    uint32_t c = p[0] & (0xFFu >> (len + 1));
+    for (size_t k = 1; k < len; ++k) c = c << 6 | (p[k] & 0x3Fu);
+    return c;
+}
+
+// Characters a name or message must not carry into a page or a JSON
+// line, whoever chose it: the C1 controls, the bidirectional embeddings,
+// overrides and isolates (which turn the text around it on the screen),
+// and the noncharacters.
+bool unwanted(uint32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
+           (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+}  // namespace
+
 size_t sanitize_utf8(char* to, const char* from, size_t n) {
     const auto* p = reinterpret_cast<const uint8_t*>(from);
     char* out = to;
@@ -45,10 +64,11 @@ size_t sanitize_utf8(char* to, const char* from, size_t n) {
         // No overlong forms, no surrogates, nothing past U+10FFFF.
         if (ok && len == 3) ok = !(b == 0xE0 && p[i + 1] < 0xA0) && !(b == 0xED && p[i + 1] >= 0xA0);
         if (ok && len == 4) ok = !(b == 0xF0 && p[i + 1] < 0x90) && !(b == 0xF4 && p[i + 1] >= 0x90);
-        if (!ok) {
+        if (!ok || (len > 1 && unwanted(code_point(p + i, len)))) {
+            // A byte that is no character, or a whole unwanted one.
             std::memcpy(out, replacement, 3);
             out += 3;
-            ++i;
+            i += ok ? len : 1;
             continue;
         }
         std::memcpy(out, p + i, len);
