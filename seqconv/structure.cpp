@@ -233,8 +233,12 @@ void Structure::begin_content(Context& c) {
 
 // A leading blank of the line, held until the line shows content; a line
 // of blanks alone is an empty line.  A run too long to hold begins the line.
+// Markdown writes no leading blank (four would begin code), however many.
 void Structure::hold_blank(Context& c, char b) {
-    if (c.held_n == sizeof c.held) begin_content(c);
+    if (c.held_n == sizeof c.held) {
+        if (!r_.keep_leading_blanks) return;
+        begin_content(c);
+    }
     if (c.line_content) {
         c.sink->put(&b, 1);
         return;
