@@ -161,6 +161,7 @@ struct Writers {
     Conversion<Jsonl> events;
     std::unique_ptr<Structure> html, markdown, text;
     std::unique_ptr<Jsonl> jsonl;
+    bool markdown_written = false;  // a Markdown document is in the sink
 };
 
 Structure& structure_for(Writers& w, Format format) {
@@ -198,10 +199,18 @@ bool convert(Input& input, const char* name, Format format, const Charset& chars
         w.jsonl.reset();
         w.charset = &charset;
         w.out = &out;
+        w.markdown_written = false;
     }
     if (format == Format::Jsonl) {
         if (!w.jsonl) w.jsonl = std::make_unique<Jsonl>(charset, out, w.events);
         return run(w.events, *w.jsonl, input, name, charset, diag);
+    }
+    // A blank line between two Markdown documents ends the first's last
+    // block, so that a raw HTML block left open does not take the next
+    // document's text as HTML, nor a paragraph run on into the next's.
+    if (format == Format::Markdown) {
+        if (w.markdown_written) out.put("\n", 1);
+        w.markdown_written = true;
     }
     return run(w.structured, structure_for(w, format), input, name, charset, diag);
 }
