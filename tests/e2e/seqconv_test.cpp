@@ -226,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Structure, SeqconvShape, testing::Values(
           "<u class=\"double\">d</u><sub>s</sub><sup>p</sup><s>x</s>\n", "dspx\n"},
     Shape{"soft line, soft space, non-breaking space, backspace", doc("a", SOFTLINE, "b", NONBREAK, "c\bd\n"),
           "<p>a b\xC2\xA0" "cd</p>\n", "a b\xC2\xA0" "cd\n", "a\nb\xC2\xA0" "cd\n"},
-    Shape{"tab and form feed are text", "a\tb\fc\n", "<p>a\tb\fc</p>\n", "a\tb\fc\n", "a\tb\fc\n"},
+    // Markdown's form feed is a character reference: alone on a line, a reader takes it for a blank line.
+    Shape{"tab and form feed are text", "a\tb\fc\n", "<p>a\tb\fc</p>\n", "a\tb&#12;c\n", "a\tb\fc\n"},
     Shape{"a header block", doc(block(HEADBOTH, "Head\n"), "text\n"),
           "<header class=\"both\">\n<p>Head</p>\n</header>\n<p>text</p>\n",
           "<header class=\"both\">\n\nHead\n\n</header>\n\ntext\n", "Head\n\ntext\n"},
