@@ -1,17 +1,21 @@
 // Whole documents through seqconv's conversion, into each of its four
 // formats, with the code seqconv runs (seqconv/convert.h), written to
-// memory.  The character set follows from the input: CP437, ISO-8859-1 or
-// CP1252 (which leaves bytes unassigned).
+// memory.  The character set follows from the input: CP437, ISO-8859-1,
+// CP1252 (which leaves bytes unassigned) or ISIRI-3342 (whose high bytes
+// become ASCII punctuation and control characters, which must be escaped
+// and filtered as the bytes below 0x80 are).
 //
 // Checks: every format agrees on whether the document was read whole;
-// every output is valid UTF-8; the HTML page opens and closes as a page,
+// every output is valid UTF-8, with no C1 control, bidirectional control
+// or noncharacter, and no control byte but the line feed, the tab and the
+// form feed (in Markdown, where a form feed is a character reference, but
+// the line feed and the tab); the HTML page opens and closes as a page,
 // and every '<' in it (in Markdown every '<' without a backslash before
 // it) begins one of the converter's own tags, well nested, so that no
-// byte of a document became markup; the plain text holds no control
-// byte but the line feed, the tab and the form feed; every JSON line is
-// one object with no control byte in it; every message on standard error
-// is one line that begins with "seqconv: "; a document that fails has a
-// message and its output the mark where it stopped.
+// byte of a document became markup; every JSON line is one object with
+// no control byte in it; every message on standard error is one line
+// that begins with "seqconv: "; a document that fails has a message and
+// its output the mark where it stopped.
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -25,7 +29,7 @@
 
 namespace {
 
-seqconv::Charset charsets[3];
+seqconv::Charset charsets[4];
 
 class Memory final : public seqconv::Input {
 public:
@@ -48,6 +52,7 @@ public:
     }
 };
 
+// Valid UTF-8 without the characters sanitize_utf8 replaces.
 bool valid_utf8(const std::string& s) {
     std::string copy(s.size() * 3, '\0');
     size_t n = seqconv::sanitize_utf8(copy.data(), s.data(), s.size());
@@ -115,10 +120,11 @@ void check_tags(const std::string& out, bool markdown) {
     harness::check(open.empty(), "an element left open");
 }
 
-void check_text(const std::string& out) {
+void check_controls(const std::string& out, bool form_feed) {
     for (char c : out) {
         auto b = static_cast<unsigned char>(c);
-        harness::check(b >= 0x20 || b == '\n' || b == '\t' || b == '\f', "a control byte in plain text");
+        harness::check((b >= 0x20 && b != 0x7F) || b == '\n' || b == '\t' || (b == '\f' && form_feed),
+                       "a control byte in the output");
     }
 }
 
@@ -138,15 +144,15 @@ void check_jsonl(const std::string& out) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     harness::init();
-    const char* names[] = {"CP437", "ISO-8859-1", "CP1252"};
-    for (int k = 0; k < 3; ++k)
+    const char* names[] = {"CP437", "ISO-8859-1", "CP1252", "ISIRI-3342"};
+    for (int k = 0; k < 4; ++k)
         if (charsets[k].load(names[k])) harness::fail("a character set iconv should know");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static seqconv::StringSink out;
-    const seqconv::Charset& charset = charsets[harness::hash(data, size) % 3];
+    const seqconv::Charset& charset = charsets[harness::hash(data, size) % 4];
     const seqconv::Format formats[] = {seqconv::Format::Html, seqconv::Format::Markdown, seqconv::Format::Text,
                                        seqconv::Format::Jsonl};
     int whole = -1;
@@ -160,6 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         harness::check(whole < 0 || whole == ok, "the formats disagree on whether the document was read whole");
         whole = ok;
         harness::check(valid_utf8(s), "output that is not UTF-8");
+        check_controls(s, format != seqconv::Format::Markdown);
         // A document that was not read whole says so, and its output is marked where it stops.
         if (!ok) {
             harness::check(!messages.text.empty(), "a document that failed with no message");
@@ -175,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 check_tags(s, false);
                 break;
             case seqconv::Format::Markdown: check_tags(s, true); break;
-            case seqconv::Format::Text: check_text(s); break;
+            case seqconv::Format::Text: break;
             case seqconv::Format::Jsonl: check_jsonl(s); break;
         }
     }

@@ -31,6 +31,25 @@ size_t bad_byte_message(char* to, size_t room, uint8_t byte, const char* charset
     return n < 0 ? 0 : std::min(static_cast<size_t>(n), room - 1);
 }
 
+namespace {
+
+uint32_t code_point(const uint8_t* p, size_t len) {
+    uint32_t c = p[0] & (0xFFu >> (len + 1));
+    for (size_t k = 1; k < len; ++k) c = c << 6 | (p[k] & 0x3Fu);
+    return c;
+}
+
+// Characters a name or message must not carry into a page or a JSON
+// line, whoever chose it: the C1 controls, the bidirectional embeddings,
+// overrides and isolates (which turn the text around it on the screen),
+// and the noncharacters.
+bool unwanted(uint32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
+           (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+}  // namespace
+
 size_t sanitize_utf8(char* to, const char* from, size_t n) {
     const auto* p = reinterpret_cast<const uint8_t*>(from);
     char* out = to;
@@ -47,10 +66,11 @@ size_t sanitize_utf8(char* to, const char* from, size_t n) {
         // No overlong forms, no surrogates, nothing past U+10FFFF.
         if (ok && len == 3) ok = !(b == 0xE0 && p[i + 1] < 0xA0) && !(b == 0xED && p[i + 1] >= 0xA0);
         if (ok && len == 4) ok = !(b == 0xF0 && p[i + 1] < 0x90) && !(b == 0xF4 && p[i + 1] >= 0x90);
-        if (!ok) {
+        if (!ok || (len > 1 && unwanted(code_point(p + i, len)))) {
+            // A byte that is no character, or a whole unwanted one.
             std::memcpy(out, replacement, 3);
             out += 3;
-            ++i;
+            i += ok ? len : 1;
             continue;
         }
         std::memcpy(out, p + i, len);
@@ -187,6 +207,7 @@ struct Writers {
     Conversion<Jsonl> events;
     std::unique_ptr<Structure> html, markdown, text;
     std::unique_ptr<Jsonl> jsonl;
+    bool markdown_written = false;  // a Markdown document is in the sink
 };
 
 Structure& structure_for(Writers& w, Format format) {
@@ -225,10 +246,18 @@ bool convert(Input& input, const char* name, Format format, const Charset& chars
         w.jsonl.reset();
         w.charset = &charset;
         w.out = &out;
+        w.markdown_written = false;
     }
     if (format == Format::Jsonl) {
         if (!w.jsonl) w.jsonl = std::make_unique<Jsonl>(charset, out, w.events);
         return run(w.events, *w.jsonl, input, name, charset, diag);
+    }
+    // A blank line between two Markdown documents ends the first's last
+    // block, so that a raw HTML block left open does not take the next
+    // document's text as HTML, nor a paragraph run on into the next's.
+    if (format == Format::Markdown) {
+        if (w.markdown_written) out.put("\n", 1);
+        w.markdown_written = true;
     }
     return run(w.structured, structure_for(w, format), input, name, charset, diag);
 }

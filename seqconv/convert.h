@@ -58,7 +58,8 @@ public:
 size_t bad_byte_message(char* to, size_t room, uint8_t byte, const char* charset);
 
 // A name or message as valid UTF-8: every byte that is not part of a
-// well-formed sequence becomes U+FFFD.  Returns the size written; `to`
+// well-formed sequence becomes U+FFFD, and so does each C1 control,
+// bidirectional embedding, override or isolate, and noncharacter.  Returns the size written; `to`
 // holds at least 3 times n bytes.
 size_t sanitize_utf8(char* to, const char* p, size_t n);
 

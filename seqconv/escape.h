@@ -30,18 +30,26 @@ enum class Escaping {
     Html,      // & < >
     HtmlAttr,  // & < > and the double quote
     Markdown,  // a backslash before the punctuation Markdown gives a meaning
-    Json,      // the double quote and the backslash; control bytes as \uXXXX
+    // & < > in Markdown's raw HTML blocks; in both Markdown escapings the
+    // form feed, and a blank that a byte from 0x80 up became, are
+    // character references, so that no line of the text is blank or
+    // indented to a Markdown reader
+    MarkdownHtml,
+    Json,  // the double quote and the backslash; control bytes as \uXXXX
 };
 
-// Control bytes: no characters of the text (U+FFFD, warned about), or
-// kept as the escaping writes them (JSON strings of the library's own
-// descriptions, which hold line ends).
+// Control bytes (below 0x20 but the tab and the form feed, and DEL): no
+// characters of the text (U+FFFD, warned about), or kept as the escaping
+// writes them (JSON strings of the library's own descriptions, which hold
+// line ends).  Whichever: a byte from 0x80 up is escaped as the character
+// the set makes it, and one that the set makes a control character is no
+// character of the text.
 enum class Controls { Replace, Keep };
 
 struct Table {
     Entry entry[256];
-    // The bytes the bulk copy stops at besides those below 0x20 and from
-    // 0x80 up; scalar: the copy goes byte by byte.
+    // The bytes the bulk copy stops at besides those below 0x20, DEL and
+    // from 0x80 up; scalar: the copy goes byte by byte.
     char specials[4];  // unused ones 0
     // Each special sixteen times over, the rows the bulk copy compares with.
     alignas(16) char special_rows[4][16];
@@ -64,14 +72,15 @@ void put_escaped(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& b
 
 namespace detail {
 
-// The first of 16 bytes that stops the copy, or 16: a byte below 0x20 or
-// from 0x80 up (below 0x20 as a signed byte), or one of the specials
+// The first of 16 bytes that stops the copy, or 16: a byte outside 0x20
+// to 0x7E (moved by 0x60, the bytes of that range are the signed bytes
+// -128 to -34, and every other is above them), or one of the specials
 // (unused ones are 0, which stops the copy anyway).
 #ifdef __SSE2__
 // Every x86-64 processor has SSE2: one mask of the 16 bytes, its first bit.
 inline unsigned first_stop(const uint8_t* p, const Table& t) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i m = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+    __m128i m = _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x60)), _mm_set1_epi8(-34));
     for (const auto& row : t.special_rows)
         m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(row))));
     unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
@@ -79,12 +88,16 @@ inline unsigned first_stop(const uint8_t* p, const Table& t) {
 }
 #else
 using Signed16 = int8_t __attribute__((vector_size(16)));
+using Unsigned16 = uint8_t __attribute__((vector_size(16)));
 
 inline unsigned first_stop(const uint8_t* p, const Table& t) {
     Signed16 v;
     std::memcpy(&v, p, 16);
-    Signed16 m = (v < 0x20) | (v == static_cast<int8_t>(t.specials[0])) | (v == static_cast<int8_t>(t.specials[1])) |
-                 (v == static_cast<int8_t>(t.specials[2])) | (v == static_cast<int8_t>(t.specials[3]));
+    Unsigned16 u;
+    std::memcpy(&u, p, 16);
+    Signed16 m = ((u - 0x20) >= 0x5F) | (v == static_cast<int8_t>(t.specials[0])) |
+                 (v == static_cast<int8_t>(t.specials[1])) | (v == static_cast<int8_t>(t.specials[2])) |
+                 (v == static_cast<int8_t>(t.specials[3]));
     uint64_t half[2];
     std::memcpy(half, &m, 16);
     for (unsigned k = 0; k < 2; ++k) {

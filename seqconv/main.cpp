@@ -98,11 +98,15 @@ void say(const std::string& text) {
     std::exit(2);
 }
 
+// The converter's messages, which name the document as it is named (the
+// page and the JSON Lines escape it in their own ways): its control bytes
+// escaped here, as every name on standard error is, but for the line end.
 class Stderr final : public seqconv::Diagnostics {
 public:
     void line(const char* text, size_t n) override {
         if (stdout_sink) stdout_sink->flush();
-        write_all(2, std::string(text, n));
+        bool ended = n > 0 && text[n - 1] == '\n';
+        write_all(2, shown(std::string(text, ended ? n - 1 : n).c_str()) + (ended ? "\n" : ""));
     }
 };
 
@@ -298,6 +302,7 @@ int run(const Options& opts, seqconv::FdSink& sink, std::string& current) {
     for (const char* in : opts.inputs) {
         bool is_stdin = std::strcmp(in, "-") == 0;
         current = is_stdin ? "standard input" : shown(in);
+        const char* named = is_stdin ? "standard input" : in;  // as the page and its messages name it
         int fd = is_stdin ? 0 : open(in, O_RDONLY | O_CLOEXEC);
         struct stat st {};
         if (fd < 0 || fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -325,8 +330,8 @@ int run(const Options& opts, seqconv::FdSink& sink, std::string& current) {
             }
             sink.retarget(out_fd);
         }
-        FdInput input(fd, current.c_str());
-        if (!seqconv::convert(input, current.c_str(), opts.format, charset_of_run(), sink, diag)) status = 1;
+        FdInput input(fd, named);
+        if (!seqconv::convert(input, named, opts.format, charset_of_run(), sink, diag)) status = 1;
         if (!is_stdin) close(fd);
     }
     sink.flush();

@@ -24,6 +24,7 @@ constexpr Rendering markdown_of(Rendering r) {
     r.gap = "\n";
     r.keep_leading_blanks = false;  // four blanks would begin code
     r.flow_escaping = Escaping::Markdown;
+    r.raw_escaping = Escaping::MarkdownHtml;
     r.line_break = "\\\n";
     r.para_open = "";
     r.para_close = "\n";

@@ -273,8 +273,13 @@ void Structure::begin_content(Context& c) {
 
 // A leading blank of the line, held until the line shows content; a line
 // of blanks alone is an empty line.  A run too long to hold begins the line.
+// Markdown writes no leading blank (four would begin code), however many.
 void Structure::hold_blank(Context& c, char b) {
-    if (c.held_n == sizeof c.held) begin_content(c);
+    if (c.held_n == sizeof c.held) {
+        if (!r_.keep_leading_blanks) return;
+        begin_content(c);
+        c.blanks_begun = true;
+    }
     if (c.line_content) {
         c.sink->put(&b, 1);
         return;
@@ -317,7 +322,7 @@ void Structure::hard_end(Context& c) {
             break;
         case Container::Table: end_row(c); break;
     }
-    c.line_content = false;
+    c.line_content = c.blanks_begun = false;
     c.center_line = false;
     c.held_n = 0;
     c.ready = false;
@@ -342,7 +347,7 @@ void Structure::text(const uint8_t* p, size_t n, uint64_t offset) {
 }
 
 void Structure::put_tab(Context& c) {
-    if (!c.line_content) return hold_blank(c, '\t');
+    if (!c.line_content || c.blanks_begun) return hold_blank(c, '\t');
     begin_content(c);
     c.sink->put(r_.tab.data(), r_.tab.size());
 }
@@ -363,8 +368,10 @@ void Structure::text_part(const uint8_t* p, size_t n, uint64_t offset) {
     if (c.ready && top(c) != Container::Table) return put_escaped(*c.sink, inline_table(c), p, n, bad);
     const uint8_t* const end = p + n;
     while (p < end) {
-        while (p < end && !c.line_content && (*p == ' ' || *p == '\t')) hold_blank(c, static_cast<char>(*p++));
+        while (p < end && (!c.line_content || c.blanks_begun) && (*p == ' ' || *p == '\t'))
+            hold_blank(c, static_cast<char>(*p++));
         if (p == end) return;
+        c.blanks_begun = false;
         if (top(c) == Container::Table) {
             // Cells end at runs of tabs.
             if (*p == '\t') {
@@ -420,7 +427,7 @@ void Structure::end_inline(Context& c) {
     close_para(c);
     end_row(c);
     close_attrs(c);
-    c.line_content = c.pending_break = c.center_line = c.ready = false;
+    c.line_content = c.blanks_begun = c.pending_break = c.center_line = c.ready = false;
     c.held_n = 0;
 }
 

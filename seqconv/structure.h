@@ -121,6 +121,7 @@ private:
         Para para;
         bool center_line;    // the line began with CENTER
         bool line_content;   // the line holds something besides blanks
+        bool blanks_begun;   // the line began with more blanks than are held: the rest of them go as they are
         bool pending_break;  // a hard line end after content, not yet written
         bool ready;          // content may be written as it comes
         bool attrs_ok;       // the open attribute elements are those toggled on

@@ -227,8 +227,9 @@ INSTANTIATE_TEST_SUITE_P(Structure, SeqconvShape, testing::Values(
           "<u class=\"double\">d</u><sub>s</sub><sup>p</sup><s>x</s>\n", "dspx\n"},
     Shape{"soft line, soft space, non-breaking space, backspace", doc("a", SOFTLINE, "b", NONBREAK, "c\bd\n"),
           "<p>a b\xC2\xA0" "cd</p>\n", "a b\xC2\xA0" "cd\n", "a\nb\xC2\xA0" "cd\n"},
+    // Markdown's form feed is a character reference: alone on a line, a reader takes it for a blank line.
     Shape{"a tab keeps its stop on the page; a form feed is text", "a\tb\fc\n",
-          "<p>a<span class=\"tab\">\t</span>b\fc</p>\n", "a<span class=\"tab\">\t</span>b\fc\n", "a\tb\fc\n"},
+          "<p>a<span class=\"tab\">\t</span>b\fc</p>\n", "a<span class=\"tab\">\t</span>b&#12;c\n", "a\tb\fc\n"},
     Shape{"an indent is a tab stop between words; hard and soft hyphens",
           doc("a", mark(0x14), "b", mark(0x1F), "c hy", mark(0x1E), SOFTLINE, "phen so", mark(0x1E), "ft\n"),
           "<p>a<span class=\"tab\">\t</span>b-c hy\xC2\xADphen so\xC2\xAD" "ft</p>\n",
