@@ -208,7 +208,17 @@ TEST_F(SeqconvFaults, ASignalRemovesTheTemporaryFileAndEndsTheRunByIt) {
     }
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// A limit on the address space leaves a sanitizer no room for its shadow
+// memory: with one (GCC says so by __SANITIZE_*, clang by __has_feature),
+// the test is left out.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SEQSCAN_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SEQSCAN_SANITIZED 1
+#endif
+#endif
+#ifndef SEQSCAN_SANITIZED
 TEST_F(SeqconvFaults, RunningOutOfMemoryIsAMessageAndTheOutputFileKept) {
     TempFile page("the old page\n", "page.html");
     // A footnote is held until the page's end: one of 64 MiB needs more
