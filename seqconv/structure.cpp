@@ -505,7 +505,11 @@ void Structure::finish_note() {
     while (note_.depth > 1) pop(note_);
     end_inline(note_);
     if (!note_.wrote_item) note_.sink->put(r_.note_empty.data(), r_.note_empty.size());
-    put_numbered(*note_.sink, r_.note_back, 0, note_count_);
+    if (!r_.note_back.empty()) {
+        if (note_.gap_pending) note_.sink->put(r_.gap.data(), r_.gap.size());
+        put_numbered(*note_.sink, r_.note_back, 0, note_count_);
+        note_.gap_pending = r_.note_back.back() == '\n';
+    }
     put_item(note_, r_.note_close);
     cur_ = &main_;
     main_.ready = false;
