@@ -69,6 +69,8 @@ class Rendered(unittest.TestCase):
                 root = support.without_notes(support.parse_page(page.stdout, doc))
                 body = root.find("body")
                 html_nodes = [e for e in support.one(root, "main") if support.is_element(e)]
+                # The footers, which the page writes after its main part, and the notes.
+                html_nodes += [e for e in body if support.is_element(e) and e.tag == "footer"]
                 html_nodes += support.elements(body, "section", "footnotes")
                 rendered = support.without_notes(support.parse_fragment(render(markdown.stdout), "cmark's rendering"))
                 want = support.tree_tokens(html_nodes)
