@@ -97,6 +97,9 @@ seqconv::Sink* stdout_sink = nullptr;
 // The progress line of an output folder's run, on a terminal: how wide
 // it stands there, 0 when none does.
 size_t progress_width = 0;
+// Whether one stands, for the signal handler: a signal that ends the run
+// ends the line, so that the shell's prompt does not follow it.
+volatile sig_atomic_t progress_on = 0;
 
 // The progress line blanked out, so that a message or the shell's prompt
 // takes its place.
@@ -106,6 +109,7 @@ void clear_progress() {
     blank.front() = blank.back() = '\r';
     write_all(2, blank);
     progress_width = 0;
+    progress_on = 0;
 }
 
 // "seqconv: 12/340 documents", over the line it stood on before.
@@ -114,6 +118,7 @@ void show_progress(size_t done, size_t total) {
     std::string pad(progress_width > line.size() ? progress_width - line.size() : 0, ' ');
     write_all(2, "\r" + line + pad);
     progress_width = line.size() + pad.size();
+    progress_on = 1;
 }
 
 // "seqconv: TEXT" on standard error, a line.
@@ -256,6 +261,7 @@ volatile sig_atomic_t temp_made = 0;
 
 extern "C" void on_signal(int sig) {
     if (temp_made) unlink(temp_path);
+    if (progress_on) (void)!write(2, "\n", 1);
     signal(sig, SIG_DFL);
     raise(sig);  // delivered, with its default action, once this returns
 }
