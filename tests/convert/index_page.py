@@ -79,7 +79,7 @@ class IndexPage(unittest.TestCase):
             title = support.text_of(support.one(head, "title"))
             authors = [m.get("content") for m in head.iter("meta") if m.get("name") == "author"]
             row_title = support.text_of(cells(row)["title"])
-            self.assertEqual(row_title or "archive/" + doc, title, doc)
+            self.assertEqual(row_title or doc, title, doc)  # (a page without a title has its base name)
             self.assertEqual([support.text_of(cells(row)["author"])], authors or [""], doc)
         self.assertEqual(sorted(linked + ["index.html"]), sorted(os.listdir(self.pages)))
 
