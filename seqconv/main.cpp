@@ -148,15 +148,23 @@ public:
     }
 };
 
+// The run's one parser.  Only JSON Lines writes each sequence's
+// description, the lister's view, which costs more to make than the
+// sequence does to read: the other formats read without it.
+seqscan::Parser& run_parser() {
+    static seqscan::Parser parser;
+    return parser;
+}
+
 // A document read from a descriptor; with a row, what the index shows of
 // it is gathered on the way.
 class FdInput final : public seqconv::Input {
 public:
     FdInput(int fd, const char* name, seqconv::IndexRow* row = nullptr) : fd_(fd), name_(name), row_(row) {}
     seqscan::Result read(seqscan::Reader& reader) override {
-        if (!row_) return seqscan::read_fd(fd_, name_, reader);
+        if (!row_) return run_parser().read_fd(fd_, name_, reader);
         seqconv::Gatherer gatherer(reader, *row_);
-        return seqscan::read_fd(fd_, name_, gatherer);
+        return run_parser().read_fd(fd_, name_, gatherer);
     }
 
 private:
@@ -557,6 +565,7 @@ int main(int argc, char** argv) {
     static seqconv::FdSink sink(1);
     std::string current = "standard input";
     try {
+        run_parser().set_listing(opts.format == Format::Jsonl);
         return opts.output_dir ? run_dir(opts, sink, current) : run(opts, sink, current);
     } catch (const seqconv::WriteError& e) {
         drop_temp();
