@@ -225,7 +225,10 @@ void Structure::begin_content(Context& c) {
             if (c.para == Para::None) {
                 close_attrs(c);
                 c.para = c.center_line ? Para::Center : Para::Plain;
-                put_lead(c, c.para == Para::Center ? r_.center_open : r_.para_open);
+                const bool later_note_para = top(c) == Container::Note && c.wrote_item && !r_.note_para_open.empty();
+                put_lead(c, c.para == Para::Center ? r_.center_open
+                            : later_note_para      ? r_.note_para_open
+                                                   : r_.para_open);
                 c.wrote_item = true;
             } else if (c.pending_break) {
                 close_unwanted(c);
@@ -240,20 +243,29 @@ void Structure::begin_content(Context& c) {
             break;
         case Container::Table:
             cell = true;
-            c.gap_pending = false;  // rows stand together
+            // Rows stand together; a table with a rule stands apart from what is before it.
+            if (c.gap_pending && !c.row_open && c.columns == 0 && !r_.table_rule.empty())
+                c.sink->put(r_.gap.data(), r_.gap.size());
+            c.gap_pending = false;
             if (!c.row_open) {
                 c.sink->put(r_.row_open.data(), r_.row_open.size());
                 c.row_open = true;
             }
             if (c.cell_ended) {
                 close_attrs(c);
-                c.sink->put(r_.cell_close.data(), r_.cell_close.size());
-                c.sink->put(r_.cell_sep.data(), r_.cell_sep.size());
-                c.cell_open = c.cell_ended = false;
+                if (c.columns > 0 && c.cells >= c.columns && !r_.cell_join.empty()) {
+                    c.sink->put(r_.cell_join.data(), r_.cell_join.size());
+                } else {
+                    c.sink->put(r_.cell_close.data(), r_.cell_close.size());
+                    c.sink->put(r_.cell_sep.data(), r_.cell_sep.size());
+                    c.cell_open = false;
+                }
+                c.cell_ended = false;
             }
             if (!c.cell_open) {
                 c.sink->put(r_.cell_open.data(), r_.cell_open.size());
                 c.cell_open = true;
+                ++c.cells;
             }
             break;
     }
@@ -304,6 +316,14 @@ void Structure::end_row(Context& c) {
     if (c.cell_open) c.sink->put(r_.cell_close.data(), r_.cell_close.size());
     c.sink->put(r_.row_close.data(), r_.row_close.size());
     c.row_open = c.cell_open = c.cell_ended = false;
+    // The first row's cells are the table's columns: the rule after it says so.
+    if (c.columns == 0 && !r_.table_rule.empty()) {
+        c.columns = std::max(c.cells, 1);
+        c.sink->put(r_.table_rule_open.data(), r_.table_rule_open.size());
+        for (int k = 0; k < c.columns; ++k) c.sink->put(r_.table_rule.data(), r_.table_rule.size());
+        c.sink->put("\n", 1);
+    }
+    c.cells = 0;
 }
 
 // A hard line end: after content, a line break still to be written (the
@@ -386,7 +406,17 @@ void Structure::text_part(const uint8_t* p, size_t n, uint64_t offset) {
             p = stop;
             continue;
         }
+        // The line's first text: what would begin a block there is escaped.
+        const bool lead = !c.line_content && r_.line_lead;
         begin_content(c);
+        if (lead) {
+            size_t k = r_.line_lead(p, static_cast<size_t>(end - p), top(c) == Container::Heading);
+            if (k < static_cast<size_t>(end - p)) {
+                put_escaped(*c.sink, inline_table(c), p, k, bad);
+                c.sink->put("\\", 1);
+                p += k;
+            }
+        }
         put_escaped(*c.sink, inline_table(c), p, static_cast<size_t>(end - p), bad);
         return;
     }
@@ -470,6 +500,7 @@ void Structure::open_block(Role role, long number) {
         put_item(c, r_.heading_open[level]);
     } else if (role == Role::Table) {
         c.stack[c.depth++] = {Container::Table, role, 0};
+        c.columns = c.cells = 0;
         put_item(c, r_.table_open);
     } else if (int flow = index_of(flow_roles, role); flow >= 0) {
         c.stack[c.depth++] = {Container::Flow, role, flow};

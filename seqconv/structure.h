@@ -90,6 +90,15 @@ struct Rendering {
     // A tab or an indent within a line; a soft hyphen within a line and at
     // a soft line end (which then writes nothing more); a hard hyphen.
     std::string_view tab, soft_hyphen, wrap_hyphen, hyphen;
+    // Markdown's own: where a backslash goes in the text a line or a
+    // heading begins with (nullptr: nowhere); the rule after a table's first row, its
+    // opening and a piece for each of the row's cells (empty: none), and
+    // what stands between two cells of a later row beyond the first row's
+    // count, which the rule does not make columns; the opening of a
+    // footnote's paragraph after its first.
+    size_t (*line_lead)(const uint8_t* p, size_t n, bool heading) = nullptr;
+    std::string_view table_rule_open = {}, table_rule = {}, cell_join = {};
+    std::string_view note_para_open = {};
 };
 
 extern const Rendering html_rendering;
@@ -126,6 +135,8 @@ private:
         bool ready;          // content may be written as it comes
         bool attrs_ok;       // the open attribute elements are those toggled on
         bool row_open, cell_open, cell_ended;
+        int cells;    // in the row
+        int columns;  // the cells of the table's first row, once it has ended
         bool gap_pending;
         bool wrote_item;            // the note holds something
         bool soft_hyphen;           // a soft hyphen not yet written: its piece depends on what follows
