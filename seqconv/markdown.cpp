@@ -1,12 +1,14 @@
-// Markdown (CommonMark): paragraphs, hard line breaks as a backslash line
-// end, headings as # to ####; the character attributes as the same raw
-// HTML tags the HTML page has, and the other blocks as raw HTML block tags
-// on lines of their own with blank lines around the Markdown inside, so
-// that a Markdown renderer makes the same tree as the HTML page.
-// Centred paragraphs and tables are raw HTML blocks of one piece, their
-// text escaped as HTML; all other text has a backslash before every
-// punctuation character Markdown gives a meaning, so no line of it starts
-// a block and nothing in it becomes a link, an image or raw HTML.
+// Markdown, GitHub-flavoured where it has the construct: paragraphs, hard
+// line breaks as a backslash line end, headings as # to ####, emphasis as
+// * and **, strikeout as ~~, tables as pipe tables with the first row for
+// their head, footnotes as [^n] with their bodies as [^n]: at the end.
+// What Markdown has nothing for is raw HTML that holds no text of its
+// own, so that a renderer that drops raw HTML keeps every word: the tags
+// of underline, double underline, subscript and superscript inline around
+// Markdown text, and the blocks' and centred paragraphs' tags on lines of
+// their own with blank lines around the Markdown inside.  Text has a
+// backslash only before a character that would be read as syntax where it
+// stands, so that nothing in it becomes markup.
 #include "html.h"
 
 namespace seqconv {
@@ -15,8 +17,8 @@ namespace {
 
 // What Markdown writes itself: the page has no head nor frame, paragraphs
 // are set apart by an empty line, a line break is a backslash line end,
-// headings are # to ####, and the text has Markdown's escaping; all else
-// is the HTML page's own.
+// and the text has Markdown's escaping; the tags of what Markdown cannot
+// say are the HTML page's own.
 constexpr Rendering markdown_of(Rendering r) {
     r.head = nullptr;
     r.page_close = "";
@@ -24,15 +26,50 @@ constexpr Rendering markdown_of(Rendering r) {
     r.gap = "\n";
     r.keep_leading_blanks = false;  // four blanks would begin code
     r.flow_escaping = Escaping::Markdown;
-    r.raw_escaping = Escaping::MarkdownHtml;
+    r.raw_escaping = Escaping::Markdown;
+    r.line_lead = markdown_line_lead;
     r.line_break = "\\\n";
+    // A heading is one line: its line break a tag, a blank after it for
+    // the renderer that drops the tag.
+    r.heading_line_break = "<br> ";
     r.para_open = "";
     r.para_close = "\n";
+    // A centred paragraph: a Markdown paragraph within a block's tags.
+    r.center_open = "<div class=\"center\">\n\n";
+    r.center_close = "\n\n</div>\n";
+    r.attr_open[0] = "*";
+    r.attr_close[0] = "*";
+    r.attr_open[1] = "**";
+    r.attr_close[1] = "**";
+    r.attr_open[6] = "~~";
+    r.attr_close[6] = "~~";
     constexpr std::string_view hashes[] = {"# ", "## ", "### ", "#### "};
     for (int k = 0; k < 4; ++k) {
         r.heading_open[k] = hashes[k];
         r.heading_close[k] = "\n";
     }
+    // A pipe table: each row a line, its cells between bars, the rule of
+    // its columns after the first.
+    r.table_open = "";
+    r.table_close = "";
+    r.row_open = "|";
+    r.row_close = "\n";
+    r.cell_open = " ";
+    r.cell_close = " |";
+    r.cell_sep = "";
+    r.table_rule_open = "|";
+    r.table_rule = " --- |";
+    r.cell_join = " ";
+    // Footnotes: a reference where each stands, its body at the page's
+    // end, a later paragraph of it indented as the body's own.
+    r.note_ref = "[^%]";
+    r.notes_open = "";
+    r.notes_close = "";
+    r.note_open = "[^%]: ";
+    r.note_close = "";
+    r.note_para_open = "    ";
+    r.stop_open = "<div class=\"seqconv-stopped\">\n\n";
+    r.stop_close = "\n\n</div>\n";
     // Merge print: the condition's label a paragraph of the block, the
     // notes block quotes of one line, or bracketed within a line.
     r.block_open[10] = "<div class=\"merge-if\">\n\n**If** ";
