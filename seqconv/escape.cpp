@@ -144,13 +144,13 @@ void make_table(Table& t, const Charset* charset, Escaping escaping, Controls co
             t.plain_last = 0x7B;  // | and ~ above it, and }, which copies itself
             break;
     }
-    for (int k = 0; k < 4; ++k) std::memset(t.special_rows[k], t.specials[k], sizeof t.special_rows[k]);
+    for (size_t k = 0; k < std::size(t.special_rows); ++k) std::memset(t.special_rows[k], t.specials[k], sizeof t.special_rows[k]);
 }
 
 size_t markdown_line_lead(const uint8_t* p, size_t n, bool heading) {
     if (n == 0) return n;
     if (heading) return p[0] == '#' ? 0 : n;
-    if (p[0] != 0 && std::strchr("#>-+=|", p[0])) return 0;
+    if (p[0] != 0 && std::strchr("#>-+=", p[0])) return 0;
     size_t k = 0;
     while (k < n && k < 10 && p[k] >= '0' && p[k] <= '9') ++k;
     if (k > 0 && k < n && (p[k] == '.' || p[k] == ')')) return k;

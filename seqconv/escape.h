@@ -66,7 +66,8 @@ void make_table(Table& t, const Charset* charset, Escaping escaping, Controls co
 // Markdown's escaping at a line's start, where a few more characters
 // begin a block: the place in [p, p+n) before which a backslash goes, or n
 // for none.  A heading's hashes, a block quote's '>', a list's '-' or '+',
-// a setext underline's '=' or '-', a table's '|' in the first byte; an
+// a setext underline's '=' or '-' in the first byte (a table's '|' is
+// escaped everywhere); an
 // ordered list's '.' or ')' after the digits it begins with.  A heading's
 // text is read as a line of text alone: only hashes there would be read as
 // its end.
