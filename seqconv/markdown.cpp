@@ -37,6 +37,7 @@ constexpr Rendering markdown_of(Rendering r) {
     // A centred paragraph: a Markdown paragraph within a block's tags.
     r.center_open = "<div class=\"center\">\n\n";
     r.center_close = "\n\n</div>\n";
+    r.attrs_hug_text = true;
     r.attr_open[0] = "*";
     r.attr_close[0] = "*";
     r.attr_open[1] = "**";

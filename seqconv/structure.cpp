@@ -174,21 +174,35 @@ void Structure::put_numbered(Sink& out, std::string_view piece, long number) {
 // Attributes: the open elements follow the toggles lazily, at the next
 // content, so that a toggle between two paragraphs opens nothing empty.
 
+// A closing piece; one that hugs the text goes before the blanks just
+// written, as far as the buffer still holds them.
+void Structure::put_closer(Context& c, std::string_view t) {
+    if (!r_.attrs_hug_text) return c.sink->put(t.data(), t.size());
+    std::string_view held = c.sink->pending();
+    char blanks[64];
+    size_t k = 0;
+    while (k < held.size() && k < sizeof blanks &&
+           (held[held.size() - 1 - k] == ' ' || held[held.size() - 1 - k] == '\t'))
+        ++k;
+    std::memcpy(blanks, held.data() + held.size() - k, k);
+    c.sink->done(c.sink->room(0) - k);
+    c.sink->put(t.data(), t.size());
+    c.sink->put(blanks, k);
+}
+
 void Structure::close_unwanted(Context& c) {
     int keep = 0;
     while (keep < c.attr_depth && (wanted_ >> c.attrs[keep] & 1)) ++keep;
     while (c.attr_depth > keep) {
         --c.attr_depth;
-        std::string_view t = r_.attr_close[c.attrs[c.attr_depth]];
-        c.sink->put(t.data(), t.size());
+        put_closer(c, r_.attr_close[c.attrs[c.attr_depth]]);
     }
 }
 
 void Structure::close_attrs(Context& c) {
     while (c.attr_depth > 0) {
         --c.attr_depth;
-        std::string_view t = r_.attr_close[c.attrs[c.attr_depth]];
-        c.sink->put(t.data(), t.size());
+        put_closer(c, r_.attr_close[c.attrs[c.attr_depth]]);
     }
 }
 
@@ -406,6 +420,14 @@ void Structure::text_part(const uint8_t* p, size_t n, uint64_t offset) {
             p = stop;
             continue;
         }
+        // Blanks within a line before attributes open go before their pieces.
+        if (r_.attrs_hug_text && c.line_content && !c.attrs_ok) {
+            const uint8_t* word = p;
+            while (word < end && *word == ' ') ++word;
+            c.sink->put(reinterpret_cast<const char*>(p), static_cast<size_t>(word - p));
+            p = word;
+            if (p == end) return;
+        }
         // The line's first text: what would begin a block there is escaped.
         const bool lead = !c.line_content && r_.line_lead;
         begin_content(c);
@@ -434,7 +456,7 @@ void Structure::resolved(TextKind kind, uint64_t) {
             if (!c.line_content) {
                 hold_blank(c, ' ');
             } else {
-                begin_content(c);
+                if (!r_.attrs_hug_text || c.attrs_ok) begin_content(c);
                 bool wrap = kind == TextKind::SoftLine && (top(c) == Container::Flow || top(c) == Container::Note);
                 std::string_view t = wrap ? r_.soft_line : std::string_view(" ");
                 c.sink->put(t.data(), t.size());
@@ -867,6 +889,12 @@ void Structure::sequence(const seqscan::Sequence& s) {
 }
 
 void Structure::fatal(uint64_t offset, const char* message) {
+    // The open attributes closed now, while the text they close is still
+    // in the buffer: the message that follows hands it on.
+    if (r_.attrs_hug_text) {
+        close_attrs(*cur_);
+        cur_->attrs_ok = false;
+    }
     char sentence[1100];
     int n = std::snprintf(sentence, sizeof sentence, "The conversion stopped here: %.900s (byte %llu).", message,
                           static_cast<unsigned long long>(offset));

@@ -99,6 +99,11 @@ struct Rendering {
     size_t (*line_lead)(const uint8_t* p, size_t n, bool heading) = nullptr;
     std::string_view table_rule_open = {}, table_rule = {}, cell_join = {};
     std::string_view note_para_open = {};
+    // The attributes' pieces hug the text they mark: an opening one goes
+    // after the blanks that follow it, a closing one before the blanks
+    // that precede it (Markdown's emphasis neither opens before a blank nor
+    // closes after one).
+    bool attrs_hug_text = false;
 };
 
 extern const Rendering html_rendering;
@@ -165,6 +170,7 @@ private:
     void begin_content(Context& c);
     void close_unwanted(Context& c);
     void close_attrs(Context& c);
+    void put_closer(Context& c, std::string_view t);
     void open_wanted(Context& c);
     void hold_blank(Context& c, char b);
     void hard_end(Context& c);

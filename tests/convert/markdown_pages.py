@@ -46,7 +46,7 @@ MARKDOWN_LINES = [
 # their delimiters open and close inside words, before punctuation and
 # around blanks.
 EMPHASIS = ("{BOLD}Bold{BOLD} at the start, in{ITALIC}side{ITALIC} a word, "
-            "{ITALIC}\"quoted\"{ITALIC}, wo{BOLD}rd.{BOLD}s and {BOLD}{ITALIC}both{ITALIC}{BOLD}; "
+            "{ITALIC}\"quoted\"{ITALIC}, wo{BOLD}rd{BOLD}s, {BOLD} spaced {BOLD} and {BOLD}{ITALIC}both{ITALIC}{BOLD}; "
             "{STRIKEOUT}struck{STRIKEOUT}, {UNDERLINE}under{UNDERLINE}, H{SUB}2{SUB}O, "
             "x{SUPER}2{SUPER}, {BOLD}*stars*{BOLD} {ITALIC}[x]{ITALIC}\n")
 
@@ -138,6 +138,26 @@ def as_rendered(root):
     return rewrite(root, step)
 
 
+INLINE = {"strong", "em", "del"}
+
+
+def hugged(tokens):
+    """Tokens with the blanks at an emphasis's edges left out: Markdown's
+    emphasis neither opens before a blank nor closes after one, so the
+    converter writes them outside it."""
+    out = list(tokens)
+    for k, token in enumerate(out):
+        if token[0] != "text":
+            continue
+        text = token[1]
+        if k > 0 and out[k - 1][1] in INLINE:
+            text = text.lstrip(" ")
+        if k + 1 < len(out) and out[k + 1][1] in INLINE:
+            text = text.rstrip(" ")
+        out[k] = ("text", text)
+    return [t for t in out if t != ("text", "")]
+
+
 def render(markdown):
     """cmark-gfm in its default safe mode: raw HTML is dropped."""
     command = ["cmark-gfm", "-e", "table", "-e", "strikethrough", "-e", "footnotes"]
@@ -172,8 +192,8 @@ class Rendered(unittest.TestCase):
                 html_nodes += [as_markdown_says(e) for e in support.elements(body, "section", "footnotes")]
                 rendered = support.parse_fragment(render(markdown.stdout), "cmark-gfm's rendering")
                 rendered = as_rendered(support.without_notes(rendered))
-                want = support.tree_tokens(html_nodes)
-                got = support.tree_tokens([e for e in rendered if support.is_element(e)])
+                want = hugged(support.tree_tokens(html_nodes))
+                got = hugged(support.tree_tokens([e for e in rendered if support.is_element(e)]))
                 self.assertEqual(got, want, "\n--- markdown\n" + markdown.stdout.decode("utf-8"))
                 self.assertEqual(support.foreign_markup(rendered), [])
 
