@@ -35,6 +35,10 @@ int index_of(const Role (&roles)[N], Role role) {
 // The history sequences the head shows: TITLE, then the metas in Head's order.
 constexpr Role meta_roles[Head::meta_count] = {Role::Author,         Role::Operator, Role::Distribution, Role::Keywords,
                                                Role::HistoryComment, Role::Created,  Role::LastModified};
+// The rest of the history, in Head's order of its records.
+constexpr Role record_roles[Head::record_count] = {Role::FileId, Role::Release, Role::Keystrokes};
+// The footers, which the page shows after its body, where a printed page has them.
+constexpr Role footer_roles[] = {Role::FooterBoth, Role::FooterEven, Role::FooterOdd};
 
 // The field of a sequence by its name and type, or nullptr.
 const Field* field_of(const seqscan::Sequence& s, std::string_view name, FieldType type) {
@@ -99,8 +103,8 @@ Structure::Structure(const Rendering& r, const Charset& charset, Sink& out, Repo
     make_table(raw_, &charset, r.raw_escaping, Controls::Replace);
     make_table(flow_utf8_, nullptr, r.flow_escaping, Controls::Replace);
     make_table(raw_utf8_, nullptr, r.raw_escaping, Controls::Replace);
-    make_table(head_text_, nullptr, Escaping::Html, Controls::Replace);
-    make_table(head_attr_, nullptr, Escaping::HtmlAttr, Controls::Replace);
+    make_table(head_text_, nullptr, r.head_escaping, Controls::Replace);
+    make_table(head_attr_, nullptr, r.head_attr_escaping, Controls::Replace);
     make_table(value_, &charset, Escaping::None, Controls::Replace);
     begin("");
 }
@@ -116,13 +120,21 @@ void Structure::begin(const char* name) {
     reset(main_, &out_, Container::Flow);
     reset(note_, &notes_, Container::Note);
     notes_.clear();
+    footers_.clear();
+    have_footers_ = false;
     cur_ = &main_;
     wanted_ = 0;
     started_ = false;
     stopped_ = false;
     note_count_ = 0;
+    heading_count_ = 0;
     head_.title.set = false;
     for (auto& m : head_.meta) m.set = false;
+    for (auto& m : head_.record) m.set = false;
+    head_.lines_per_page = head_.even_offset = head_.odd_offset = head_.columns = -1;
+    // The page is titled by the file's name without its folders.
+    for (const char* p = name; *p; ++p)
+        if (*p == '/' || *p == '\\') name = p + 1;
     size_t n = std::min(std::strlen(name), sizeof name_ / 3);
     head_.name = name_;
     head_.name_size = sanitize_utf8(name_, name, n);
@@ -160,12 +172,12 @@ void Structure::put_lead(Context& c, std::string_view piece) {
     c.gap_pending = false;
 }
 
-void Structure::put_numbered(Sink& out, std::string_view piece, long number) {
+void Structure::put_numbered(Sink& out, std::string_view piece, long number, long count) {
     for (size_t at = 0;;) {
-        size_t mark = piece.find('%', at);
+        size_t mark = piece.find_first_of("%^", at);
         out.put(piece.data() + at, (mark == std::string_view::npos ? piece.size() : mark) - at);
         if (mark == std::string_view::npos) return;
-        out.put_number(static_cast<long long>(number));
+        out.put_number(static_cast<long long>(piece[mark] == '%' ? number : count));
         at = mark + 1;
     }
 }
@@ -487,7 +499,10 @@ void Structure::pop(Context& c) {
     Open o = c.stack[c.depth - 1];
     end_inline(c);
     switch (o.type) {
-        case Container::Flow: put_item(c, r_.block_close[o.piece]); break;
+        case Container::Flow:
+            put_item(c, r_.block_close[o.piece]);
+            if (&c == &main_ && c.sink == &footers_ && index_of(footer_roles, o.role) >= 0) c.sink = &out_;
+            break;
         case Container::Heading: c.sink->put(r_.heading_close[o.piece].data(), r_.heading_close[o.piece].size()); break;
         case Container::Table: put_item(c, r_.table_close); break;
         case Container::Note: break;
@@ -501,13 +516,13 @@ void Structure::open_block(Role role, long number) {
         if (cur_ == &note_) return;
         // The reference stands where the footnote does; its body goes with the page's footnotes.
         begin_content(main_);
-        put_numbered(*main_.sink, r_.note_ref, number);
+        ++note_count_;
+        put_numbered(*main_.sink, r_.note_ref, number, note_count_);
         bool gap = note_.gap_pending && !r_.notes_tight;
         reset(note_, &notes_, Container::Note);
         if (gap) note_.sink->put(r_.gap.data(), r_.gap.size());
-        put_numbered(*note_.sink, r_.note_open, number);
+        put_numbered(*note_.sink, r_.note_open, number, note_count_);
         note_.gap_pending = !r_.note_open.empty() && r_.note_open.back() == '\n';
-        ++note_count_;
         cur_ = &note_;
         return;
     }
@@ -519,12 +534,20 @@ void Structure::open_block(Role role, long number) {
     if (c.depth == static_cast<int>(std::size(c.stack))) return;  // never: a block of each kind at most
     if (int level = index_of(heading_roles, role); level >= 0) {
         c.stack[c.depth++] = {Container::Heading, role, level};
-        put_item(c, r_.heading_open[level]);
+        if (c.gap_pending) c.sink->put(r_.gap.data(), r_.gap.size());
+        put_numbered(*c.sink, r_.heading_open[level], 0, ++heading_count_);
+        c.gap_pending = false;
     } else if (role == Role::Table) {
         c.stack[c.depth++] = {Container::Table, role, 0};
         c.columns = c.cells = 0;
         put_item(c, r_.table_open);
     } else if (int flow = index_of(flow_roles, role); flow >= 0) {
+        // A footer of the page's own flow is held, and written after the body.
+        if (&c == &main_ && c.depth == 1 && index_of(footer_roles, role) >= 0) {
+            c.sink = &footers_;
+            c.gap_pending = have_footers_;
+            have_footers_ = true;
+        }
         c.stack[c.depth++] = {Container::Flow, role, flow};
         put_item(c, r_.block_open[flow]);
     }
@@ -535,6 +558,11 @@ void Structure::finish_note() {
     while (note_.depth > 1) pop(note_);
     end_inline(note_);
     if (!note_.wrote_item) note_.sink->put(r_.note_empty.data(), r_.note_empty.size());
+    if (!r_.note_back.empty()) {
+        if (note_.gap_pending) note_.sink->put(r_.gap.data(), r_.gap.size());
+        put_numbered(*note_.sink, r_.note_back, 0, note_count_);
+        note_.gap_pending = r_.note_back.back() == '\n';
+    }
     put_item(note_, r_.note_close);
     cur_ = &main_;
     main_.ready = false;
@@ -829,9 +857,56 @@ void Structure::keep_fields(Head::Value& v, const seqscan::Sequence& s) {
 }
 
 void Structure::keep_head(const seqscan::Sequence& s) {
-    if (started_ || !r_.head || s.kind != Kind::History) return;
+    if (started_ || !r_.head) return;
+    if (s.kind == Kind::Layout) return keep_layout(s);
+    if (s.kind != Kind::History) return;
     if (s.role == Role::Title) return keep_fields(head_.title, s);
-    if (int k = index_of(meta_roles, s.role); k >= 0) keep_fields(head_.meta[k], s);
+    if (s.role == Role::Keystrokes) return keep_keystrokes(s);
+    if (int k = index_of(meta_roles, s.role); k >= 0) return keep_fields(head_.meta[k], s);
+    if (int k = index_of(record_roles, s.role); k >= 0) keep_fields(head_.record[k], s);
+}
+
+// The keystrokes as "T in all, L in the last session".
+void Structure::keep_keystrokes(const seqscan::Sequence& s) {
+    Head::Value& v = head_.record[2];
+    const Field* total = field_of(s, "total", FieldType::Number);
+    const Field* last = field_of(s, "last_session", FieldType::Number);
+    if (!total) return;
+    int n =
+        last ? std::snprintf(v.text, sizeof v.text, "%ld in all, %ld in the last session", total->number, last->number)
+             : std::snprintf(v.text, sizeof v.text, "%ld in all", total->number);
+    v.size = std::min(static_cast<size_t>(n > 0 ? n : 0), sizeof v.text - 1);
+    v.set = true;
+}
+
+// The layout the page starts with, for the print style: a setting's new
+// value is its last number ("from to": the value it changes to).
+void Structure::keep_layout(const seqscan::Sequence& s) {
+    const Field* last = nullptr;
+    for (size_t k = 0; k < s.field_count; ++k)
+        if (s.fields[k].type == FieldType::Number) last = &s.fields[k];
+    if (!last) return;
+    switch (s.role) {
+        case Role::LinesPerPage: head_.lines_per_page = last->number; break;
+        case Role::EvenPageOffset: head_.even_offset = last->number; break;
+        case Role::OddPageOffset: head_.odd_offset = last->number; break;
+        case Role::InitialColumns:
+            if (const Field* f = field_of(s, "columns", FieldType::Number)) head_.columns = f->number;
+            break;
+        default: break;
+    }
+}
+
+// A hard page break between two items; a soft one, which the editor made
+// where the page was full, breaks nothing, as the printed page breaks by itself.
+void Structure::page_break() {
+    Context& c = *cur_;
+    if (&c != &main_ || c.sink != &out_ || r_.page_break.empty()) return;
+    start();
+    while (c.depth > 1 && (top(c) == Container::Heading || top(c) == Container::Table)) pop(c);
+    end_inline(c);
+    put_item(c, r_.page_break);
+    c.gap_pending = true;
 }
 
 void Structure::sequence(const seqscan::Sequence& s) {
@@ -846,6 +921,7 @@ void Structure::sequence(const seqscan::Sequence& s) {
         case Role::PageMark: return page_mark(s);
         case Role::PageReference: return page_reference(s);
         case Role::IndexEntry: return index_entry(s);
+        case Role::HardPage: return page_break();
         case Role::SoftHyphen:
             if (cur_->line_content) {
                 begin_content(*cur_);
@@ -920,6 +996,13 @@ void Structure::end(bool, uint64_t) {
         main_.gap_pending = true;
     }
     out_.put(r_.page_close.data(), r_.page_close.size());
+    if (have_footers_) {
+        footers_.flush();
+        if (main_.gap_pending) out_.put(r_.gap.data(), r_.gap.size());
+        out_.put(footers_.text);
+        main_.gap_pending = true;
+        footers_.clear();
+    }
     if (note_count_ > 0) {
         put_item(main_, r_.notes_open);
         if (main_.gap_pending) put_lead(main_, "");

@@ -45,8 +45,23 @@ struct Head {
     static constexpr const char* meta_names[meta_count] = {"author",      "operator", "distribution", "keywords",
                                                            "description", "created",  "modified"};
     Value meta[meta_count];
-    const char* name;  // the input's name, sanitized: the title without a TITLE
+    // file id, release, keystrokes: shown with the rest of the history, apart
+    static constexpr int record_count = 3;
+    Value record[record_count];
+    // How the page labels them: the title block's lines (author, operator,
+    // created, modified), then the rest (the records, distribution,
+    // keywords, description) held apart.
+    static constexpr const char* meta_labels[meta_count] = {"Author",  "Operator", "Distribution", "Keywords",
+                                                            "Comment", "Created",  "Last modified"};
+    static constexpr const char* record_labels[record_count] = {"File id", "Release", "Keystrokes"};
+    static constexpr int main_order[4] = {0, 1, 5, 6};
+    static constexpr int more_order[3] = {2, 3, 4};
+    const char* name;  // the input's base name, sanitized: the title without a TITLE
     size_t name_size;
+    // The page layout set before the body's first content, -1 where the
+    // document sets none: lines a page, the even and odd pages' offsets
+    // in columns, the number of text columns.
+    long lines_per_page, even_offset, odd_offset, columns;
 };
 
 struct Rendering;
@@ -55,7 +70,8 @@ struct Rendering;
 using HeadWriter = void (*)(Sink& out, const Head& head, const Table& text, const Table& attr);
 
 struct Rendering {
-    HeadWriter head;  // nullptr: nothing of the header
+    HeadWriter head;                             // nullptr: nothing of the header
+    Escaping head_escaping, head_attr_escaping;  // the head's texts, in an element and in an attribute value
     std::string_view page_close, page_end;
     std::string_view gap;  // between two block items (a piece that ends its line is one)
     bool keep_leading_blanks;
@@ -68,10 +84,14 @@ struct Rendering {
     std::string_view para_open, para_close, center_open, center_close;
     std::string_view attr_open[attr_count], attr_close[attr_count];
     std::string_view block_open[flow_block_count], block_close[flow_block_count];
+    // '^' in a heading's opening piece stands for the page's count of headings so far.
     std::string_view heading_open[4], heading_close[4];
+    std::string_view page_break;  // a hard page break, between two items
     std::string_view table_open, table_close, row_open, row_close, cell_open, cell_close, cell_sep;
-    // Footnotes: '%' in a piece stands for the footnote's number.
-    std::string_view note_ref, notes_open, notes_close, note_open, note_close, note_empty;
+    // Footnotes: '%' in a piece stands for the footnote's number, '^' for
+    // the page's count of footnotes so far (the number may repeat, the
+    // count never does); note_back ends a note's body.
+    std::string_view note_ref, notes_open, notes_close, note_open, note_back, note_close, note_empty;
     bool notes_tight;  // no gap between two footnotes
     std::string_view stop_open, stop_close;
     // Merge print: a condition's first alternative opens with
@@ -166,7 +186,7 @@ private:
     const Table& inline_table(const Context& c) const;
     void put_item(Context& c, std::string_view piece);
     void put_lead(Context& c, std::string_view piece);
-    void put_numbered(Sink& out, std::string_view piece, long number);
+    void put_numbered(Sink& out, std::string_view piece, long number, long count);
     void begin_content(Context& c);
     void close_unwanted(Context& c);
     void close_attrs(Context& c);
@@ -182,6 +202,9 @@ private:
     void close_block(seqscan::Role role);
     void finish_note();
     void keep_head(const seqscan::Sequence& s);
+    void keep_keystrokes(const seqscan::Sequence& s);
+    void keep_layout(const seqscan::Sequence& s);
+    void page_break();
     void keep_text(Head::Value& v, char*& out, const seqscan::Field& f, uint64_t offset);
     void keep_fields(Head::Value& v, const seqscan::Sequence& s);
     void put_field(Sink& out, const Table& t, const seqscan::Field& f, uint64_t offset);
@@ -205,10 +228,13 @@ private:
     Table flow_, raw_, flow_utf8_, raw_utf8_, head_text_, head_attr_, value_;
     Context main_, note_;
     Context* cur_;
-    uint8_t wanted_;  // the attributes toggled on, one bit each
+    uint8_t wanted_;      // the attributes toggled on, one bit each
+    StringSink footers_;  // the footers' blocks, written after the body
+    bool have_footers_;
     bool started_;
     bool stopped_;
     int note_count_;
+    int heading_count_;
     Head head_;
     char name_[3 * 1024];
     char stop_[1200];

@@ -1,12 +1,39 @@
 // Plain text: the document's text as it stands, blocks and all, a blank
 // line between paragraphs; footnote references as [N], and the
 // footnotes at the end, each on a line of its own as "[N] text".
+#include <cstring>
+
 #include "structure.h"
 
 namespace seqconv {
 
+namespace {
+
+// The history header as labelled lines before the text, and an empty
+// line after them; nothing when the document has none.
+void text_head(Sink& out, const Head& head, const Table&, const Table&) {
+    bool any = false;
+    auto line = [&](const char* label, const Head::Value& v) {
+        if (!v.set || v.size == 0) return;
+        out.put(label, std::strlen(label));
+        out.put_literal(": ");
+        out.put(v.text, v.size);
+        out.put_literal("\n");
+        any = true;
+    };
+    line("Title", head.title);
+    for (int k : Head::main_order) line(Head::meta_labels[k], head.meta[k]);
+    for (int k = 0; k < Head::record_count; ++k) line(Head::record_labels[k], head.record[k]);
+    for (int k : Head::more_order) line(Head::meta_labels[k], head.meta[k]);
+    if (any) out.put_literal("\n");
+}
+
+}  // namespace
+
 const Rendering text_rendering = {
-    .head = nullptr,
+    .head = text_head,
+    .head_escaping = Escaping::None,
+    .head_attr_escaping = Escaping::None,
     .page_close = "",
     .page_end = "",
     .gap = "\n",
@@ -23,10 +50,14 @@ const Rendering text_rendering = {
     .center_close = "\n",
     .attr_open = {},
     .attr_close = {},
-    .block_open = {"", "", "", "", "", "", "", "", "", "", "[If ", "[Otherwise]\n"},
-    .block_close = {},
+    .block_open = {"[Header, every page]\n", "[Header, even pages]\n", "[Header, odd pages]\n",
+                   "[Footer, every page]\n", "[Footer, even pages]\n", "[Footer, odd pages]\n", "[Comment]\n", "", "",
+                   "", "[If ", "[Otherwise]\n"},
+    .block_close = {"[End of header]\n", "[End of header]\n", "[End of header]\n", "[End of footer]\n",
+                    "[End of footer]\n", "[End of footer]\n", "[End of comment]\n"},
     .heading_open = {},
     .heading_close = {"\n", "\n", "\n", "\n"},
+    .page_break = "\f\n",
     .table_open = "",
     .table_close = "",
     .row_open = "",
@@ -38,6 +69,7 @@ const Rendering text_rendering = {
     .notes_open = "",
     .notes_close = "",
     .note_open = "[%] ",
+    .note_back = "",
     .note_close = "",
     .note_empty = "\n",
     .notes_tight = true,

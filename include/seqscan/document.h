@@ -47,7 +47,6 @@
 
 #include "export.h"
 
-
 namespace seqscan {
 
 inline constexpr int version_major = 1;

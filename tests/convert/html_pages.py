@@ -39,16 +39,20 @@ class PageChecks(unittest.TestCase):
         self.assertEqual(len(support.elements(head, "title")), 1)
         self.assertEqual(len(support.elements(head, "style")), 1)
         names = {m.get("name") for m in head.iter("meta") if m.get("name")}
-        self.assertLessEqual(names, HEAD_METAS)
+        self.assertIn("viewport", names)
+        self.assertLessEqual(names, HEAD_METAS | {"viewport"})
         body = root.find("body")
-        children = [(e.tag, e.get("class")) for e in body if support.is_element(e)]
-        self.assertIn(children, ([("main", None)], [("main", None), ("section", "footnotes")]))
+        # The title block, the body, the footers, the footnotes.
+        children = " ".join(f"{e.tag}.{e.get('class')}" for e in body if support.is_element(e))
+        self.assertRegex(children, r"^(header\.document )?main\.None( footer\.(both|even|odd))*"
+                                   r"( section\.footnotes)?$")
         self.assertEqual(support.foreign_markup(root), [])
         ids = [e.get("id") for e in root.iter() if support.is_element(e) and e.get("id")]
         self.assertEqual(len(ids), len(set(ids)), ids)
 
     def metas(self, root):
-        return {m.get("name"): m.get("content") for m in root.find("head").iter("meta") if m.get("name")}
+        return {m.get("name"): m.get("content") for m in root.find("head").iter("meta")
+                if m.get("name") and m.get("name") != "viewport"}
 
 
 class Samples(PageChecks):
@@ -96,6 +100,43 @@ class Samples(PageChecks):
         for tag in ("em", "sub", "sup", "s"):
             self.assertEqual(support.elements(main, tag), [], tag)
 
+    def test_the_letter_shows_its_history_as_a_title_block(self):
+        got, root = convert(support.programs.sample("letter"))
+        block = support.one(root, "header", "document")
+        self.assertEqual(support.text_of(support.one(block, "p", "title")), "Order of March 9")
+        facts, history = [e for e in block if support.is_element(e) and e.tag in ("dl", "details")]
+
+        def pairs(dl):
+            return [(support.text_of(dt), support.text_of(dd)) for dt, dd in zip(dl.iter("dt"), dl.iter("dd"))]
+        self.assertEqual(pairs(facts), [("Author", "Ruth Kessler"), ("Operator", "R. Kessler"),
+                                        ("Created", "1987-03-09"), ("Last modified", "1987-03-12")])
+        self.assertEqual(support.text_of(support.one(history, "summary")), "History")
+        self.assertEqual(pairs(support.one(history, "dl")), [
+            ("File id", "LETTER.VEL, LASER.PDF"), ("Release", "3.10"),
+            ("Keystrokes", "5210 in all, 1184 in the last session"),
+            ("Distribution", "Sales, Accounts, Warehouse, File, Archive"),
+            ("Keywords", "order, delivery, invoice, paper, envelopes"),
+            ("Comment", "Second draft, checked by accounts")])
+
+    def test_the_report_breaks_its_printed_page_where_the_document_does(self):
+        got, root = convert(support.programs.sample("report"))
+        main = support.one(root, "main")
+        children = [e for e in main if support.is_element(e)]
+        breaks = [k for k, e in enumerate(children) if e.tag == "hr"]
+        # One hard page break; the soft one after the comment breaks nothing.
+        self.assertEqual([children[k].get("class") for k in breaks], ["page-break"])
+        self.assertIn("provisional", support.text_of(children[breaks[0] - 1]))
+        self.assertEqual(support.text_of(children[breaks[0] + 1]), "2. Outlook")
+        style = support.text_of(support.one(root, "style"))
+        self.assertRegex(style, r"@media print \{ hr\.page-break \{ break-before: page;")
+        # 66 lines a page at six an inch; even and odd pages' offsets of 10 and 12 columns.
+        self.assertIn("@page { size: 8.5in 11in; }", style)
+        self.assertIn("@page :left { margin-left: 10ch; }", style)
+        self.assertIn("@page :right { margin-left: 12ch; }", style)
+        self.assertNotIn("main { columns", style)
+        headings = [(e.tag, e.get("id")) for e in main if support.is_element(e) and e.tag in ("h1", "h2")]
+        self.assertEqual(headings, [("h1", "h-1"), ("h2", "h-2"), ("h1", "h-3")])
+
     def test_the_letter_escapes_its_ampersand(self):
         got, root = convert(support.programs.sample("letter"))
         self.assertIn(b"Avery &amp; Sons", got.stdout)
@@ -107,18 +148,27 @@ class Samples(PageChecks):
         self.assertEqual([support.text_of(e) for e in main.iter("h1")], ["1. Summary", "2. Outlook"])
         self.assertEqual([support.text_of(e) for e in main.iter("h2")], ["1.1 Sales by product"])
         self.assertEqual(support.elements(main, "h3") + support.elements(main, "h4"), [])
-        self.assertEqual([(e.get("class"), support.text_of(e)) for e in main.iter("header")],
-                         [("even", "Quarterly Report"), ("odd", "January to March 1987")])
-        self.assertEqual([(e.get("class"), support.text_of(e)) for e in main.iter("footer")],
-                         [("both", "Hartley Paper Supplies, 14 Mill Lane, Dunmore")])
-        self.assertEqual([support.text_of(e) for e in support.elements(main, "aside", "comment")],
-                         ["Check the date with the mill before this goes out."])
+        def labelled(e):
+            """A block's label and its text, the label its first child."""
+            first = [c for c in e if support.is_element(c)][0]
+            self.assertEqual((first.tag, first.get("class")), ("p", "block-label"))
+            return (e.get("class"), support.text_of(first),
+                    support.text_of(e)[len(support.text_of(first)):].strip())
+        self.assertEqual([labelled(e) for e in main.iter("header")],
+                         [("even", "Header, even pages", "Quarterly Report"),
+                          ("odd", "Header, odd pages", "January to March 1987")])
+        # The footer stands after the body, where a printed page has it.
+        self.assertEqual(support.elements(main, "footer"), [])
+        self.assertEqual([labelled(e) for e in root.find("body").iter("footer")],
+                         [("both", "Footer, every page", "Hartley Paper Supplies, 14 Mill Lane, Dunmore")])
+        self.assertEqual([labelled(e) for e in support.elements(main, "aside", "comment")],
+                         [("comment", "Comment", "Check the date with the mill before this goes out.")])
         self.assertEqual([support.text_of(e) for e in support.elements(main, "p", "center")],
                          ["QUARTERLY REPORT", "January to March 1987"])
         self.assertEqual([support.text_of(e) for e in main.iter("strong")], ["QUARTERLY REPORT", "$48,200"])
         self.assertEqual([support.text_of(e) for e in main.iter("em")], ["Linen"])
-        # No TITLE in its history: the page is titled by the file's name.
-        self.assertIn("report", support.text_of(support.one(root, "title")))
+        # No TITLE in its history: the page is titled by the file's base name.
+        self.assertEqual(support.text_of(support.one(root, "title")), "report")
         self.assertEqual(self.metas(root), {})
 
     def test_the_report_has_its_table_row_by_row_and_cell_by_cell(self):

@@ -167,7 +167,12 @@ TEST_F(SeqconvFaults, AMalformedDocumentsMarkedPageIsWritten) {
 TEST_F(SeqconvFaults, AFileSizeLimitIsReportedAndTheOutputFileKept) {
     TempFile page("the old page\n", "page.txt");
     Ran r = start({.args = {"--to", "text", "-o", page.path()}, .input = std::string(100000, 'a'), .fsize = 4096});
-    EXPECT_EQ(r.err, "seqconv: " + page.path() + ": write error: File too large\n");
+    // (A build that counts coverage cannot write its counts under the limit
+    // either, and says so after the program's own message.)
+    std::string err = r.err;
+    for (size_t at; (at = err.find("libgcov profiling error:")) != std::string::npos;)
+        err.erase(at, err.find('\n', at) + 1 - at);
+    EXPECT_EQ(err, "seqconv: " + page.path() + ": write error: File too large\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(slurp(page.path()), "the old page\n");
     EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.txt"});
@@ -203,7 +208,17 @@ TEST_F(SeqconvFaults, ASignalRemovesTheTemporaryFileAndEndsTheRunByIt) {
     }
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// A limit on the address space leaves a sanitizer no room for its shadow
+// memory: with one (GCC says so by __SANITIZE_*, clang by __has_feature),
+// the test is left out.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SEQSCAN_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SEQSCAN_SANITIZED 1
+#endif
+#endif
+#ifndef SEQSCAN_SANITIZED
 TEST_F(SeqconvFaults, RunningOutOfMemoryIsAMessageAndTheOutputFileKept) {
     TempFile page("the old page\n", "page.html");
     // A footnote is held until the page's end: one of 64 MiB needs more

@@ -108,7 +108,7 @@ TEST_F(SeqconvHostile, UnwantedCharactersOfANameAreReplaced) {
     const std::string shown =
         "a" + REPLACEMENT + "b" + REPLACEMENT + "c" + REPLACEMENT + "d" + REPLACEMENT + "e" + REPLACEMENT + "f";
     Result html = run(runtest::seqconv(), {in.path()}, "");
-    EXPECT_TRUE(has(html.out, "/" + shown + REPLACEMENT + "\tg</title>")) << html.out;
+    EXPECT_TRUE(has(html.out, "<title>" + shown + REPLACEMENT + "\tg</title>")) << html.out;
     Result jsonl = run(runtest::seqconv(), {"--to", "jsonl", in.path()}, "");
     EXPECT_TRUE(has(jsonl.out, "/" + shown + "\\n\\tg\",\"charset\"")) << jsonl.out;
 }

@@ -262,10 +262,11 @@ INSTANTIATE_TEST_SUITE_P(Structure, SeqconvShape, testing::Values(
           "<section class=\"index\">\n\n## Index\n\n- **[x](#ix-1)**, [2](#ix-3)\n- [x, y](#ix-2)\n\n</section>\n",
           "see [t] and\n\nT\n\nIndex\n\nx\nx, y\n"},
     Shape{"a header block", doc(block(HEADBOTH, "Head\n"), "text\n"),
-          "<header class=\"both\">\n<p>Head</p>\n</header>\n<p>text</p>\n",
-          "<header class=\"both\">\n\nHead\n\n</header>\n\ntext\n", "Head\n\ntext\n"},
+          "<header class=\"both\">\n<p class=\"block-label\">Header, every page</p>\n<p>Head</p>\n</header>\n<p>text</p>\n",
+          "<header class=\"both\">\n<p class=\"block-label\">Header, every page</p>\n\nHead\n\n</header>\n\ntext\n",
+          "[Header, every page]\n\nHead\n\n[End of header]\n\ntext\n"},
     Shape{"a heading", doc(block(LEVEL1, "1. Summary"), "\ntext\n"),
-          "<h1>1. Summary</h1>\n<p>text</p>\n", "# 1\\. Summary\n\ntext\n", "1. Summary\n\ntext\n"},
+          "<h1 id=\"h-1\">1. Summary</h1>\n<p>text</p>\n", "# 1\\. Summary\n\ntext\n", "1. Summary\n\ntext\n"},
     Shape{"a table: a row a line, cells at runs of tabs", doc(block(TABLE, "a\t\tb\n\nc\td\n"), "x\n"),
           "<table>\n<tr><td>a</td><td>b</td></tr>\n<tr><td>c</td><td>d</td></tr>\n</table>\n<p>x</p>\n",
           "<table>\n<tr><td>a</td><td>b</td></tr>\n<tr><td>c</td><td>d</td></tr>\n</table>\n\nx\n",
@@ -273,9 +274,11 @@ INSTANTIATE_TEST_SUITE_P(Structure, SeqconvShape, testing::Values(
     Shape{"a comment closed with a figure open inside closes both; the figure's close is ignored",
           doc(seq(COMMENT, BLOCKNUMBERS), "c\n", seq(FIGURE, BLOCKNUMBERS), "f\n", seq(COMMENT, BLOCKNUMBERS),
               "after\n", seq(FIGURE, BLOCKNUMBERS), "end\n"),
-          "<aside class=\"comment\">\n<p>c</p>\n<figure>\n<p>f</p>\n</figure>\n</aside>\n<p>after<br>\nend</p>\n",
-          "<aside class=\"comment\">\n\nc\n\n<figure>\n\nf\n\n</figure>\n\n</aside>\n\nafter\\\nend\n",
-          "c\n\nf\n\nafter\nend\n", "",
+          "<aside class=\"comment\">\n<p class=\"block-label\">Comment</p>\n<p>c</p>\n<figure>\n<p>f</p>\n</figure>\n</aside>\n"
+          "<p>after<br>\nend</p>\n",
+          "<aside class=\"comment\">\n<p class=\"block-label\">Comment</p>\n\nc\n\n<figure>\n\nf\n\n</figure>\n\n</aside>\n\n"
+          "after\\\nend\n",
+          "[Comment]\n\nc\n\nf\n\n[End of comment]\n\nafter\nend\n", "",
           "seqconv: standard input: byte 16: Nested environments\n"
           "seqconv: standard input: byte 32: Nested environments\n"},
     Shape{"footnotes: the reference where they stand, the bodies at the page's end",
@@ -284,11 +287,11 @@ INSTANTIATE_TEST_SUITE_P(Structure, SeqconvShape, testing::Values(
           "<sup class=\"footnote-ref\"><a href=\"#fn-2\" id=\"fnref-2\">2</a></sup></p>\n",
           "a<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup> b"
           "<sup class=\"footnote-ref\"><a href=\"#fn-2\" id=\"fnref-2\">2</a></sup>\n\n"
-          "<section class=\"footnotes\">\n<ol>\n\n<li id=\"fn-1\" value=\"1\">\n\none\n\n</li>\n\n"
-          "<li id=\"fn-2\" value=\"2\">\n\ntwo\n\n</li>\n\n</ol>\n</section>\n",
+          "<section class=\"footnotes\">\n<ol>\n\n<li id=\"fn-1\" value=\"1\">\n\none\n\n<p class=\"footnote-back\"><a href=\"#fnref-1\">\u21A9 back to the text</a></p>\n\n</li>\n\n"
+          "<li id=\"fn-2\" value=\"2\">\n\ntwo\n\n<p class=\"footnote-back\"><a href=\"#fnref-2\">\u21A9 back to the text</a></p>\n\n</li>\n\n</ol>\n</section>\n",
           "a[1] b[2]\n\n[1] one\n[2] two\n",
-          "<section class=\"footnotes\">\n<ol>\n<li id=\"fn-1\" value=\"1\">\n<p>one</p>\n</li>\n"
-          "<li id=\"fn-2\" value=\"2\">\n<p>two</p>\n</li>\n</ol>\n</section>\n"}));
+          "<section class=\"footnotes\">\n<ol>\n<li id=\"fn-1\" value=\"1\">\n<p>one</p>\n<p class=\"footnote-back\"><a href=\"#fnref-1\">\u21A9 back to the text</a></p>\n</li>\n"
+          "<li id=\"fn-2\" value=\"2\">\n<p>two</p>\n<p class=\"footnote-back\"><a href=\"#fnref-2\">\u21A9 back to the text</a></p>\n</li>\n</ol>\n</section>\n"}));
 // clang-format on
 
 // ---------------------------------------------------------------------------
@@ -382,7 +385,13 @@ TEST_F(Seqconv, ACutOffLetterStopsWithSeqshowsMessageAndTheNextDocumentConverts)
     Result shown = run(runtest::seqshow(), {}, letter.substr(0, 200));
     ASSERT_EQ(shown.err, symerror("KEYWORDS"));
     Result r = run(runtest::seqconv(), {"--to", "text", cut.path(), whole.path()}, "");
-    EXPECT_EQ(r.out, "[The conversion stopped here: Symmetrical Sequence Error : KEYWORDS (byte 171).]\nfine\n");
+    // The history read before the cut heads the text, as it heads the page.
+    EXPECT_TRUE(startswith(r.out, "Title: Order of March 9\nAuthor: Ruth Kessler\n")) << r.out;
+    EXPECT_TRUE(endswith(r.out,
+                         "Distribution: Sales, Accounts, Warehouse, File, Archive\n\n"
+                         "[The conversion stopped here: Symmetrical Sequence Error : KEYWORDS (byte 171).]\n"
+                         "fine\n"))
+        << r.out;
     EXPECT_EQ(r.err, "seqconv: " + cut.path() + ": byte 171: Symmetrical Sequence Error : KEYWORDS\n");
     EXPECT_EQ(r.status, 1);
 }
@@ -393,7 +402,8 @@ TEST_F(Seqconv, AnOpenFootnoteAtTheCutIsClosedAndKept) {
     EXPECT_TRUE(has(r.out, "<p class=\"seqconv-stopped\">")) << r.out;
     EXPECT_TRUE(endswith(r.out,
                          "</main>\n<section class=\"footnotes\">\n<ol>\n<li id=\"fn-1\" value=\"1\">\n"
-                         "<p>note</p>\n</li>\n</ol>\n</section>\n</body>\n</html>\n"))
+                         "<p>note</p>\n<p class=\"footnote-back\"><a href=\"#fnref-1\">\u21A9 back to the "
+                         "text</a></p>\n</li>\n</ol>\n</section>\n</body>\n</html>\n"))
         << r.out;
     EXPECT_EQ(r.status, 1);
 }
@@ -402,7 +412,7 @@ TEST_F(Seqconv, WarningsOfTheLibraryGoToStandardErrorAndTheRunSucceeds) {
     std::string input = doc(seq(COMMENT, BLOCKNUMBERS), seq(FIGURE, BLOCKNUMBERS), "x\n");
     Result r = run(runtest::seqconv(), {"--to", "text"}, input);
     EXPECT_EQ(r.err, "seqconv: standard input: byte 14: Nested environments\n");
-    EXPECT_EQ(r.out, "x\n");
+    EXPECT_EQ(r.out, "[Comment]\n\nx\n\n[End of comment]\n");
     EXPECT_EQ(r.status, 0);
     Result body = run(runtest::seqconv(), {"--to", "text"}, doc(TOP, seq(0x20, "id pdf 1"), "x\n"));
     EXPECT_EQ(body.err, "seqconv: standard input: byte 3: FILE_ID sequence in document body\n");

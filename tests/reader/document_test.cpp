@@ -444,6 +444,7 @@ TEST(Reader, AParserInAReadRefusesAnother) {
     EXPECT_EQ(again.events, events_of(d));
 }
 
+#ifndef _WIN32  // (a directory opens as a descriptor on POSIX systems only)
 // A descriptor that cannot be read (a directory) fails as the programs
 // fail, with the system's cause; pulled, the same.
 TEST(Reader, ADescriptorThatCannotBeReadFails) {
@@ -474,6 +475,7 @@ TEST(Reader, ADescriptorThatCannotBeReadFails) {
     EXPECT_EQ(p.next(), nullptr);
     EXPECT_EQ(p.result().status, seqscan::Status::Failed);
 }
+#endif
 
 // Pulling, feeding or ending a feed on a parser that is not in that way
 // of reading does nothing; a parser that pulls may start a push read or
