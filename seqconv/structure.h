@@ -90,7 +90,8 @@ struct Rendering {
     std::string_view table_open, table_close, row_open, row_close, cell_open, cell_close, cell_sep;
     // Footnotes: '%' in a piece stands for the footnote's number, '^' for
     // the page's count of footnotes so far (the number may repeat, the
-    // count never does); note_back ends a note's body.
+    // count never does), and a backslash before either that character
+    // itself; note_back ends a note's body.
     std::string_view note_ref, notes_open, notes_close, note_open, note_back, note_close, note_empty;
     bool notes_tight;  // no gap between two footnotes
     std::string_view stop_open, stop_close;
