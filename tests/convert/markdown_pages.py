@@ -65,8 +65,9 @@ def markdown_source():
 
 
 # What Markdown cannot say, in the HTML page: these elements give way to
-# what they hold.
-NO_MARKDOWN = {"header", "footer", "aside", "nav", "figure", "div", "u", "sub", "span"}
+# what they hold (the page's frame, <main>, and the history's <details>
+# among them: Markdown has no element for either).
+NO_MARKDOWN = {"main", "header", "footer", "aside", "nav", "figure", "div", "u", "sub", "span", "details"}
 
 
 def unwrap(parent, child):
@@ -101,10 +102,42 @@ def rewrite(root, step):
     return root
 
 
+def history_list(dl):
+    """A list of terms and their values as Markdown says it: an item a
+    term, "Term: value" (Markdown has no list of definitions)."""
+    children = [c for c in dl if support.is_element(c)]
+    items = []
+    for term, value in zip(children[::2], children[1::2]):
+        item = dl.makeelement("li", {})
+        item.text = support.text_of(term) + ": " + support.text_of(value)
+        items.append(item)
+    for child in children:
+        dl.remove(child)
+    dl.text = ""
+    dl.tag = "ul"
+    dl.extend(items)
+
+
 def as_markdown_says(root):
     """The HTML page's tree as Markdown can say it."""
     def step(parent, e):
         cls = e.get("class", "")
+        if e.tag == "p" and cls == "footnote-back":
+            return parent.remove(e)  # the renderer links a footnote back by itself
+        if e.tag == "p" and cls == "block-label":
+            # a block's label: a paragraph of bold text (Markdown has no classes)
+            label = e.makeelement("strong", {})
+            label.text, e.text = e.text, ""
+            e.append(label)
+            del e.attrib["class"]
+        if e.tag == "hr" and cls == "page-break":
+            del e.attrib["class"]  # a thematic break has no class
+        if e.tag == "dl":
+            return history_list(e)
+        if e.tag == "summary":
+            e.tag = "p"  # the history's name, a paragraph before its list
+        if e.tag == "p" and cls == "title":
+            del e.attrib["class"]  # the title, a paragraph of its own
         if (e.tag in NO_MARKDOWN or e.tag == "section" and cls != "footnotes"
                 or e.tag == "sup" and cls != "footnote-ref" or e.tag == "a" and e.get("href") is None):
             return unwrap(parent, e)
@@ -166,6 +199,7 @@ def render(markdown):
 
 
 class Rendered(unittest.TestCase):
+    maxDiff = None
     def setUp(self):
         self.folder = support.temp_folder(self)
 
@@ -186,10 +220,9 @@ class Rendered(unittest.TestCase):
                 self.assertEqual(markdown.returncode, page.returncode, markdown.stderr)
                 self.assertEqual(markdown.stderr, page.stderr)
                 root = support.without_notes(support.parse_page(page.stdout, doc))
-                body = root.find("body")
-                main = as_markdown_says(support.one(root, "main"))
-                html_nodes = [e for e in main if support.is_element(e)]
-                html_nodes += [as_markdown_says(e) for e in support.elements(body, "section", "footnotes")]
+                # The title block, the body, the footers after it and the footnotes.
+                body = as_markdown_says(root.find("body"))
+                html_nodes = [e for e in body if support.is_element(e)]
                 rendered = support.parse_fragment(render(markdown.stdout), "cmark-gfm's rendering")
                 rendered = as_rendered(support.without_notes(rendered))
                 want = hugged(support.tree_tokens(html_nodes))
@@ -225,9 +258,7 @@ class Rendered(unittest.TestCase):
                 page = support.parse_page(support.programs.convert(["--to", "html", doc]).stdout, doc)
                 markdown = support.programs.convert(["--to", "md", doc]).stdout
                 rendered = support.parse_fragment(render(markdown))
-                want = support.words_of(support.one(page, "main"))
-                want += support.words_of(support.one(page, "section", "footnotes")) if support.elements(
-                    page, "section", "footnotes") else []
+                want = support.words_of(as_markdown_says(page.find("body")))
                 got = support.words_of(as_rendered(rendered))
                 self.assertEqual(got, want, "\n--- markdown\n" + markdown.decode("utf-8"))
 
