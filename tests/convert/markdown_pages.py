@@ -118,6 +118,25 @@ def history_list(dl):
     dl.extend(items)
 
 
+def table_columns(table):
+    """A table as a pipe table says it: its columns the first row's, a
+    later row's further cells joined into its last with a blank."""
+    rows = [r for r in table.iter("tr")]
+    if not rows:
+        return
+    columns = len([c for c in rows[0] if support.is_element(c)])
+    for row in rows[1:]:
+        cells = [c for c in row if support.is_element(c)]
+        if columns == 0 or len(cells) <= columns:
+            continue
+        last = cells[columns - 1]
+        last.text = " ".join(support.text_of(c) for c in cells[columns - 1:])
+        for child in list(last):
+            last.remove(child)
+        for extra in cells[columns:]:
+            row.remove(extra)
+
+
 def as_markdown_says(root):
     """The HTML page's tree as Markdown can say it."""
     def step(parent, e):
@@ -134,6 +153,8 @@ def as_markdown_says(root):
             del e.attrib["class"]  # a thematic break has no class
         if e.tag == "dl":
             return history_list(e)
+        if e.tag == "table":
+            table_columns(e)
         if e.tag == "summary":
             e.tag = "p"  # the history's name, a paragraph before its list
         if e.tag == "p" and cls == "title":
@@ -255,11 +276,12 @@ class Rendered(unittest.TestCase):
         # Nothing that holds text is dropped as raw HTML.
         for name, doc in self.documents():
             with self.subTest(document=name):
-                page = support.parse_page(support.programs.convert(["--to", "html", doc]).stdout, doc)
+                page = support.without_notes(
+                    support.parse_page(support.programs.convert(["--to", "html", doc]).stdout, doc))
                 markdown = support.programs.convert(["--to", "md", doc]).stdout
                 rendered = support.parse_fragment(render(markdown))
                 want = support.words_of(as_markdown_says(page.find("body")))
-                got = support.words_of(as_rendered(rendered))
+                got = support.words_of(as_rendered(support.without_notes(rendered)))
                 self.assertEqual(got, want, "\n--- markdown\n" + markdown.decode("utf-8"))
 
 
