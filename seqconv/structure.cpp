@@ -455,8 +455,18 @@ void Structure::text_part(const uint8_t* p, size_t n, uint64_t offset) {
         const bool lead = !c.line_content && r_.line_lead;
         begin_content(c);
         if (lead) {
-            size_t k = r_.line_lead(p, static_cast<size_t>(end - p), top(c) == Container::Heading);
-            if (k < static_cast<size_t>(end - p)) {
+            // The rule reads the characters the bytes become, a byte that
+            // becomes more than one byte none of those it looks for: a
+            // high byte of some sets is a full stop, a bracket or a dash.
+            const Table& t = inline_table(c);
+            uint8_t chars[16];
+            size_t m = std::min(sizeof chars, static_cast<size_t>(end - p));
+            for (size_t k = 0; k < m; ++k) {
+                const Entry& e = t.entry[p[k]];
+                chars[k] = e.size == 1 ? static_cast<uint8_t>(e.bytes[0]) : 0;
+            }
+            size_t k = r_.line_lead(chars, m, top(c) == Container::Heading);
+            if (k < m) {
                 put_escaped(*c.sink, inline_table(c), p, k, bad);
                 c.sink->put("\\", 1);
                 p += k;
