@@ -61,10 +61,10 @@ bool valid_utf8(const std::string& s) {
 
 // The converter's own tags: the elements it opens and closes, and those that stand alone.
 constexpr std::string_view paired[] = {
-    "p",   "em",     "strong", "u",    "sub",  "sup",   "s",     "header", "footer", "aside", "section",
-    "nav", "figure", "h1",     "h2",   "h3",   "h4",    "table", "tr",     "td",     "ol",    "li",
-    "a",   "html",   "head",   "body", "main", "title", "style", "div",    "span",   "code",  "ul"};
-constexpr std::string_view alone[] = {"br", "meta", "!DOCTYPE"};
+    "p",    "em",    "strong", "u",   "sub",   "sup",  "s",  "header", "footer", "aside", "section", "nav",    "figure",
+    "h1",   "h2",    "h3",     "h4",  "table", "tr",   "td", "ol",     "li",     "a",     "html",    "head",   "body",
+    "main", "title", "style",  "div", "span",  "code", "ul", "dl",     "dt",     "dd",    "details", "summary"};
+constexpr std::string_view alone[] = {"br", "hr", "meta", "!DOCTYPE"};
 
 bool known(std::string_view name, const std::string_view* list, size_t n) {
     for (size_t k = 0; k < n; ++k)
