@@ -238,7 +238,12 @@ bool run(Conversion<Writer>& c, Writer& target, Input& input, const char* name, 
     return r.ok;
 }
 
+// Set by begin_output: the next document is the first of its output.
+bool output_begins = false;
+
 }  // namespace
+
+void begin_output() { output_begins = true; }
 
 bool convert(Input& input, const char* name, Format format, const Charset& charset, Sink& out, Diagnostics& diag) {
     static Writers w;
@@ -251,6 +256,8 @@ bool convert(Input& input, const char* name, Format format, const Charset& chars
         w.out = &out;
         w.markdown_written = false;
     }
+    if (output_begins) w.markdown_written = false;
+    output_begins = false;
     if (format == Format::Jsonl) {
         if (!w.jsonl) w.jsonl = std::make_unique<Jsonl>(charset, out, w.events);
         return run(w.events, *w.jsonl, input, name, charset, diag);

@@ -71,6 +71,10 @@ public:
     virtual seqscan::Result read(seqscan::Reader& reader) = 0;
 };
 
+// The next document begins an output of its own (a file of an output
+// folder): nothing separates it from the document converted before.
+void begin_output();
+
 // Converts the document `input` reads into `format`, written to `out`
 // (flushed at the end); `name` is what messages and the page call it.
 // Returns true when the whole document was read.  A failed write throws

@@ -14,18 +14,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "charset.h"
 #include "convert.h"
+#include "index.h"
 #include "sink.h"
 
 namespace {
 
 using seqconv::Format;
 
-constexpr char usage_line[] = "usage: seqconv [--to html|md|text|jsonl] [--from CHARSET] [-o FILE] [FILE...]\n";
+constexpr char usage_line[] =
+    "usage: seqconv [--to html|md|text|jsonl] [--from CHARSET] [-o FILE | -d DIR] [FILE...]\n";
 
 constexpr char help[] =
     "Converts Vellumet documents into HTML, Markdown, plain text or JSON Lines.\n"
@@ -33,10 +36,14 @@ constexpr char help[] =
     "  --to FORMAT     html (the default), md, text or jsonl\n"
     "  --from CHARSET  the documents' character set, as iconv names it (default CP437)\n"
     "  -o FILE         write to FILE instead of standard output (one document at most)\n"
+    "  -d DIR, --output-dir DIR\n"
+    "                  write each document into a file of its own in DIR, named after\n"
+    "                  it, and for html an index.html that lists them\n"
     "  --help          this text, and nothing else done\n"
     "  --version       the version, and nothing else done\n"
     "\n"
     "With no FILE, or for -, the document is read from standard input.\n"
+    "Standard output takes one HTML page: several documents in HTML need -d.\n"
     "Exit status: 0 when every document converted, 1 when one failed, 2 for a usage error.\n";
 
 // A name as messages show it: its control bytes escaped (\n, \a, \e,
@@ -87,9 +94,37 @@ int write_all(int fd, const std::string& s) {
 // each message, so that with 2>&1 the messages stand where they were made.
 seqconv::Sink* stdout_sink = nullptr;
 
+// The progress line of an output folder's run, on a terminal: how wide
+// it stands there, 0 when none does.
+size_t progress_width = 0;
+// Whether one stands, for the signal handler: a signal that ends the run
+// ends the line, so that the shell's prompt does not follow it.
+volatile sig_atomic_t progress_on = 0;
+
+// The progress line blanked out, so that a message or the shell's prompt
+// takes its place.
+void clear_progress() {
+    if (progress_width == 0) return;
+    std::string blank(progress_width + 2, ' ');
+    blank.front() = blank.back() = '\r';
+    write_all(2, blank);
+    progress_width = 0;
+    progress_on = 0;
+}
+
+// "seqconv: 12/340 documents", over the line it stood on before.
+void show_progress(size_t done, size_t total) {
+    std::string line = "seqconv: " + std::to_string(done) + "/" + std::to_string(total) + " documents";
+    std::string pad(progress_width > line.size() ? progress_width - line.size() : 0, ' ');
+    write_all(2, "\r" + line + pad);
+    progress_width = line.size() + pad.size();
+    progress_on = 1;
+}
+
 // "seqconv: TEXT" on standard error, a line.
 void say(const std::string& text) {
     if (stdout_sink) stdout_sink->flush();
+    clear_progress();
     write_all(2, "seqconv: " + text + "\n");
 }
 
@@ -103,27 +138,46 @@ void say(const std::string& text) {
 // escaped here, as every name on standard error is, but for the line end.
 class Stderr final : public seqconv::Diagnostics {
 public:
+    size_t lines = 0;  // written for the document being converted
     void line(const char* text, size_t n) override {
         if (stdout_sink) stdout_sink->flush();
+        clear_progress();
+        ++lines;
         bool ended = n > 0 && text[n - 1] == '\n';
         write_all(2, shown(std::string(text, ended ? n - 1 : n).c_str()) + (ended ? "\n" : ""));
     }
 };
 
+// The run's one parser.  Only JSON Lines writes each sequence's
+// description, the lister's view, which costs more to make than the
+// sequence does to read: the other formats read without it.
+seqscan::Parser& run_parser() {
+    static seqscan::Parser parser;
+    return parser;
+}
+
+// A document read from a descriptor; with a row, what the index shows of
+// it is gathered on the way.
 class FdInput final : public seqconv::Input {
 public:
-    FdInput(int fd, const char* name) : fd_(fd), name_(name) {}
-    seqscan::Result read(seqscan::Reader& reader) override { return seqscan::read_fd(fd_, name_, reader); }
+    FdInput(int fd, const char* name, seqconv::IndexRow* row = nullptr) : fd_(fd), name_(name), row_(row) {}
+    seqscan::Result read(seqscan::Reader& reader) override {
+        if (!row_) return run_parser().read_fd(fd_, name_, reader);
+        seqconv::Gatherer gatherer(reader, *row_);
+        return run_parser().read_fd(fd_, name_, gatherer);
+    }
 
 private:
     int fd_;
     const char* name_;
+    seqconv::IndexRow* row_;
 };
 
 struct Options {
     Format format = Format::Html;
     const char* charset = "CP437";
     const char* output = nullptr;
+    const char* output_dir = nullptr;
     std::vector<const char*> inputs;
 };
 
@@ -182,11 +236,19 @@ Options parse(int argc, char** argv) {
             if (output_given) usage_error("-o given twice");
             output_given = true;
             o.output = value_of(i, argc, argv, "-o");
+        } else if (is_option(arg, "-d") || is_option(arg, "--output-dir")) {
+            if (o.output_dir) usage_error("--output-dir given twice");
+            o.output_dir = value_of(i, argc, argv, arg[1] == 'd' ? "-d" : "--output-dir");
+            if (o.output_dir[0] == 0) usage_error("--output-dir needs the name of a folder");
         } else {
             usage_error(std::string("unknown option ") + arg);
         }
     }
+    if (o.output && o.output_dir)
+        usage_error("-o and --output-dir exclude each other: -o writes one file, -d a folder");
     if (o.output && o.inputs.size() > 1) usage_error("-o writes one document: name at most one FILE with it");
+    if (!o.output_dir && o.format == Format::Html && o.inputs.size() > 1)
+        usage_error("standard output takes one HTML page: write several documents into a folder with --output-dir DIR");
     return o;
 }
 
@@ -207,6 +269,7 @@ volatile sig_atomic_t temp_made = 0;
 
 extern "C" void on_signal(int sig) {
     if (temp_made) unlink(temp_path);
+    if (progress_on) (void)!write(2, "\n", 1);
     signal(sig, SIG_DFL);
     raise(sig);  // delivered, with its default action, once this returns
 }
@@ -273,11 +336,29 @@ int open_output(const char* target, bool& temp) {
 
 std::string cause(int e) { return std::strerror(e); }
 
+// The file being written, as messages name it: a failed write names it.
+std::string writing_to = "standard output";
+
+// The file of open_output closed and, when it is a temporary file, renamed
+// over its target: 0, or the errno of the rename that failed (the
+// temporary file removed then).  A failed close is a failed write.
+int finish_output(int fd, bool temp, const char* target) {
+    if (close(fd) != 0) throw seqconv::WriteError{errno};
+    if (temp && rename(temp_path, target) != 0) {
+        int e = errno;
+        drop_temp();
+        return e;
+    }
+    temp_made = 0;
+    return 0;
+}
+
 // The one conversion of the run: every input in turn into the output.
 // Returns the exit status.
 int run(const Options& opts, seqconv::FdSink& sink, std::string& current) {
     Stderr diag;
     std::string out_name = opts.output ? shown(opts.output) : "standard output";
+    writing_to = out_name;
     // The output's own file, which no input may be: converting it would
     // read back, or write over, what is written.
     struct stat out_st {};
@@ -336,17 +417,136 @@ int run(const Options& opts, seqconv::FdSink& sink, std::string& current) {
     }
     sink.flush();
     if (out_fd > 1) {
-        if (close(out_fd) != 0) throw seqconv::WriteError{errno};
         // A malformed document's page, closed and marked where it stopped,
         // is written too: it holds what could be read, and the exit status
         // says it is not whole.
-        if (temp && rename(temp_path, opts.output) != 0) {
-            int e = errno;
-            drop_temp();
+        if (int e = finish_output(out_fd, temp, opts.output)) {
             say(out_name + ": can't write the page there: " + cause(e));
             return 1;
         }
-        temp_made = 0;
+    }
+    return status;
+}
+
+const char* extension_of(Format format) {
+    switch (format) {
+        case Format::Html: return ".html";
+        case Format::Markdown: return ".md";
+        case Format::Text: return ".txt";
+        case Format::Jsonl: return ".jsonl";
+    }
+    return "";
+}
+
+// The file name of a document's page in the folder: its base name with
+// the format's extension added ("letter.vel" becomes "letter.vel.html"),
+// "stdin" for standard input; a name the run has given already (or the
+// index's) gets a number before the extension, "letter-2.html".
+std::string page_name(const char* in, bool is_stdin, const char* ext, std::set<std::string>& taken) {
+    std::string base = is_stdin ? "stdin" : in;
+    size_t slash = base.rfind('/');
+    if (slash != std::string::npos) base.erase(0, slash + 1);
+    std::string name = base + ext;
+    for (unsigned k = 2; taken.count(name); ++k) name = base + "-" + std::to_string(k) + ext;
+    taken.insert(name);
+    return name;
+}
+
+// One page written into the folder through its temporary file; false
+// when it could not be made or renamed there, said why.
+bool write_page(const std::string& target, int fd, const char* named, const Options& opts, seqconv::FdSink& sink,
+                Stderr& diag, seqconv::IndexRow& row) {
+    bool temp = false;
+    writing_to = shown(target.c_str());
+    int out_fd = open_output(target.c_str(), temp);
+    if (out_fd < 0) {
+        say(writing_to + ": can't open for writing: " + cause(errno));
+        return false;
+    }
+    sink.retarget(out_fd);
+    seqconv::begin_output();
+    diag.lines = 0;
+    FdInput input(fd, named, &row);
+    bool ok = seqconv::convert(input, named, opts.format, charset_of_run(), sink, diag);
+    sink.flush();
+    if (int e = finish_output(out_fd, temp, target.c_str())) {
+        say(writing_to + ": can't write the page there: " + cause(e));
+        return false;
+    }
+    row.outcome = !ok ? seqconv::Outcome::Failed : diag.lines ? seqconv::Outcome::Warned : seqconv::Outcome::Converted;
+    return true;
+}
+
+// Every input into a file of its own in the output folder, and for HTML
+// the index of them last.  Returns the exit status.
+int run_dir(const Options& opts, seqconv::FdSink& sink, std::string& current) {
+    Stderr diag;
+    std::string dir = opts.output_dir;
+    std::string shown_dir = shown(opts.output_dir);
+    struct stat dir_st {};
+    if (stat(dir.c_str(), &dir_st) != 0 && (errno != ENOENT || mkdir(dir.c_str(), 0777) != 0)) {
+        say(shown_dir + ": can't make the folder: " + cause(errno));
+        return 1;
+    }
+    if (stat(dir.c_str(), &dir_st) != 0 || !S_ISDIR(dir_st.st_mode)) {
+        say(shown_dir + ": not a folder");
+        return 1;
+    }
+    if (dir.back() != '/') dir.push_back('/');
+    std::set<std::string> taken;
+    if (opts.format == Format::Html) taken.insert("index.html");
+    std::vector<seqconv::IndexRow> rows;
+    bool on_terminal = isatty(2);
+    int status = 0;
+    for (const char* in : opts.inputs) {
+        if (on_terminal) show_progress(rows.size(), opts.inputs.size());
+        bool is_stdin = std::strcmp(in, "-") == 0;
+        current = is_stdin ? "standard input" : shown(in);
+        const char* named = is_stdin ? "standard input" : in;
+        seqconv::IndexRow& row = rows.emplace_back();
+        row.name = named;
+        int fd = is_stdin ? 0 : open(in, O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            int e = fd < 0 || fstat(fd, &st) != 0 ? errno : EISDIR;
+            if (fd > 0) close(fd);
+            say(current + ": can't open: " + cause(e));
+            status = 1;
+            continue;
+        }
+        std::string name = page_name(in, is_stdin, extension_of(opts.format), taken);
+        std::string target = dir + name;
+        struct stat target_st {};
+        if (stat(target.c_str(), &target_st) == 0 && same_file(st, target_st)) {
+            say(current + ": input is output");
+            status = 1;
+        } else if (write_page(target, fd, named, opts, sink, diag, row)) {
+            row.page = name;
+            if (row.outcome == seqconv::Outcome::Failed) status = 1;
+        } else {
+            status = 1;
+        }
+        if (!is_stdin) close(fd);
+    }
+    if (on_terminal) {
+        show_progress(rows.size(), opts.inputs.size());
+        clear_progress();
+    }
+    if (opts.format != Format::Html) return status;
+    std::string target = dir + "index.html";
+    writing_to = shown(target.c_str());
+    bool temp = false;
+    int out_fd = open_output(target.c_str(), temp);
+    if (out_fd < 0) {
+        say(writing_to + ": can't open for writing: " + cause(errno));
+        return 1;
+    }
+    sink.retarget(out_fd);
+    seqconv::write_index(sink, rows, charset_of_run());
+    sink.flush();
+    if (int e = finish_output(out_fd, temp, target.c_str())) {
+        say(writing_to + ": can't write the index there: " + cause(e));
+        return 1;
     }
     return status;
 }
@@ -365,11 +565,12 @@ int main(int argc, char** argv) {
     static seqconv::FdSink sink(1);
     std::string current = "standard input";
     try {
-        return run(opts, sink, current);
+        run_parser().set_listing(opts.format == Format::Jsonl);
+        return opts.output_dir ? run_dir(opts, sink, current) : run(opts, sink, current);
     } catch (const seqconv::WriteError& e) {
         drop_temp();
         stdout_sink = nullptr;  // what it holds cannot be written
-        say((opts.output ? shown(opts.output) : std::string("standard output")) + ": write error: " + cause(e.error));
+        say(writing_to + ": write error: " + cause(e.error));
     } catch (const std::bad_alloc&) {
         drop_temp();
         stdout_sink = nullptr;

@@ -23,7 +23,11 @@ PROBE = """
   }
   var found = {
     title: document.title,
-    text: document.body.innerText,
+    // The page's text but the title block of its history, which the
+    // text writes as labelled lines of its own.
+    text: Array.from(document.body.children).filter(function (e) {
+      return e.tagName != "SCRIPT" && !(e.tagName == "HEADER" && e.classList.contains("document"));
+    }).map(function (e) { return e.innerText; }).join(" "),
     centred: each("main p.center", function (e) { return getComputedStyle(e).textAlign; }),
     bold: each("main strong", function (e) { return getComputedStyle(e).fontWeight; })
   };
@@ -86,8 +90,11 @@ class Browser(unittest.TestCase):
 
         text = support.programs.convert(["--to", "text", letter])
         self.assertEqual(text.returncode, 0, text.stderr)
-        self.assertEqual(without_soft_hyphens(found["text"]).split(),
-                         without_soft_hyphens(text.stdout.decode("utf-8")).split())
+        # The text's title block: labelled lines up to the first empty one.
+        lines = text.stdout.decode("utf-8").split("\n")
+        while lines and lines[0].strip():
+            lines.pop(0)
+        self.assertEqual(without_soft_hyphens(found["text"]).split(), without_soft_hyphens("\n".join(lines)).split())
         self.assertEqual(found["title"], "Order of March 9")
         self.assertEqual(found["centred"], ["center", "center"])
         self.assertEqual(len(found["bold"]), 2)

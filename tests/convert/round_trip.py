@@ -147,7 +147,11 @@ def page_words(root):
                 or (e.tag == "p" and e.get("class") == "seqconv-stopped")
                 or support.is_note(e, parents.get(e))
                 or (e.tag == "a" and e.get("href", "").startswith("#mark-"))
-                or (e.tag == "section" and e.get("class") == "index"))
+                or (e.tag == "section" and e.get("class") == "index")
+                # The converter's labels of headers, footers and comments,
+                # its title block of the history, and the notes' back-links.
+                or (e.tag == "p" and e.get("class") in ("block-label", "footnote-back"))
+                or (e.tag == "header" and e.get("class") == "document"))
 
     def moved(e):
         return added(e) or e.tag in ("header", "footer") or (e.tag == "section" and e.get("class") == "footnotes")
@@ -172,6 +176,13 @@ class RoundTrip(unittest.TestCase):
         if "\n\nIndex\n\n" in text:
             text = text[:text.rindex("\n\nIndex\n\n") + 1]
         lines = text.splitlines()
+        # The history's title block at the top: labelled lines, then an
+        # empty line.
+        head = ("Title", "Author", "Operator", "Created", "Last modified", "File id", "Release", "Keystrokes",
+                "Distribution", "Keywords", "Comment")
+        if lines and lines[0].split(":")[0] in head:
+            while lines and lines[0].strip():
+                lines.pop(0)
         if lines and re.fullmatch(r"\[The conversion stopped here: .*\]", lines[-1]):
             lines.pop()
         # The footnote bodies at the end, each line "[N] text".

@@ -27,7 +27,7 @@ std::string block(int code, const std::string& inside) {
     return seq(code, BLOCKNUMBERS) + inside + seq(code, BLOCKNUMBERS);
 }
 const int COMMENT = 0x46, FIGURE = 0x71, LEVEL1 = 0x6B, TABLE = 0x72, FOOTNOTE = 0x1A, HEADBOTH = 0x42;
-const std::string USAGE = "usage: seqconv [--to html|md|text|jsonl] [--from CHARSET] [-o FILE] [FILE...]\n";
+const std::string USAGE = "usage: seqconv [--to html|md|text|jsonl] [--from CHARSET] [-o FILE | -d DIR] [FILE...]\n";
 const std::string REPLACEMENT = "\xEF\xBF\xBD";
 const std::string NUL(1, '\0');  // an index entry's empty subentry and its flag off
 
