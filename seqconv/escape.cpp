@@ -144,7 +144,8 @@ void make_table(Table& t, const Charset* charset, Escaping escaping, Controls co
             t.plain_last = 0x7B;  // | and ~ above it, and }, which copies itself
             break;
     }
-    for (size_t k = 0; k < std::size(t.special_rows); ++k) std::memset(t.special_rows[k], t.specials[k], sizeof t.special_rows[k]);
+    for (size_t k = 0; k < std::size(t.special_rows); ++k)
+        std::memset(t.special_rows[k], t.specials[k], sizeof t.special_rows[k]);
 }
 
 size_t markdown_line_lead(const uint8_t* p, size_t n, bool heading) {
