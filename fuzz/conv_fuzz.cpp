@@ -64,7 +64,7 @@ constexpr std::string_view paired[] = {
     "p",    "em",    "strong", "u",   "sub",   "sup",  "s",  "header", "footer", "aside", "section", "nav",    "figure",
     "h1",   "h2",    "h3",     "h4",  "table", "tr",   "td", "ol",     "li",     "a",     "html",    "head",   "body",
     "main", "title", "style",  "div", "span",  "code", "ul", "dl",     "dt",     "dd",    "details", "summary"};
-constexpr std::string_view alone[] = {"br", "meta", "hr", "!DOCTYPE"};
+constexpr std::string_view alone[] = {"br", "hr", "meta", "!DOCTYPE"};
 
 bool known(std::string_view name, const std::string_view* list, size_t n) {
     for (size_t k = 0; k < n; ++k)

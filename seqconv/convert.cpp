@@ -124,6 +124,10 @@ public:
     void fatal(const seqscan::Problem& p) override {
         settle_bad();
         settle_cr(false);
+        // The target hears it first: the message flushes standard output,
+        // and what the target closes (Markdown's emphasis, before the
+        // blanks it ends with) is still in the buffer only until then.
+        target->fatal(p.offset, p.message);
         if (p.kind == seqscan::ProblemKind::CannotRead && p.error_number != 0) {
             // The library's own line may have cut a long name: this one is
             // made whole, with the system's cause.
@@ -133,7 +137,6 @@ public:
         } else {
             report(p.offset, p.message);
         }
-        target->fatal(p.offset, p.message);
     }
     // A run of bytes that are no characters is one warning: a byte that
     // follows the run, or stands at its offset (the bytes of a value all

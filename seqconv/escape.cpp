@@ -12,12 +12,14 @@ void set(Entry& e, const char* bytes, size_t n) {
     e.size = static_cast<uint8_t>(n);
 }
 
-// The punctuation that Markdown gives a meaning somewhere: emphasis, code,
-// links and images, entities, raw HTML, headings, block quotes, lists,
-// thematic breaks, setext underlines, tables and strikethrough.  Any ASCII
+// The punctuation that Markdown reads as syntax wherever it stands:
+// emphasis (* _), strikeout (~), code (`), links, images and footnotes
+// ([ ]; '!' and '(' mean nothing without them), raw HTML and autolinks
+// (<), entities (&), table cells (|) and the backslash itself.  Any ASCII
 // punctuation may stand behind a backslash, so escaping it always shows
-// the character itself.
-constexpr char markdown_specials[] = "\\`*_{}[]()#+-.!|<>&~=";
+// the character itself.  The bulk copy stops at them: the first eight as
+// specials, '|' and '~' above the plain range.
+constexpr char markdown_specials[] = "\\`*_[]<&|~";
 
 // What one ASCII character becomes in a format, appended to `to` (room for
 // 14); false when it is no character of the text.  `converted`: the
@@ -36,7 +38,7 @@ bool escape_ascii(char* to, size_t& n, char c, Escaping escaping, Controls contr
         return true;
     };
     const auto b = static_cast<uint8_t>(c);
-    const bool markdown = escaping == Escaping::Markdown || escaping == Escaping::MarkdownHtml;
+    const bool markdown = escaping == Escaping::Markdown;
     if (b < 0x20 || b == 0x7F) {
         const bool text_char = b == '\t' || b == '\f';
         if (!text_char && (converted || controls == Controls::Replace)) return false;
@@ -62,7 +64,6 @@ bool escape_ascii(char* to, size_t& n, char c, Escaping escaping, Controls contr
         case Escaping::None: break;
         case Escaping::Html:
         case Escaping::HtmlAttr:
-        case Escaping::MarkdownHtml:
             if (c == '&') return put("&amp;", 5);
             if (c == '<') return put("&lt;", 4);
             if (c == '>') return put("&gt;", 4);
@@ -132,15 +133,29 @@ void make_table(Table& t, const Charset* charset, Escaping escaping, Controls co
         }
     }
     auto specials = [&](const char* s) { std::memcpy(t.specials, s, std::strlen(s)); };
+    t.plain_last = 0x7E;
     switch (escaping) {
         case Escaping::None: specials(""); break;
-        case Escaping::Html:
-        case Escaping::MarkdownHtml: specials("&<>"); break;
+        case Escaping::Html: specials("&<>"); break;
         case Escaping::HtmlAttr: specials("&<>\""); break;
         case Escaping::Json: specials("\"\\"); break;
-        case Escaping::Markdown: t.scalar = true; break;
+        case Escaping::Markdown:
+            specials("\\`*_[]<&");
+            t.plain_last = 0x7B;  // | and ~ above it, and }, which copies itself
+            break;
     }
-    for (int k = 0; k < 4; ++k) std::memset(t.special_rows[k], t.specials[k], sizeof t.special_rows[k]);
+    for (size_t k = 0; k < std::size(t.special_rows); ++k)
+        std::memset(t.special_rows[k], t.specials[k], sizeof t.special_rows[k]);
+}
+
+size_t markdown_line_lead(const uint8_t* p, size_t n, bool heading) {
+    if (n == 0) return n;
+    if (heading) return p[0] == '#' ? 0 : n;
+    if (p[0] != 0 && std::strchr("#>-+=", p[0])) return 0;
+    size_t k = 0;
+    while (k < n && k < 10 && p[k] >= '0' && p[k] <= '9') ++k;
+    if (k > 0 && k < n && (p[k] == '.' || p[k] == ')')) return k;
+    return n;
 }
 
 }  // namespace seqconv

@@ -29,12 +29,13 @@ enum class Escaping {
     None,      // plain text
     Html,      // & < >
     HtmlAttr,  // & < > and the double quote
-    Markdown,  // a backslash before the punctuation Markdown gives a meaning
-    // & < > in Markdown's raw HTML blocks; in both Markdown escapings the
-    // form feed, and a blank that a byte from 0x80 up became, are
-    // character references, so that no line of the text is blank or
-    // indented to a Markdown reader
-    MarkdownHtml,
+    // a backslash before the characters that open or close something in
+    // Markdown wherever they stand (emphasis, strikeout, code, links,
+    // raw HTML, entities, table cells, escapes); those that do only at a
+    // line's start are markdown_line_lead's.  The form feed, and a blank
+    // that a byte from 0x80 up became, are character references, so that
+    // no line of the text is blank or indented to a Markdown reader.
+    Markdown,
     Json,  // the double quote and the backslash; control bytes as \uXXXX
 };
 
@@ -48,17 +49,29 @@ enum class Controls { Replace, Keep };
 
 struct Table {
     Entry entry[256];
-    // The bytes the bulk copy stops at besides those below 0x20, DEL and
-    // from 0x80 up; scalar: the copy goes byte by byte.
-    char specials[4];  // unused ones 0
+    // The bytes the bulk copy stops at besides those below 0x20, those
+    // above plain_last and those from 0x80 up; scalar: the copy goes byte
+    // by byte.
+    char specials[8];  // unused ones 0
     // Each special sixteen times over, the rows the bulk copy compares with.
-    alignas(16) char special_rows[4][16];
+    alignas(16) char special_rows[8][16];
+    uint8_t plain_last;  // the last byte of the range copied as it is: 0x7E, or less
     bool scalar;
 };
 
 // The table of a format over a character set; nullptr: the text is
 // UTF-8 already (names, stored values), bytes from 0x80 up pass.
 void make_table(Table& t, const Charset* charset, Escaping escaping, Controls controls);
+
+// Markdown's escaping at a line's start, where a few more characters
+// begin a block: the place in [p, p+n) before which a backslash goes, or n
+// for none.  A heading's hashes, a block quote's '>', a list's '-' or '+',
+// a setext underline's '=' or '-' in the first byte (a table's '|' is
+// escaped everywhere); an
+// ordered list's '.' or ')' after the digits it begins with.  A heading's
+// text is read as a line of text alone: only hashes there would be read as
+// its end.
+size_t markdown_line_lead(const uint8_t* p, size_t n, bool heading);
 
 // The largest entry, for the room a run takes.
 inline constexpr size_t most_per_byte = 14;
@@ -73,14 +86,15 @@ void put_escaped(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& b
 namespace detail {
 
 // The first of 16 bytes that stops the copy, or 16: a byte outside 0x20
-// to 0x7E (moved by 0x60, the bytes of that range are the signed bytes
-// -128 to -34, and every other is above them), or one of the specials
-// (unused ones are 0, which stops the copy anyway).
+// to plain_last (moved by 0x60, the bytes of that range are the signed
+// bytes -128 to plain_last + 0x60 - 256, and every other is above them),
+// or one of the specials (unused ones are 0, which stops the copy anyway).
 #ifdef __SSE2__
 // Every x86-64 processor has SSE2: one mask of the 16 bytes, its first bit.
 inline unsigned first_stop(const uint8_t* p, const Table& t) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i m = _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x60)), _mm_set1_epi8(-34));
+    const auto top = static_cast<char>(t.plain_last + 0x60 - 256);
+    __m128i m = _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x60)), _mm_set1_epi8(top));
     for (const auto& row : t.special_rows)
         m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(row))));
     unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
@@ -95,9 +109,8 @@ inline unsigned first_stop(const uint8_t* p, const Table& t) {
     std::memcpy(&v, p, 16);
     Unsigned16 u;
     std::memcpy(&u, p, 16);
-    Signed16 m = ((u - 0x20) >= 0x5F) | (v == static_cast<int8_t>(t.specials[0])) |
-                 (v == static_cast<int8_t>(t.specials[1])) | (v == static_cast<int8_t>(t.specials[2])) |
-                 (v == static_cast<int8_t>(t.specials[3]));
+    Signed16 m = (u - 0x20) >= static_cast<uint8_t>(t.plain_last - 0x1F);
+    for (char s : t.specials) m |= v == static_cast<int8_t>(s);
     uint64_t half[2];
     std::memcpy(half, &m, 16);
     for (unsigned k = 0; k < 2; ++k) {

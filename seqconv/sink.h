@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace seqconv {
 
@@ -33,6 +34,9 @@ public:
         return pos_;
     }
     void done(char* end) { pos_ = end; }
+    // The bytes written and not yet handed on, the last written last: a
+    // writer may look back at them, and take the last back with done().
+    std::string_view pending() const { return {buf_, static_cast<size_t>(pos_ - buf_)}; }
     void put(const char* p, size_t n) {
         if (n > free()) return put_slow(p, n);
         if (n == 0) return;  // an empty piece may have no bytes at all (nullptr)

@@ -172,12 +172,23 @@ void Structure::put_lead(Context& c, std::string_view piece) {
     c.gap_pending = false;
 }
 
+// A piece with its numbers: '%' the number, '^' the count; a backslash
+// before either writes that character itself (Markdown's footnote label
+// begins with a caret).
 void Structure::put_numbered(Sink& out, std::string_view piece, long number, long count) {
     for (size_t at = 0;;) {
-        size_t mark = piece.find_first_of("%^", at);
+        size_t mark = piece.find_first_of("%^\\", at);
         out.put(piece.data() + at, (mark == std::string_view::npos ? piece.size() : mark) - at);
         if (mark == std::string_view::npos) return;
-        out.put_number(static_cast<long long>(piece[mark] == '%' ? number : count));
+        if (piece[mark] == '\\' && mark + 1 < piece.size()) {
+            out.put(piece.data() + mark + 1, 1);
+            at = mark + 2;
+            continue;
+        }
+        if (piece[mark] == '\\')
+            out.put("\\", 1);
+        else
+            out.put_number(static_cast<long long>(piece[mark] == '%' ? number : count));
         at = mark + 1;
     }
 }
@@ -186,21 +197,35 @@ void Structure::put_numbered(Sink& out, std::string_view piece, long number, lon
 // Attributes: the open elements follow the toggles lazily, at the next
 // content, so that a toggle between two paragraphs opens nothing empty.
 
+// A closing piece; one that hugs the text goes before the blanks just
+// written, as far as the buffer still holds them.
+void Structure::put_closer(Context& c, std::string_view t) {
+    if (!r_.attrs_hug_text) return c.sink->put(t.data(), t.size());
+    std::string_view held = c.sink->pending();
+    char blanks[64];
+    size_t k = 0;
+    while (k < held.size() && k < sizeof blanks &&
+           (held[held.size() - 1 - k] == ' ' || held[held.size() - 1 - k] == '\t'))
+        ++k;
+    std::memcpy(blanks, held.data() + held.size() - k, k);
+    c.sink->done(c.sink->room(0) - k);
+    c.sink->put(t.data(), t.size());
+    c.sink->put(blanks, k);
+}
+
 void Structure::close_unwanted(Context& c) {
     int keep = 0;
     while (keep < c.attr_depth && (wanted_ >> c.attrs[keep] & 1)) ++keep;
     while (c.attr_depth > keep) {
         --c.attr_depth;
-        std::string_view t = r_.attr_close[c.attrs[c.attr_depth]];
-        c.sink->put(t.data(), t.size());
+        put_closer(c, r_.attr_close[c.attrs[c.attr_depth]]);
     }
 }
 
 void Structure::close_attrs(Context& c) {
     while (c.attr_depth > 0) {
         --c.attr_depth;
-        std::string_view t = r_.attr_close[c.attrs[c.attr_depth]];
-        c.sink->put(t.data(), t.size());
+        put_closer(c, r_.attr_close[c.attrs[c.attr_depth]]);
     }
 }
 
@@ -237,7 +262,10 @@ void Structure::begin_content(Context& c) {
             if (c.para == Para::None) {
                 close_attrs(c);
                 c.para = c.center_line ? Para::Center : Para::Plain;
-                put_lead(c, c.para == Para::Center ? r_.center_open : r_.para_open);
+                const bool later_note_para = top(c) == Container::Note && c.wrote_item && !r_.note_para_open.empty();
+                put_lead(c, c.para == Para::Center ? r_.center_open
+                            : later_note_para      ? r_.note_para_open
+                                                   : r_.para_open);
                 c.wrote_item = true;
             } else if (c.pending_break) {
                 close_unwanted(c);
@@ -252,20 +280,29 @@ void Structure::begin_content(Context& c) {
             break;
         case Container::Table:
             cell = true;
-            c.gap_pending = false;  // rows stand together
+            // Rows stand together; a table with a rule stands apart from what is before it.
+            if (c.gap_pending && !c.row_open && c.columns == 0 && !r_.table_rule.empty())
+                c.sink->put(r_.gap.data(), r_.gap.size());
+            c.gap_pending = false;
             if (!c.row_open) {
                 c.sink->put(r_.row_open.data(), r_.row_open.size());
                 c.row_open = true;
             }
             if (c.cell_ended) {
                 close_attrs(c);
-                c.sink->put(r_.cell_close.data(), r_.cell_close.size());
-                c.sink->put(r_.cell_sep.data(), r_.cell_sep.size());
-                c.cell_open = c.cell_ended = false;
+                if (c.columns > 0 && c.cells >= c.columns && !r_.cell_join.empty()) {
+                    c.sink->put(r_.cell_join.data(), r_.cell_join.size());
+                } else {
+                    c.sink->put(r_.cell_close.data(), r_.cell_close.size());
+                    c.sink->put(r_.cell_sep.data(), r_.cell_sep.size());
+                    c.cell_open = false;
+                }
+                c.cell_ended = false;
             }
             if (!c.cell_open) {
                 c.sink->put(r_.cell_open.data(), r_.cell_open.size());
                 c.cell_open = true;
+                ++c.cells;
             }
             break;
     }
@@ -316,6 +353,14 @@ void Structure::end_row(Context& c) {
     if (c.cell_open) c.sink->put(r_.cell_close.data(), r_.cell_close.size());
     c.sink->put(r_.row_close.data(), r_.row_close.size());
     c.row_open = c.cell_open = c.cell_ended = false;
+    // The first row's cells are the table's columns: the rule after it says so.
+    if (c.columns == 0 && !r_.table_rule.empty()) {
+        c.columns = std::max(c.cells, 1);
+        c.sink->put(r_.table_rule_open.data(), r_.table_rule_open.size());
+        for (int k = 0; k < c.columns; ++k) c.sink->put(r_.table_rule.data(), r_.table_rule.size());
+        c.sink->put("\n", 1);
+    }
+    c.cells = 0;
 }
 
 // A hard line end: after content, a line break still to be written (the
@@ -398,7 +443,35 @@ void Structure::text_part(const uint8_t* p, size_t n, uint64_t offset) {
             p = stop;
             continue;
         }
+        // Blanks within a line before attributes open go before their pieces.
+        if (r_.attrs_hug_text && c.line_content && !c.attrs_ok) {
+            const uint8_t* word = p;
+            while (word < end && *word == ' ') ++word;
+            c.sink->put(reinterpret_cast<const char*>(p), static_cast<size_t>(word - p));
+            p = word;
+            if (p == end) return;
+        }
+        // The line's first text: what would begin a block there is escaped.
+        const bool lead = !c.line_content && r_.line_lead;
         begin_content(c);
+        if (lead) {
+            // The rule reads the characters the bytes become, a byte that
+            // becomes more than one byte none of those it looks for: a
+            // high byte of some sets is a full stop, a bracket or a dash.
+            const Table& t = inline_table(c);
+            uint8_t chars[16];
+            size_t m = std::min(sizeof chars, static_cast<size_t>(end - p));
+            for (size_t k = 0; k < m; ++k) {
+                const Entry& e = t.entry[p[k]];
+                chars[k] = e.size == 1 ? static_cast<uint8_t>(e.bytes[0]) : 0;
+            }
+            size_t k = r_.line_lead(chars, m, top(c) == Container::Heading);
+            if (k < m) {
+                put_escaped(*c.sink, inline_table(c), p, k, bad);
+                c.sink->put("\\", 1);
+                p += k;
+            }
+        }
         put_escaped(*c.sink, inline_table(c), p, static_cast<size_t>(end - p), bad);
         return;
     }
@@ -416,7 +489,7 @@ void Structure::resolved(TextKind kind, uint64_t) {
             if (!c.line_content) {
                 hold_blank(c, ' ');
             } else {
-                begin_content(c);
+                if (!r_.attrs_hug_text || c.attrs_ok) begin_content(c);
                 bool wrap = kind == TextKind::SoftLine && (top(c) == Container::Flow || top(c) == Container::Note);
                 std::string_view t = wrap ? r_.soft_line : std::string_view(" ");
                 c.sink->put(t.data(), t.size());
@@ -487,6 +560,7 @@ void Structure::open_block(Role role, long number) {
         c.gap_pending = false;
     } else if (role == Role::Table) {
         c.stack[c.depth++] = {Container::Table, role, 0};
+        c.columns = c.cells = 0;
         put_item(c, r_.table_open);
     } else if (int flow = index_of(flow_roles, role); flow >= 0) {
         // A footer of the page's own flow is held, and written after the body.
@@ -912,6 +986,12 @@ void Structure::sequence(const seqscan::Sequence& s) {
 }
 
 void Structure::fatal(uint64_t offset, const char* message) {
+    // The open attributes closed now, while the text they close is still
+    // in the buffer: the message that follows hands it on.
+    if (r_.attrs_hug_text) {
+        close_attrs(*cur_);
+        cur_->attrs_ok = false;
+    }
     char sentence[1100];
     int n = std::snprintf(sentence, sizeof sentence, "The conversion stopped here: %.900s (byte %llu).", message,
                           static_cast<unsigned long long>(offset));

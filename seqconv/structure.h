@@ -90,7 +90,8 @@ struct Rendering {
     std::string_view table_open, table_close, row_open, row_close, cell_open, cell_close, cell_sep;
     // Footnotes: '%' in a piece stands for the footnote's number, '^' for
     // the page's count of footnotes so far (the number may repeat, the
-    // count never does); note_back ends a note's body.
+    // count never does), and a backslash before either that character
+    // itself; note_back ends a note's body.
     std::string_view note_ref, notes_open, notes_close, note_open, note_back, note_close, note_empty;
     bool notes_tight;  // no gap between two footnotes
     std::string_view stop_open, stop_close;
@@ -110,6 +111,20 @@ struct Rendering {
     // A tab or an indent within a line; a soft hyphen within a line and at
     // a soft line end (which then writes nothing more); a hard hyphen.
     std::string_view tab, soft_hyphen, wrap_hyphen, hyphen;
+    // Markdown's own: where a backslash goes in the text a line or a
+    // heading begins with (nullptr: nowhere); the rule after a table's first row, its
+    // opening and a piece for each of the row's cells (empty: none), and
+    // what stands between two cells of a later row beyond the first row's
+    // count, which the rule does not make columns; the opening of a
+    // footnote's paragraph after its first.
+    size_t (*line_lead)(const uint8_t* p, size_t n, bool heading) = nullptr;
+    std::string_view table_rule_open = {}, table_rule = {}, cell_join = {};
+    std::string_view note_para_open = {};
+    // The attributes' pieces hug the text they mark: an opening one goes
+    // after the blanks that follow it, a closing one before the blanks
+    // that precede it (Markdown's emphasis neither opens before a blank nor
+    // closes after one).
+    bool attrs_hug_text = false;
 };
 
 extern const Rendering html_rendering;
@@ -146,6 +161,8 @@ private:
         bool ready;          // content may be written as it comes
         bool attrs_ok;       // the open attribute elements are those toggled on
         bool row_open, cell_open, cell_ended;
+        int cells;    // in the row
+        int columns;  // the cells of the table's first row, once it has ended
         bool gap_pending;
         bool wrote_item;            // the note holds something
         bool soft_hyphen;           // a soft hyphen not yet written: its piece depends on what follows
@@ -174,6 +191,7 @@ private:
     void begin_content(Context& c);
     void close_unwanted(Context& c);
     void close_attrs(Context& c);
+    void put_closer(Context& c, std::string_view t);
     void open_wanted(Context& c);
     void hold_blank(Context& c, char b);
     void hard_end(Context& c);

@@ -1,5 +1,5 @@
 """The words of every sample in every format, once the markup is taken
-off (HTML through html5lib, Markdown through cmark and html5lib, text as
+off (HTML through html5lib, Markdown through cmark-gfm and html5lib, text as
 it is, JSON Lines by joining its text events), are the words of the text
 that seqshow -s lists, each as often; in the same order, but for the
 bodies of footnotes, headers and footers, which the converter may move
@@ -167,8 +167,20 @@ class RoundTrip(unittest.TestCase):
 
     def md_words(self, doc, reference):
         markdown = support.programs.convert(["--to", "md", doc]).stdout
-        rendered = subprocess.run(["cmark", "--unsafe"], input=markdown, stdout=subprocess.PIPE, check=True)
-        return page_words(support.parse_fragment(rendered.stdout.decode("utf-8")))
+        # GitHub-flavoured, as the converter writes it: pipe tables,
+        # strikeouts and footnotes; the blocks' raw tags kept.
+        command = ["cmark-gfm", "--unsafe", "-e", "table", "-e", "strikethrough", "-e", "footnotes"]
+        rendered = subprocess.run(command, input=markdown, stdout=subprocess.PIPE, check=True)
+        root = support.parse_fragment(rendered.stdout.decode("utf-8"))
+        # A block's label is its first paragraph, of bold text alone: the
+        # converter's words, as the page's labels are.
+        for block in root.iter():
+            if support.is_element(block) and block.tag in ("header", "footer", "aside") and len(block):
+                first = block[0]
+                if (first.tag == "p" and not (first.text or "").strip() and len(first) == 1
+                        and first[0].tag == "strong" and not (first[0].tail or "").strip()):
+                    first.set("class", "block-label")
+        return page_words(root)
 
     def text_words(self, doc, reference):
         text = support.programs.convert(["--to", "text", doc]).stdout.decode("utf-8")
@@ -233,5 +245,5 @@ class RoundTrip(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    support.setup(modules=[("html5lib", "python3-html5lib")], commands=[("cmark", "cmark")])
+    support.setup(modules=[("html5lib", "python3-html5lib")], commands=[("cmark-gfm", "cmark-gfm")])
     support.main()

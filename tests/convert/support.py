@@ -249,16 +249,17 @@ def without_notes(root):
     for parent in list(root.iter()):
         if not is_element(parent):
             continue
-        for child in list(parent):
-            if is_element(child) and is_note(child, parent):
-                tail = child.tail or ""
-                at = list(parent).index(child)
-                if at == 0:
-                    parent.text = (parent.text or "") + tail
-                else:
-                    prev = parent[at - 1]
-                    prev.tail = (prev.tail or "") + tail
-                parent.remove(child)
+        # The notes found before any is taken out: a label's paragraph is
+        # its block's first, and the paragraph after it becomes the first.
+        for child in [c for c in parent if is_element(c) and is_note(c, parent)]:
+            tail = child.tail or ""
+            at = list(parent).index(child)
+            if at == 0:
+                parent.text = (parent.text or "") + tail
+            else:
+                prev = parent[at - 1]
+                prev.tail = (prev.tail or "") + tail
+            parent.remove(child)
     return root
 
 

@@ -44,8 +44,8 @@ TEST_F(SeqconvHostile, HighBytesAreEscapedAsTheCharactersTheyBecome) {
     } cases[] = {
         {"html", "<p>&lt;script&gt;a&lt;/script&gt; [x](javascript:b) \\" + REPLACEMENT + "[31m" + REPLACEMENT + "y" +
                      REPLACEMENT + "<br>\n    indented</p>\n"},
-        {"md", "\\<script\\>a\\</script\\> \\[x\\]\\(javascript:b\\) \\\\" + REPLACEMENT + "\\[31m" + REPLACEMENT +
-                   "y" + REPLACEMENT + "\\\n&#32;&#32;&#32;&#32;indented\n"},
+        {"md", "\\<script>a\\</script> \\[x\\](javascript:b) \\\\" + REPLACEMENT + "\\[31m" + REPLACEMENT + "y" +
+                   REPLACEMENT + "\\\n&#32;&#32;&#32;&#32;indented\n"},
         {"text", "<script>a</script> [x](javascript:b) \\" + REPLACEMENT + "[31m" + REPLACEMENT + "y" + REPLACEMENT +
                      "\n    indented\n"},
     };
@@ -76,7 +76,7 @@ TEST_F(SeqconvHostile, HighBytesAreEscapedAsTheCharactersTheyBecome) {
 TEST_F(SeqconvHostile, MarkdownLineStartsOfHighBytesAreEscaped) {
     Result r =
         run(runtest::seqconv(), {"--to", "md", "--from", "ARMSCII-8"}, "1\xA9 a\n2\xA4 b\n\xAC c\n\xAC\xAC\xAC\n");
-    EXPECT_EQ(r.out, "1\\. a\\\n2\\) b\\\n\\- c\\\n\\-\\-\\-\n");
+    EXPECT_EQ(r.out, "1\\. a\\\n2\\) b\\\n\\- c\\\n\\---\n");
     EXPECT_EQ(r.status, 0);
 }
 

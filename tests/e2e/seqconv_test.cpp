@@ -211,12 +211,12 @@ INSTANTIATE_TEST_SUITE_P(Structure, SeqconvShape, testing::Values(
     Shape{"an empty document", "", "", "", ""},
     Shape{"a centred line is a paragraph of its own", doc("one\n", BOLD, CENTER, "Title", BOLD, "\ntwo\n"),
           "<p>one</p>\n<p class=\"center\"><strong>Title</strong></p>\n<p>two</p>\n",
-          "one\n\n<p class=\"center\"><strong>Title</strong></p>\n\ntwo\n", "one\n\nTitle\n\ntwo\n"},
+          "one\n\n<div class=\"center\">\n\n**Title**\n\n</div>\n\ntwo\n", "one\n\nTitle\n\ntwo\n"},
     Shape{"CENTER within a line centres nothing", doc("one ", CENTER, "two\n"),
           "<p>one two</p>\n", "one two\n", "one two\n"},
     Shape{"attributes kept well nested", doc(BOLD, "a", ITALIC, "b", BOLD, "c", ITALIC, "\n"),
           "<p><strong>a<em>b</em></strong><em>c</em></p>\n",
-          "<strong>a<em>b</em></strong><em>c</em>\n", "abc\n"},
+          "**a*b****c*\n", "abc\n"},
     Shape{"attributes close at a paragraph's end and reopen in the next", doc(UNDERLINE, "a\n\nb", UNDERLINE, "\n"),
           "<p><u>a</u></p>\n<p><u>b</u></p>\n", "<u>a</u>\n\n<u>b</u>\n", "a\n\nb\n"},
     Shape{"a toggle on and off with no text between opens nothing", doc("a", BOLD, BOLD, "b\n"),
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Structure, SeqconvShape, testing::Values(
     Shape{"every attribute", doc(mark(0x07), "d", mark(0x07), mark(0x08), "s", mark(0x08), mark(0x09), "p", mark(0x09),
                                  mark(0x0A), "x", mark(0x0A), "\n"),
           "<p><u class=\"double\">d</u><sub>s</sub><sup>p</sup><s>x</s></p>\n",
-          "<u class=\"double\">d</u><sub>s</sub><sup>p</sup><s>x</s>\n", "dspx\n"},
+          "<u class=\"double\">d</u><sub>s</sub><sup>p</sup>~~x~~\n", "dspx\n"},
     Shape{"soft line, soft space, non-breaking space, backspace", doc("a", SOFTLINE, "b", NONBREAK, "c\bd\n"),
           "<p>a b\xC2\xA0" "cd</p>\n", "a b\xC2\xA0" "cd\n", "a\nb\xC2\xA0" "cd\n"},
     // Markdown's form feed is a character reference: alone on a line, a reader takes it for a blank line.
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Structure, SeqconvShape, testing::Values(
           "<p>a</p>\n<div class=\"merge-if\">\n<p class=\"merge-label\">If <code>x&gt;1</code></p>\n<p>yes</p>\n"
           "</div>\n<div class=\"merge-otherwise\">\n<p class=\"merge-label\">Otherwise</p>\n<p>no</p>\n</div>\n"
           "<p>b</p>\n",
-          "a\n\n<div class=\"merge-if\">\n\n**If** x\\>1\n\nyes\n\n</div>\n\n<div class=\"merge-otherwise\">\n\n"
+          "a\n\n<div class=\"merge-if\">\n\n**If** x>1\n\nyes\n\n</div>\n\n<div class=\"merge-otherwise\">\n\n"
           "**Otherwise**\n\nno\n\n</div>\n\nb\n",
           "a\n\n[If x>1]\n\nyes\n\n[Otherwise]\n\nno\n\n[End if]\n\nb\n"},
     Shape{"merge notes: between paragraphs, or within the line they stand in",
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Structure, SeqconvShape, testing::Values(
           "<aside class=\"merge\"><span class=\"merge-label\">Data file:</span> D.DAT</aside>\n"
           "<p>a <span class=\"merge\"><span class=\"merge-label\">Set</span> days to 30</span>b</p>\n"
           "<aside class=\"merge\"><span class=\"merge-label\">Pause</span></aside>\n<p>c</p>\n",
-          "> **Data file:** D\\.DAT\n\na \\[**Set** days to 30\\]b\n\n> **Pause**\n\nc\n",
+          "> **Data file:** D.DAT\n\na \\[**Set** days to 30\\]b\n\n> **Pause**\n\nc\n",
           "[Data file: D.DAT]\n\na [Set days to 30]b\n\n[Pause]\n\nc\n"},
     Shape{"a page reference links to its mark; index entries make an index at the end",
           doc("see ", seq(0x0C, " t"), " and", seq(0x12, " x " + NUL + " \x01 "), "\n\n", seq(0x0B, " t "), CENTER, "T",
@@ -258,25 +258,25 @@ INSTANTIATE_TEST_SUITE_P(Structure, SeqconvShape, testing::Values(
           "<li><strong><a href=\"#ix-1\">x</a></strong>, <a href=\"#ix-3\">2</a></li>\n"
           "<li><a href=\"#ix-2\">x, y</a></li>\n</ul>\n</section>\n",
           "see [t](#mark-t) and<a id=\"ix-1\"></a>\n\n"
-          "<p class=\"center\"><a id=\"mark-t\"></a>T<a id=\"ix-2\"></a><a id=\"ix-3\"></a></p>\n\n"
+          "<div class=\"center\">\n\n<a id=\"mark-t\"></a>T<a id=\"ix-2\"></a><a id=\"ix-3\"></a>\n\n</div>\n\n"
           "<section class=\"index\">\n\n## Index\n\n- **[x](#ix-1)**, [2](#ix-3)\n- [x, y](#ix-2)\n\n</section>\n",
           "see [t] and\n\nT\n\nIndex\n\nx\nx, y\n"},
     Shape{"a header block", doc(block(HEADBOTH, "Head\n"), "text\n"),
           "<header class=\"both\">\n<p class=\"block-label\">Header, every page</p>\n<p>Head</p>\n</header>\n<p>text</p>\n",
-          "<header class=\"both\">\n<p class=\"block-label\">Header, every page</p>\n\nHead\n\n</header>\n\ntext\n",
+          "<header class=\"both\">\n\n**Header, every page**\n\nHead\n\n</header>\n\ntext\n",
           "[Header, every page]\n\nHead\n\n[End of header]\n\ntext\n"},
     Shape{"a heading", doc(block(LEVEL1, "1. Summary"), "\ntext\n"),
-          "<h1 id=\"h-1\">1. Summary</h1>\n<p>text</p>\n", "# 1\\. Summary\n\ntext\n", "1. Summary\n\ntext\n"},
+          "<h1 id=\"h-1\">1. Summary</h1>\n<p>text</p>\n", "# 1. Summary\n\ntext\n", "1. Summary\n\ntext\n"},
     Shape{"a table: a row a line, cells at runs of tabs", doc(block(TABLE, "a\t\tb\n\nc\td\n"), "x\n"),
           "<table>\n<tr><td>a</td><td>b</td></tr>\n<tr><td>c</td><td>d</td></tr>\n</table>\n<p>x</p>\n",
-          "<table>\n<tr><td>a</td><td>b</td></tr>\n<tr><td>c</td><td>d</td></tr>\n</table>\n\nx\n",
+          "| a | b |\n| --- | --- |\n| c | d |\n\nx\n",
           "a\tb\nc\td\n\nx\n"},
     Shape{"a comment closed with a figure open inside closes both; the figure's close is ignored",
           doc(seq(COMMENT, BLOCKNUMBERS), "c\n", seq(FIGURE, BLOCKNUMBERS), "f\n", seq(COMMENT, BLOCKNUMBERS),
               "after\n", seq(FIGURE, BLOCKNUMBERS), "end\n"),
           "<aside class=\"comment\">\n<p class=\"block-label\">Comment</p>\n<p>c</p>\n<figure>\n<p>f</p>\n</figure>\n</aside>\n"
           "<p>after<br>\nend</p>\n",
-          "<aside class=\"comment\">\n<p class=\"block-label\">Comment</p>\n\nc\n\n<figure>\n\nf\n\n</figure>\n\n</aside>\n\n"
+          "<aside class=\"comment\">\n\n**Comment**\n\nc\n\n<figure>\n\nf\n\n</figure>\n\n</aside>\n\n"
           "after\\\nend\n",
           "[Comment]\n\nc\n\nf\n\n[End of comment]\n\nafter\nend\n", "",
           "seqconv: standard input: byte 16: Nested environments\n"
@@ -285,10 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Structure, SeqconvShape, testing::Values(
           doc("a", block(FOOTNOTE, "one"), " b", block(FOOTNOTE, "two"), "\n"),
           "<p>a<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup> b"
           "<sup class=\"footnote-ref\"><a href=\"#fn-2\" id=\"fnref-2\">2</a></sup></p>\n",
-          "a<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup> b"
-          "<sup class=\"footnote-ref\"><a href=\"#fn-2\" id=\"fnref-2\">2</a></sup>\n\n"
-          "<section class=\"footnotes\">\n<ol>\n\n<li id=\"fn-1\" value=\"1\">\n\none\n\n<p class=\"footnote-back\"><a href=\"#fnref-1\">\u21A9 back to the text</a></p>\n\n</li>\n\n"
-          "<li id=\"fn-2\" value=\"2\">\n\ntwo\n\n<p class=\"footnote-back\"><a href=\"#fnref-2\">\u21A9 back to the text</a></p>\n\n</li>\n\n</ol>\n</section>\n",
+          "a[^1] b[^2]\n\n[^1]: one\n\n[^2]: two\n",
           "a[1] b[2]\n\n[1] one\n[2] two\n",
           "<section class=\"footnotes\">\n<ol>\n<li id=\"fn-1\" value=\"1\">\n<p>one</p>\n<p class=\"footnote-back\"><a href=\"#fnref-1\">\u21A9 back to the text</a></p>\n</li>\n"
           "<li id=\"fn-2\" value=\"2\">\n<p>two</p>\n<p class=\"footnote-back\"><a href=\"#fnref-2\">\u21A9 back to the text</a></p>\n</li>\n</ol>\n</section>\n"}));
@@ -366,8 +363,8 @@ TEST_F(Seqconv, AMalformedDocumentKeepsItsOutputClosedAndMarked) {
     EXPECT_EQ(html.status, 1);
 
     Result md = run(runtest::seqconv(), {"--to", "md"}, input);
-    EXPECT_EQ(md.out, "one\\\n<strong>two</strong>\n\n<p class=\"seqconv-stopped\">The conversion stopped here: " +
-                          words + " (byte 10).</p>\n");
+    EXPECT_EQ(md.out, "one\\\n**two**\n\n<div class=\"seqconv-stopped\">\n\nThe conversion stopped here: " + words +
+                          " (byte 10).\n\n</div>\n");
     EXPECT_EQ(md.status, 1);
 
     Result j = run(runtest::seqconv(), {"--to", "jsonl"}, input);
@@ -473,16 +470,16 @@ TEST_F(Seqconv, MarkdownEscapesEverySpecialAndEveryLineStart) {
         "1. no list\n- no item\n+ no item\n===\n";
     Result r = run(runtest::seqconv(), {"--to", "md"}, input);
     EXPECT_EQ(r.out,
-              "\\*a\\* \\_b\\_ \\[x\\]\\(javascript:alert\\(1\\)\\) \\`c\\` \\<i\\> \\&amp; \\\\\\\n"
+              "\\*a\\* \\_b\\_ \\[x\\](javascript:alert(1)) \\`c\\` \\<i> \\&amp; \\\\\\\n"
               "\\# not a heading\\\n\\> no quote\\\n1\\. no list\\\n\\- no item\\\n\\+ no item\\\n"
-              "\\=\\=\\=\n");
+              "\\===\n");
     EXPECT_EQ(r.status, 0);
     // Leading blanks, which would begin code, are left out.
     Result indented = run(runtest::seqconv(), {"--to", "md"}, "        code?\n");
     EXPECT_EQ(indented.out, "code?\n");
-    // Centred lines and tables are raw HTML: their text is escaped as HTML.
+    // A centred line is Markdown between a block's tags: its text is escaped as Markdown.
     Result center = run(runtest::seqconv(), {"--to", "md"}, doc(CENTER, IMG, "\n"));
-    EXPECT_EQ(center.out, "<p class=\"center\">&lt;img src=x onerror=alert(1)&gt;</p>\n");
+    EXPECT_EQ(center.out, "<div class=\"center\">\n\n\\<img src=x onerror=alert(1)>\n\n</div>\n");
 }
 
 TEST_F(Seqconv, JsonEscapesQuotesBackslashesAndControlBytes) {
