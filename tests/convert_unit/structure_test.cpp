@@ -1,0 +1,837 @@
+// The converter's structure writer fed events as the library makes them
+// (seqscan::Text and seqscan::Sequence, with their kinds, roles and
+// fields), without a document: a row a case, and what each format writes
+// for it.  The HTML page is compared between <main> and the page's end
+// (its head has a test of its own); Markdown and text whole.
+//
+// The expected strings follow the renderings' pieces (seqconv/html.h,
+// markdown.cpp, text.cpp).  When a change of those is meant, run
+//   tests/convert_unit/regenerate.py build/test/tests/convert_unit_tests
+// which runs the rows with SEQCONV_REGENERATE set (each row then prints
+// what it writes now, quoted) and puts those strings in the table; read
+// the difference before keeping it.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "seqconv/charset.h"
+#include "seqconv/structure.h"
+
+namespace {
+
+using seqscan::Block;
+using seqscan::Field;
+using seqscan::FieldType;
+using seqscan::Kind;
+using seqscan::Role;
+using seqscan::TextKind;
+
+// One event for the writer: a run of text (its bytes, or a resolved
+// kind), a sequence with its fields, or the fatal error.
+struct Event {
+    enum class Type { Text, Sequence, Fatal } type = Type::Text;
+    seqscan::Text text{};
+    seqscan::Sequence seq{};
+    std::vector<Field> fields;
+    std::vector<std::vector<Field>> lists;  // the items of each List field, in order
+    std::string bytes;
+    uint64_t offset = 0;
+};
+
+Event bytes(std::string text, uint64_t offset = 0) {
+    Event e;
+    e.type = Event::Type::Text;
+    e.bytes = std::move(text);
+    e.text.kind = TextKind::Bytes;
+    e.offset = offset;
+    return e;
+}
+Event resolved(TextKind kind) {
+    Event e;
+    e.type = Event::Type::Text;
+    e.text.kind = kind;
+    e.bytes = kind == TextKind::LineEnd ? "\n" : " ";
+    return e;
+}
+Event nl() { return resolved(TextKind::LineEnd); }
+
+Field field(const char* name, FieldType type) {
+    Field f{};
+    f.name = name;
+    f.type = type;
+    return f;
+}
+Field number_field(const char* name, long number) {
+    Field f = field(name, FieldType::Number);
+    f.number = number;
+    return f;
+}
+
+Event sequence(Kind kind, Role role, Block block = Block::None, std::vector<Field> fields = {}) {
+    Event e;
+    e.type = Event::Type::Sequence;
+    e.seq.kind = kind;
+    e.seq.role = role;
+    e.seq.block = block;
+    e.seq.name = "TEST";
+    e.seq.environment = block == Block::None ? -1 : 0;
+    e.fields = std::move(fields);
+    return e;
+}
+// A character attribute toggled (the same event turns it on and off).
+Event attr(Role role) { return sequence(Kind::Attribute, role); }
+Event mark(Role role) { return sequence(Kind::Mark, role); }
+Event open(Role role, long number = 0) {
+    std::vector<Field> f;
+    if (number) f.push_back(number_field("number", number));
+    return sequence(Kind::Block, role, Block::Opened, f);
+}
+Event close(Role role) { return sequence(Kind::Block, role, Block::Closed); }
+
+Field text_field(const char* name, const std::string& value) {
+    // The Field points at its text: the texts are kept for the whole run,
+    // as the tables of cases are.
+    static std::deque<std::string> kept;
+    const std::string& v = kept.emplace_back(value);
+    Field f = field(name, FieldType::Text);
+    f.text = v.data();
+    f.size = v.size();
+    return f;
+}
+Field date_field(const char* name, int year, int month, int day) {
+    Field f = field(name, FieldType::Date);
+    f.date = {year, month, day};
+    return f;
+}
+Event history(Role role, std::vector<Field> fields, std::vector<std::vector<Field>> lists = {}) {
+    Event e = sequence(Kind::History, role, Block::None, std::move(fields));
+    e.lists = std::move(lists);
+    return e;
+}
+Event merge(Role role, std::vector<Field> fields) { return sequence(Kind::Merge, role, Block::None, fields); }
+Event fatal(uint64_t offset) {
+    Event e;
+    e.type = Event::Type::Fatal;
+    e.offset = offset;
+    return e;
+}
+
+// The conversion's warnings of bytes that are no characters, as the writer reports them.
+struct Bad final : seqconv::Reporter {
+    std::vector<std::pair<uint64_t, uint8_t>> bytes;
+    void bad_byte(uint64_t offset, uint8_t byte) override { bytes.emplace_back(offset, byte); }
+    void settle_bad() override {}
+};
+
+const seqconv::Charset& cp437() {
+    static seqconv::Charset set;
+    static const char* why = set.load("CP437");
+    EXPECT_EQ(why, nullptr);
+    return set;
+}
+
+struct Written {
+    std::string page;
+    std::vector<std::pair<uint64_t, uint8_t>> bad;
+};
+
+// The events through a writer of `r`, as the conversion hands them on.
+Written write(const seqconv::Rendering& r, std::vector<Event> events, const char* name = "letter.doc") {
+    seqconv::StringSink out;
+    Bad bad;
+    seqconv::Structure s(r, cp437(), out, bad);
+    s.begin(name);
+    for (Event& e : events) {
+        switch (e.type) {
+            case Event::Type::Text:
+                if (e.text.kind == TextKind::Bytes)
+                    s.text(reinterpret_cast<const uint8_t*>(e.bytes.data()), e.bytes.size(), e.offset);
+                else
+                    s.resolved(e.text.kind, e.offset);
+                break;
+            case Event::Type::Sequence: {
+                size_t list = 0;
+                for (Field& f : e.fields)
+                    if (f.type == FieldType::List && list < e.lists.size()) {
+                        f.items = e.lists[list].data();
+                        f.item_count = e.lists[list].size();
+                        ++list;
+                    }
+                e.seq.fields = e.fields.data();
+                e.seq.field_count = e.fields.size();
+                e.seq.offset = e.offset;
+                s.sequence(e.seq);
+                break;
+            }
+            case Event::Type::Fatal: s.fatal(e.offset, "the document ends inside a sequence"); break;
+        }
+    }
+    s.end(true, 0);
+    out.flush();
+    return {out.text, bad.bytes};
+}
+
+// The HTML page from <main> on, without the page's last lines; the head alone.
+std::string html_body(const std::string& page) {
+    const std::string from = "<main>\n", last = "</body>\n</html>\n";
+    size_t b = page.find(from);
+    if (b == std::string::npos || page.size() < last.size() ||
+        page.compare(page.size() - last.size(), last.size(), last))
+        return "NOT A PAGE: " + page;
+    return page.substr(b + from.size(), page.size() - last.size() - b - from.size());
+}
+std::string html_head(const std::string& page) {
+    size_t b = page.find("<title>"), e = page.find("<style>");
+    if (b == std::string::npos || e == std::string::npos) return "NOT A PAGE: " + page;
+    return page.substr(b, e - b);
+}
+
+// A string as a C++ literal as the table holds it, a line of the text a
+// line of the literal, for the regeneration of the table.
+std::string as_literal(const std::string& s) {
+    std::string q = "\"";
+    for (size_t i = 0; i < s.size(); ++i) {
+        auto ch = static_cast<unsigned char>(s[i]);
+        if (ch == '\n') {
+            q += i + 1 < s.size() ? "\\n\"\n             \"" : "\\n";
+        } else if (ch == '"' || ch == '\\') {
+            q += '\\';
+            q += static_cast<char>(ch);
+        } else if (ch == '\t') {
+            q += "\\t";
+        } else if (ch < 0x20 || ch >= 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", ch);
+            q += hex;
+            // A hex digit after the escape would be read as part of it.
+            if (i + 1 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1]))) q += "\" \"";
+        } else {
+            q += static_cast<char>(ch);
+        }
+    }
+    return q + '"';
+}
+
+bool regenerating() { return std::getenv("SEQCONV_REGENERATE") != nullptr; }
+
+struct Case {
+    const char* what;
+    std::vector<Event> events;
+    std::string html, md, text;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+class StructureWrites : public testing::TestWithParam<Case> {};
+
+TEST_P(StructureWrites, EachFormatItsOwnPieces) {
+    const Case& c = GetParam();
+    std::string html = html_body(write(seqconv::html_rendering, c.events).page);
+    std::string md = write(seqconv::markdown_rendering, c.events).page;
+    std::string text = write(seqconv::text_rendering, c.events).page;
+    if (regenerating()) {
+        std::printf("<<<row %s\n    .html = %s,\n    .md = %s,\n    .text = %s,\n>>>row\n", c.what,
+                    as_literal(html).c_str(), as_literal(md).c_str(), as_literal(text).c_str());
+        return;
+    }
+    EXPECT_EQ(html, c.html) << c.what;
+    EXPECT_EQ(md, c.md) << c.what;
+    EXPECT_EQ(text, c.text) << c.what;
+}
+
+std::string name_of(const testing::TestParamInfo<Case>& info) {
+    std::string n;
+    for (const char* p = info.param.what; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) n += *p;
+    return n;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, StructureWrites, testing::Values(
+Case{.what = "two lines and a paragraph after an empty line",
+    .events = {bytes("one"), nl(), bytes("two"), nl(), nl(), bytes("three"), nl()},
+    .html = "<p>one<br>\n"
+             "two</p>\n"
+             "<p>three</p>\n"
+             "</main>\n",
+    .md = "one\\\n"
+             "two\n"
+             "\n"
+             "three\n",
+    .text = "one\n"
+             "two\n"
+             "\n"
+             "three\n",
+},
+Case{.what = "an attribute on and off within a line",
+    .events = {bytes("a "), attr(Role::Bold), bytes("b"), attr(Role::Bold), bytes(" c"), nl()},
+    .html = "<p>a <strong>b</strong> c</p>\n"
+             "</main>\n",
+    .md = "a <strong>b</strong> c\n",
+    .text = "a b c\n",
+},
+Case{.what = "attributes closed out of order are reopened well nested",
+    .events = {attr(Role::Italic), bytes("a"), attr(Role::Bold), bytes("b"), attr(Role::Italic), bytes("c"), attr(Role::Bold), nl()},
+    .html = "<p><em>a<strong>b</strong></em><strong>c</strong></p>\n"
+             "</main>\n",
+    .md = "<em>a<strong>b</strong></em><strong>c</strong>\n",
+    .text = "abc\n",
+},
+Case{.what = "every attribute open at once, closed at the paragraph's end and reopened on the next",
+    .events = {attr(Role::Italic), attr(Role::Bold), attr(Role::Underline), attr(Role::Double), attr(Role::Subscript),
+     attr(Role::Superscript), attr(Role::Strikeout), bytes("x"), nl(), nl(), bytes("y"), nl()},
+    .html = "<p><em><strong><u><u class=\"double\"><sub><sup><s>x</s></sup></sub></u></u></strong></em></p>\n"
+             "<p><em><strong><u><u class=\"double\"><sub><sup><s>y</s></sup></sub></u></u></strong></em></p>\n"
+             "</main>\n",
+    .md = "<em><strong><u><u class=\"double\"><sub><sup><s>x</s></sup></sub></u></u></strong></em>\n"
+             "\n"
+             "<em><strong><u><u class=\"double\"><sub><sup><s>y</s></sup></sub></u></u></strong></em>\n",
+    .text = "x\n"
+             "\n"
+             "y\n",
+},
+Case{.what = "an attribute toggled between paragraphs opens nothing empty",
+    .events = {bytes("a"), nl(), nl(), attr(Role::Underline), attr(Role::Underline), bytes("b"), nl()},
+    .html = "<p>a</p>\n"
+             "<p>b</p>\n"
+             "</main>\n",
+    .md = "a\n"
+             "\n"
+             "b\n",
+    .text = "a\n"
+             "\n"
+             "b\n",
+},
+Case{.what = "an attribute across a line break closes before it and opens after",
+    .events = {attr(Role::Bold), bytes("a"), nl(), bytes("b"), attr(Role::Bold), nl()},
+    .html = "<p><strong>a<br>\n"
+             "b</strong></p>\n"
+             "</main>\n",
+    .md = "<strong>a\\\n"
+             "b</strong>\n",
+    .text = "a\n"
+             "b\n",
+},
+Case{.what = "leading blanks kept in html and text, dropped in markdown",
+    .events = {bytes("    indented"), nl()},
+    .html = "<p>    indented</p>\n"
+             "</main>\n",
+    .md = "indented\n",
+    .text = "    indented\n",
+},
+Case{.what = "a line of blanks alone is an empty line",
+    .events = {bytes("a"), nl(), bytes("   "), nl(), bytes("b"), nl()},
+    .html = "<p>a</p>\n"
+             "<p>b</p>\n"
+             "</main>\n",
+    .md = "a\n"
+             "\n"
+             "b\n",
+    .text = "a\n"
+             "\n"
+             "b\n",
+},
+Case{.what = "a centred line is a paragraph of its own",
+    .events = {bytes("before"), nl(), mark(Role::Center), bytes("middle"), nl(), bytes("after"), nl()},
+    .html = "<p>before</p>\n"
+             "<p class=\"center\">middle</p>\n"
+             "<p>after</p>\n"
+             "</main>\n",
+    .md = "before\n"
+             "\n"
+             "<p class=\"center\">middle</p>\n"
+             "\n"
+             "after\n",
+    .text = "before\n"
+             "\n"
+             "middle\n"
+             "\n"
+             "after\n",
+},
+Case{.what = "soft line ends, soft spaces, hard spaces and tabs",
+    .events = {bytes("a"), resolved(TextKind::SoftLine), bytes("b"), resolved(TextKind::SoftSpace), bytes("c"),
+     resolved(TextKind::NonBreaking), bytes("d\te"), nl()},
+    .html = "<p>a b c\xC2\xA0" "d<span class=\"tab\">\t</span>e</p>\n"
+             "</main>\n",
+    .md = "a b c\xC2\xA0" "d<span class=\"tab\">\t</span>e\n",
+    .text = "a\n"
+             "b c\xC2\xA0" "d\te\n",
+},
+Case{.what = "a soft hyphen at a soft line end joins the word, elsewhere it stays soft",
+    .events = {bytes("co"), mark(Role::SoftHyphen), resolved(TextKind::SoftLine), bytes("operate "), bytes("re"),
+     mark(Role::SoftHyphen), bytes("do "), mark(Role::Hyphen), nl()},
+    .html = "<p>co\xC2\xADoperate re\xC2\xAD" "do -</p>\n"
+             "</main>\n",
+    .md = "co\xC2\xADoperate re\xC2\xAD" "do -\n",
+    .text = "co-\n"
+             "operate redo -\n",
+},
+Case{.what = "headings of every level, a line break inside one",
+    .events = {open(Role::Level1), bytes("One"), nl(), bytes("more"), close(Role::Level1), nl(),
+     open(Role::Level2), bytes("Two"), close(Role::Level2), open(Role::Level3), bytes("Three"), close(Role::Level3),
+     open(Role::Level4), bytes("Four"), close(Role::Level4), bytes("body"), nl()},
+    .html = "<h1>One<br>more</h1>\n"
+             "<h2>Two</h2>\n"
+             "<h3>Three</h3>\n"
+             "<h4>Four</h4>\n"
+             "<p>body</p>\n"
+             "</main>\n",
+    .md = "# One<br>more\n"
+             "\n"
+             "## Two\n"
+             "\n"
+             "### Three\n"
+             "\n"
+             "#### Four\n"
+             "\n"
+             "body\n",
+    .text = "One\n"
+             "more\n"
+             "Two\n"
+             "Three\n"
+             "Four\n"
+             "\n"
+             "body\n",
+},
+Case{.what = "the blocks that hold paragraphs, each opened and closed",
+    .events = {open(Role::HeaderBoth), bytes("hb"), close(Role::HeaderBoth), open(Role::HeaderEven), bytes("he"), close(Role::HeaderEven),
+     open(Role::HeaderOdd), bytes("ho"), close(Role::HeaderOdd), open(Role::FooterBoth), bytes("fb"), close(Role::FooterBoth),
+     open(Role::FooterEven), bytes("fe"), close(Role::FooterEven), open(Role::FooterOdd), bytes("fo"), close(Role::FooterOdd),
+     open(Role::Comment), bytes("c"), close(Role::Comment), open(Role::Appendix), bytes("a"), close(Role::Appendix),
+     open(Role::Contents), bytes("t"), close(Role::Contents), open(Role::Figure), bytes("f"), close(Role::Figure)},
+    .html = "<header class=\"both\">\n"
+             "<p>hb</p>\n"
+             "</header>\n"
+             "<header class=\"even\">\n"
+             "<p>he</p>\n"
+             "</header>\n"
+             "<header class=\"odd\">\n"
+             "<p>ho</p>\n"
+             "</header>\n"
+             "<footer class=\"both\">\n"
+             "<p>fb</p>\n"
+             "</footer>\n"
+             "<footer class=\"even\">\n"
+             "<p>fe</p>\n"
+             "</footer>\n"
+             "<footer class=\"odd\">\n"
+             "<p>fo</p>\n"
+             "</footer>\n"
+             "<aside class=\"comment\">\n"
+             "<p>c</p>\n"
+             "</aside>\n"
+             "<section class=\"appendix\">\n"
+             "<p>a</p>\n"
+             "</section>\n"
+             "<nav class=\"contents\">\n"
+             "<p>t</p>\n"
+             "</nav>\n"
+             "<figure>\n"
+             "<p>f</p>\n"
+             "</figure>\n"
+             "</main>\n",
+    .md = "<header class=\"both\">\n"
+             "\n"
+             "hb\n"
+             "\n"
+             "</header>\n"
+             "\n"
+             "<header class=\"even\">\n"
+             "\n"
+             "he\n"
+             "\n"
+             "</header>\n"
+             "\n"
+             "<header class=\"odd\">\n"
+             "\n"
+             "ho\n"
+             "\n"
+             "</header>\n"
+             "\n"
+             "<footer class=\"both\">\n"
+             "\n"
+             "fb\n"
+             "\n"
+             "</footer>\n"
+             "\n"
+             "<footer class=\"even\">\n"
+             "\n"
+             "fe\n"
+             "\n"
+             "</footer>\n"
+             "\n"
+             "<footer class=\"odd\">\n"
+             "\n"
+             "fo\n"
+             "\n"
+             "</footer>\n"
+             "\n"
+             "<aside class=\"comment\">\n"
+             "\n"
+             "c\n"
+             "\n"
+             "</aside>\n"
+             "\n"
+             "<section class=\"appendix\">\n"
+             "\n"
+             "a\n"
+             "\n"
+             "</section>\n"
+             "\n"
+             "<nav class=\"contents\">\n"
+             "\n"
+             "t\n"
+             "\n"
+             "</nav>\n"
+             "\n"
+             "<figure>\n"
+             "\n"
+             "f\n"
+             "\n"
+             "</figure>\n",
+    .text = "hb\n"
+             "\n"
+             "he\n"
+             "\n"
+             "ho\n"
+             "\n"
+             "fb\n"
+             "\n"
+             "fe\n"
+             "\n"
+             "fo\n"
+             "\n"
+             "c\n"
+             "\n"
+             "a\n"
+             "\n"
+             "t\n"
+             "\n"
+             "f\n",
+},
+Case{.what = "a block closed with blocks open inside it closes them too",
+    .events = {open(Role::Appendix), bytes("a"), open(Role::Comment), bytes("c"), close(Role::Appendix), bytes("after"), nl()},
+    .html = "<section class=\"appendix\">\n"
+             "<p>a</p>\n"
+             "<aside class=\"comment\">\n"
+             "<p>c</p>\n"
+             "</aside>\n"
+             "</section>\n"
+             "<p>after</p>\n"
+             "</main>\n",
+    .md = "<section class=\"appendix\">\n"
+             "\n"
+             "a\n"
+             "\n"
+             "<aside class=\"comment\">\n"
+             "\n"
+             "c\n"
+             "\n"
+             "</aside>\n"
+             "\n"
+             "</section>\n"
+             "\n"
+             "after\n",
+    .text = "a\n"
+             "\n"
+             "c\n"
+             "\n"
+             "after\n",
+},
+Case{.what = "a block left open at the end is closed there, one never opened is ignored",
+    .events = {close(Role::Figure), open(Role::Comment), attr(Role::Bold), bytes("open")},
+    .html = "<aside class=\"comment\">\n"
+             "<p><strong>open</strong></p>\n"
+             "</aside>\n"
+             "</main>\n",
+    .md = "<aside class=\"comment\">\n"
+             "\n"
+             "<strong>open</strong>\n"
+             "\n"
+             "</aside>\n",
+    .text = "open\n",
+},
+Case{.what = "a table's rows end at line ends and its cells at runs of tabs",
+    .events = {open(Role::Table), bytes("a\t\tb"), nl(), attr(Role::Bold), bytes("c"), attr(Role::Bold), bytes("\td<&"), nl(),
+     close(Role::Table), bytes("after"), nl()},
+    .html = "<table>\n"
+             "<tr><td>a</td><td>b</td></tr>\n"
+             "<tr><td><strong>c</strong></td><td>d&lt;&amp;</td></tr>\n"
+             "</table>\n"
+             "<p>after</p>\n"
+             "</main>\n",
+    .md = "<table>\n"
+             "<tr><td>a</td><td>b</td></tr>\n"
+             "<tr><td><strong>c</strong></td><td>d&lt;&amp;</td></tr>\n"
+             "</table>\n"
+             "\n"
+             "after\n",
+    .text = "a\tb\n"
+             "c\td<&\n"
+             "\n"
+             "after\n",
+},
+Case{.what = "a table left open at the end is closed with its row",
+    .events = {open(Role::Table), bytes("x\ty")},
+    .html = "<table>\n"
+             "<tr><td>x</td><td>y</td></tr>\n"
+             "</table>\n"
+             "</main>\n",
+    .md = "<table>\n"
+             "<tr><td>x</td><td>y</td></tr>\n"
+             "</table>\n",
+    .text = "x\ty\n",
+},
+Case{.what = "a block opened in a heading ends the heading first",
+    .events = {open(Role::Level1), bytes("Title"), open(Role::Comment), bytes("c"), close(Role::Comment)},
+    .html = "<h1>Title</h1>\n"
+             "<aside class=\"comment\">\n"
+             "<p>c</p>\n"
+             "</aside>\n"
+             "</main>\n",
+    .md = "# Title\n"
+             "\n"
+             "<aside class=\"comment\">\n"
+             "\n"
+             "c\n"
+             "\n"
+             "</aside>\n",
+    .text = "Title\n"
+             "\n"
+             "c\n",
+},
+Case{.what = "footnotes: the reference where it stands, the bodies at the page's end",
+    .events = {bytes("see"), open(Role::Footnote, 1), bytes("first note"), close(Role::Footnote), bytes(" and"),
+     open(Role::Footnote, 2), close(Role::Footnote), nl()},
+    .html = "<p>see<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup> and<sup class=\"footnote-ref\"><a href=\"#fn-2\" id=\"fnref-2\">2</a></sup></p>\n"
+             "</main>\n"
+             "<section class=\"footnotes\">\n"
+             "<ol>\n"
+             "<li id=\"fn-1\" value=\"1\">\n"
+             "<p>first note</p>\n"
+             "</li>\n"
+             "<li id=\"fn-2\" value=\"2\">\n"
+             "</li>\n"
+             "</ol>\n"
+             "</section>\n",
+    .md = "see<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup> and<sup class=\"footnote-ref\"><a href=\"#fn-2\" id=\"fnref-2\">2</a></sup>\n"
+             "\n"
+             "<section class=\"footnotes\">\n"
+             "<ol>\n"
+             "\n"
+             "<li id=\"fn-1\" value=\"1\">\n"
+             "\n"
+             "first note\n"
+             "\n"
+             "</li>\n"
+             "\n"
+             "<li id=\"fn-2\" value=\"2\">\n"
+             "\n"
+             "</li>\n"
+             "\n"
+             "</ol>\n"
+             "</section>\n",
+    .text = "see[1] and[2]\n"
+             "\n"
+             "[1] first note\n"
+             "[2] \n",
+},
+Case{.what = "a footnote left open at the end is closed and kept",
+    .events = {bytes("cut"), open(Role::Footnote, 3), attr(Role::Italic), bytes("in the note")},
+    .html = "<p>cut<sup class=\"footnote-ref\"><a href=\"#fn-3\" id=\"fnref-3\">3</a></sup></p>\n"
+             "</main>\n"
+             "<section class=\"footnotes\">\n"
+             "<ol>\n"
+             "<li id=\"fn-3\" value=\"3\">\n"
+             "<p><em>in the note</em></p>\n"
+             "</li>\n"
+             "</ol>\n"
+             "</section>\n",
+    .md = "cut<sup class=\"footnote-ref\"><a href=\"#fn-3\" id=\"fnref-3\">3</a></sup>\n"
+             "\n"
+             "<section class=\"footnotes\">\n"
+             "<ol>\n"
+             "\n"
+             "<li id=\"fn-3\" value=\"3\">\n"
+             "\n"
+             "<em>in the note</em>\n"
+             "\n"
+             "</li>\n"
+             "\n"
+             "</ol>\n"
+             "</section>\n",
+    .text = "cut[3]\n"
+             "\n"
+             "[3] in the note\n",
+},
+Case{.what = "the text of every format escaped its own way",
+    .events = {bytes("<a & b> *c* [d] #e"), nl()},
+    .html = "<p>&lt;a &amp; b&gt; *c* [d] #e</p>\n"
+             "</main>\n",
+    .md = "\\<a \\& b\\> \\*c\\* \\[d\\] \\#e\n",
+    .text = "<a & b> *c* [d] #e\n",
+},
+Case{.what = "a fatal error mid-paragraph closes what is open and marks the stop",
+    .events = {attr(Role::Bold), bytes("half a"), fatal(17)},
+    .html = "<p><strong>half a</strong></p>\n"
+             "<p class=\"seqconv-stopped\">The conversion stopped here: the document ends inside a sequence (byte 17).</p>\n"
+             "</main>\n",
+    .md = "<strong>half a</strong>\n"
+             "\n"
+             "<p class=\"seqconv-stopped\">The conversion stopped here: the document ends inside a sequence (byte 17).</p>\n",
+    .text = "half a\n"
+             "\n"
+             "[The conversion stopped here: the document ends inside a sequence (byte 17).]\n",
+},
+Case{.what = "merge print: a condition's alternatives, and a note between paragraphs and within a line",
+    .events = {merge(Role::Condition, {text_field("condition", "x=1")}), bytes("yes"), nl(),
+     merge(Role::Otherwise, {}), bytes("no"), nl(), merge(Role::EndCondition, {}),
+     merge(Role::Message, {text_field("message", "hi")}), bytes("in "),
+     merge(Role::SetVariable, {text_field("variable", "v"), text_field("value", "2")}), nl()},
+    .html = "<div class=\"merge-if\">\n"
+             "<p class=\"merge-label\">If <code>x=1</code></p>\n"
+             "<p>yes</p>\n"
+             "</div>\n"
+             "<div class=\"merge-otherwise\">\n"
+             "<p class=\"merge-label\">Otherwise</p>\n"
+             "<p>no</p>\n"
+             "</div>\n"
+             "<aside class=\"merge\"><span class=\"merge-label\">Message:</span> hi</aside>\n"
+             "<p>in <span class=\"merge\"><span class=\"merge-label\">Set</span> v to 2</span></p>\n"
+             "</main>\n",
+    .md = "<div class=\"merge-if\">\n"
+             "\n"
+             "**If** x\\=1\n"
+             "\n"
+             "yes\n"
+             "\n"
+             "</div>\n"
+             "\n"
+             "<div class=\"merge-otherwise\">\n"
+             "\n"
+             "**Otherwise**\n"
+             "\n"
+             "no\n"
+             "\n"
+             "</div>\n"
+             "\n"
+             "> **Message:** hi\n"
+             "\n"
+             "in \\[**Set** v to 2\\]\n",
+    .text = "[If x=1]\n"
+             "\n"
+             "yes\n"
+             "\n"
+             "[Otherwise]\n"
+             "\n"
+             "no\n"
+             "\n"
+             "[End if]\n"
+             "\n"
+             "[Message: hi]\n"
+             "\n"
+             "in [Set v to 2]\n",
+}
+), name_of);
+// clang-format on
+
+// The history header's values go into the page's head (HTML only): the
+// title, each meta value with its texts and list items joined by commas,
+// dates as YYYY-MM-DD, every value escaped for where it stands.
+TEST(StructureHead, HistoryFieldsGoIntoTheHead) {
+    std::vector<Event> events = {
+        history(Role::Title, {text_field("title", "A <letter>")}),
+        history(Role::Author, {text_field("author", "Ann \"A\" & Co")}),
+        history(Role::Keywords, {field("keywords", FieldType::List)}, {{text_field("", "one"), text_field("", "two")}}),
+        history(Role::Created, {date_field("date", 1987, 3, 9)}),
+        history(Role::LastModified, {date_field("date", 1990, 12, 31), date_field("date", 2000, 1, 1)}),
+        bytes("body"),
+        // After the body began, the head is written: a later value is not in it.
+        history(Role::Operator, {text_field("operator", "late")}),
+    };
+    Written w = write(seqconv::html_rendering, events);
+    EXPECT_EQ(html_head(w.page),
+              "<title>A &lt;letter&gt;</title>\n"
+              "<meta name=\"author\" content=\"Ann &quot;A&quot; &amp; Co\">\n"
+              "<meta name=\"keywords\" content=\"one, two\">\n"
+              "<meta name=\"created\" content=\"1987-03-09\">\n"
+              "<meta name=\"modified\" content=\"1990-12-31\">\n");
+    // Markdown and text have no head: the values are not written at all.
+    EXPECT_EQ(write(seqconv::markdown_rendering, events).page, "body\n");
+    EXPECT_EQ(write(seqconv::text_rendering, events).page, "body\n");
+}
+
+TEST(StructureHead, TheTitleIsTheInputsNameWithoutATitle) {
+    EXPECT_EQ(html_head(write(seqconv::html_rendering, {bytes("x")}, "dir/a<b>.doc").page),
+              "<title>dir/a&lt;b&gt;.doc</title>\n");
+}
+
+// The history values are in the document's character set: converted to
+// UTF-8 in the head, and a byte that is no character replaced and
+// reported at its sequence's offset.
+TEST(StructureHead, AHistoryValueIsConvertedAndItsBadBytesReported) {
+    Event title = history(Role::Title, {text_field("title", "caf\x82\x01")});
+    title.offset = 40;
+    Written w = write(seqconv::html_rendering, {title});
+    EXPECT_EQ(html_head(w.page), "<title>caf\xC3\xA9\xEF\xBF\xBD</title>\n");
+    ASSERT_EQ(w.bad.size(), 1u);
+    EXPECT_EQ(w.bad[0], (std::pair<uint64_t, uint8_t>{40, 0x01}));
+}
+
+// The warnings of text: each byte that is no character of the set is
+// reported at its own offset, in every format, and written as U+FFFD.
+TEST(StructureWarnings, BadBytesOfTextAreReportedAtTheirOffsets) {
+    struct Row {
+        const seqconv::Rendering* r;
+        std::string written;
+    };
+    const Row rows[] = {
+        {&seqconv::html_rendering,
+         "<p>a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD</p>\n</main>\n"},
+        {&seqconv::markdown_rendering,
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD\n"},
+        {&seqconv::text_rendering,
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD\n"},
+    };
+    for (const Row& row : rows) {
+        Written w = write(*row.r, {bytes("a\x02", 100), bytes("b\x1B", 200), nl()});
+        std::string page = row.r == &seqconv::html_rendering ? html_body(w.page) : w.page;
+        EXPECT_EQ(page, row.written);
+        EXPECT_EQ(w.bad, (std::vector<std::pair<uint64_t, uint8_t>>{{101, 0x02}, {201, 0x1B}}));
+    }
+}
+
+// A writer is made once and used for document after document: what one
+// left open is not carried into the next.
+TEST(StructureReuse, NothingOfOneDocumentIsCarriedIntoTheNext) {
+    seqconv::StringSink out;
+    Bad bad;
+    seqconv::Structure s(seqconv::text_rendering, cp437(), out, bad);
+    s.begin("one");
+    auto bold = attr(Role::Bold);
+    bold.seq.fields = nullptr;
+    s.sequence(bold.seq);
+    auto foot = open(Role::Footnote, 1);
+    foot.seq.fields = foot.fields.data();
+    foot.seq.field_count = foot.fields.size();
+    s.sequence(foot.seq);
+    s.fatal(5, "cut");
+    s.end(false, 5);
+    out.clear();
+    s.begin("two");
+    s.text(reinterpret_cast<const uint8_t*>("plain"), 5, 0);
+    s.end(true, 5);
+    out.flush();
+    EXPECT_EQ(out.text, "plain\n");
+}
+
+}  // namespace
