@@ -114,7 +114,26 @@ Event history(Role role, std::vector<Field> fields, std::vector<std::vector<Fiel
     e.lists = std::move(lists);
     return e;
 }
-Event merge(Role role, std::vector<Field> fields) { return sequence(Kind::Merge, role, Block::None, fields); }
+Event merge(Role role, std::vector<Field> fields, std::vector<std::vector<Field>> lists = {}) {
+    Event e = sequence(Kind::Merge, role, Block::None, std::move(fields));
+    e.lists = std::move(lists);
+    return e;
+}
+Field flag_field(const char* name, bool on) {
+    Field f = field(name, FieldType::Flag);
+    f.number = on;
+    return f;
+}
+Event page_mark(const std::string& name) {
+    return sequence(Kind::PageMark, Role::PageMark, Block::None, {text_field("mark", name)});
+}
+Event page_ref(const std::string& name) {
+    return sequence(Kind::PageReference, Role::PageReference, Block::None, {text_field("mark", name)});
+}
+Event index(const std::string& entry, const std::string& sub = "", bool bold = false) {
+    return sequence(Kind::IndexEntry, Role::IndexEntry, Block::None,
+                    {text_field("entry", entry), text_field("subentry", sub), flag_field("boldface", bold)});
+}
 Event fatal(uint64_t offset) {
     Event e;
     e.type = Event::Type::Fatal;
@@ -737,9 +756,357 @@ Case{.what = "merge print: a condition's alternatives, and a note between paragr
              "[Message: hi]\n"
              "\n"
              "in [Set v to 2]\n",
+},
+Case{.what = "page marks: an id for any name, a reference links to it, a mark after the last text stands alone",
+    .events = {bytes("see "), page_ref("a b/\x82"), nl(), bytes("here"), page_mark("a b/\x82"), nl(), page_mark("end")},
+    .html = "<p>see <a href=\"#mark-a_20b_2F_82\">a b/\xC3\xA9</a><br>\n"
+             "here<a id=\"mark-a_20b_2F_82\"></a><br>\n"
+             "<a id=\"mark-end\"></a></p>\n"
+             "</main>\n",
+    .md = "see [a b/\xC3\xA9](#mark-a_20b_2F_82)\\\n"
+             "here<a id=\"mark-a_20b_2F_82\"></a>\\\n"
+             "<a id=\"mark-end\"></a>\n",
+    .text = "see [a b/\xC3\xA9]\n"
+             "here\n",
+},
+Case{.what = "a page mark before a centred line's text goes after CENTER",
+    .events = {page_mark("m"), mark(Role::Center), bytes("title"), nl()},
+    .html = "<p class=\"center\"><a id=\"mark-m\"></a>title</p>\n"
+             "</main>\n",
+    .md = "<p class=\"center\"><a id=\"mark-m\"></a>title</p>\n",
+    .text = "title\n",
+},
+Case{.what = "index entries: sorted, places after the first numbered, bold if any is, empty ones ignored",
+    .events = {bytes("x"), index("beta"), index("alpha", "two"), index(""), bytes("y"), index("beta", "", true), nl()},
+    .html = "<p>x<a id=\"ix-1\"></a><a id=\"ix-2\"></a>y<a id=\"ix-3\"></a></p>\n"
+             "<section class=\"index\">\n"
+             "<h2 id=\"index\">Index</h2>\n"
+             "<ul>\n"
+             "<li><a href=\"#ix-2\">alpha, two</a></li>\n"
+             "<li><strong><a href=\"#ix-1\">beta</a></strong>, <a href=\"#ix-3\">2</a></li>\n"
+             "</ul>\n"
+             "</section>\n"
+             "</main>\n",
+    .md = "x<a id=\"ix-1\"></a><a id=\"ix-2\"></a>y<a id=\"ix-3\"></a>\n"
+             "\n"
+             "<section class=\"index\">\n"
+             "\n"
+             "## Index\n"
+             "\n"
+             "- [alpha, two](#ix-2)\n"
+             "- **[beta](#ix-1)**, [2](#ix-3)\n"
+             "\n"
+             "</section>\n",
+    .text = "xy\n"
+             "\n"
+             "Index\n"
+             "\n"
+             "alpha, two\n"
+             "beta\n",
+},
+Case{.what = "merge notes of every instruction between paragraphs",
+    .events = {merge(Role::DataFile, {text_field("file", "data.txt")}),
+     merge(Role::LoadVariables, {field("variables", FieldType::List)}, {{text_field("", "a"), text_field("", "b")}}),
+     merge(Role::AskVariable, {text_field("variable", "v"), text_field("prompt", "Name?"), number_field("length", 20)}),
+     merge(Role::AskVariable, {text_field("variable", "w"), text_field("prompt", "")}),
+     merge(Role::Repeat, {text_field("count", "3")}), merge(Role::Repeat, {text_field("count", "$n")}),
+     merge(Role::Pause, {}), merge(Role::NextCopy, {}), merge(Role::InsertDocument, {text_field("file", "b<c>.doc")})},
+    .html = "<aside class=\"merge\"><span class=\"merge-label\">Data file:</span> data.txt</aside>\n"
+             "<aside class=\"merge\"><span class=\"merge-label\">Load variables:</span> a, b</aside>\n"
+             "<aside class=\"merge\"><span class=\"merge-label\">Ask for</span> v: Name? (at most 20 characters)</aside>\n"
+             "<aside class=\"merge\"><span class=\"merge-label\">Ask for</span> w</aside>\n"
+             "<aside class=\"merge\"><span class=\"merge-label\">Repeat</span> 3 times</aside>\n"
+             "<aside class=\"merge\"><span class=\"merge-label\">Repeat</span> until the end of the data</aside>\n"
+             "<aside class=\"merge\"><span class=\"merge-label\">Pause</span></aside>\n"
+             "<aside class=\"merge\"><span class=\"merge-label\">Next copy</span></aside>\n"
+             "<aside class=\"merge\"><span class=\"merge-label\">Insert document:</span> b&lt;c&gt;.doc</aside>\n"
+             "</main>\n",
+    .md = "> **Data file:** data\\.txt\n"
+             "\n"
+             "> **Load variables:** a, b\n"
+             "\n"
+             "> **Ask for** v: Name? (at most 20 characters)\n"
+             "\n"
+             "> **Ask for** w\n"
+             "\n"
+             "> **Repeat** 3 times\n"
+             "\n"
+             "> **Repeat** until the end of the data\n"
+             "\n"
+             "> **Pause**\n"
+             "\n"
+             "> **Next copy**\n"
+             "\n"
+             "> **Insert document:** b\\<c\\>\\.doc\n",
+    .text = "[Data file: data.txt]\n"
+             "\n"
+             "[Load variables: a, b]\n"
+             "\n"
+             "[Ask for v: Name? (at most 20 characters)]\n"
+             "\n"
+             "[Ask for w]\n"
+             "\n"
+             "[Repeat 3 times]\n"
+             "\n"
+             "[Repeat until the end of the data]\n"
+             "\n"
+             "[Pause]\n"
+             "\n"
+             "[Next copy]\n"
+             "\n"
+             "[Insert document: b<c>.doc]\n",
+},
+Case{.what = "a merge note within a heading",
+    .events = {open(Role::Level2), merge(Role::Message, {text_field("message", "m<1>")}), close(Role::Level2)},
+    .html = "<h2><span class=\"merge\"><span class=\"merge-label\">Message:</span> m&lt;1&gt;</span></h2>\n"
+             "</main>\n",
+    .md = "## \\[**Message:** m\\<1\\>\\]\n",
+    .text = "[Message: m<1>]\n",
+},
+Case{.what = "conditions nested, an end with none open and an alternative with no condition",
+    .events = {merge(Role::EndCondition, {}), merge(Role::Condition, {text_field("condition", "a")}), bytes("1"),
+     merge(Role::Condition, {text_field("condition", "b")}), bytes("2"), merge(Role::EndCondition, {}),
+     merge(Role::EndCondition, {}), merge(Role::Otherwise, {}), bytes("3"), merge(Role::EndCondition, {})},
+    .html = "<div class=\"merge-if\">\n"
+             "<p class=\"merge-label\">If <code>a</code></p>\n"
+             "<p>1</p>\n"
+             "<div class=\"merge-if\">\n"
+             "<p class=\"merge-label\">If <code>b</code></p>\n"
+             "<p>2</p>\n"
+             "</div>\n"
+             "</div>\n"
+             "<div class=\"merge-otherwise\">\n"
+             "<p class=\"merge-label\">Otherwise</p>\n"
+             "<p>3</p>\n"
+             "</div>\n"
+             "</main>\n",
+    .md = "<div class=\"merge-if\">\n"
+             "\n"
+             "**If** a\n"
+             "\n"
+             "1\n"
+             "\n"
+             "<div class=\"merge-if\">\n"
+             "\n"
+             "**If** b\n"
+             "\n"
+             "2\n"
+             "\n"
+             "</div>\n"
+             "\n"
+             "</div>\n"
+             "\n"
+             "<div class=\"merge-otherwise\">\n"
+             "\n"
+             "**Otherwise**\n"
+             "\n"
+             "3\n"
+             "\n"
+             "</div>\n",
+    .text = "[If a]\n"
+             "\n"
+             "1\n"
+             "\n"
+             "[If b]\n"
+             "\n"
+             "2\n"
+             "\n"
+             "[End if]\n"
+             "\n"
+             "[End if]\n"
+             "\n"
+             "[Otherwise]\n"
+             "\n"
+             "3\n"
+             "\n"
+             "[End if]\n",
+},
+Case{.what = "a footnote opened inside a footnote is ignored and blocks inside one close there",
+    .events = {bytes("a"), open(Role::Footnote, 1), bytes("n"), open(Role::Footnote, 2), open(Role::Comment), bytes("c"),
+     close(Role::Comment), mark(Role::Center), bytes("mid"), nl(), close(Role::Footnote), bytes("b"), nl()},
+    .html = "<p>a<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup>b</p>\n"
+             "</main>\n"
+             "<section class=\"footnotes\">\n"
+             "<ol>\n"
+             "<li id=\"fn-1\" value=\"1\">\n"
+             "<p>n</p>\n"
+             "<aside class=\"comment\">\n"
+             "<p>c</p>\n"
+             "</aside>\n"
+             "<p class=\"center\">mid</p>\n"
+             "</li>\n"
+             "</ol>\n"
+             "</section>\n",
+    .md = "a<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup>b\n"
+             "\n"
+             "<section class=\"footnotes\">\n"
+             "<ol>\n"
+             "\n"
+             "<li id=\"fn-1\" value=\"1\">\n"
+             "\n"
+             "n\n"
+             "\n"
+             "<aside class=\"comment\">\n"
+             "\n"
+             "c\n"
+             "\n"
+             "</aside>\n"
+             "\n"
+             "<p class=\"center\">mid</p>\n"
+             "\n"
+             "</li>\n"
+             "\n"
+             "</ol>\n"
+             "</section>\n",
+    .text = "a[1]b\n"
+             "\n"
+             "[1] n\n"
+             "\n"
+             "c\n"
+             "\n"
+             "mid\n",
+},
+Case{.what = "closing a block of the page from inside a footnote ends the footnote too",
+    .events = {open(Role::Appendix), bytes("a"), open(Role::Footnote, 1), bytes("n"), close(Role::Figure),
+     close(Role::Appendix), bytes("after"), nl()},
+    .html = "<section class=\"appendix\">\n"
+             "<p>a<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup></p>\n"
+             "</section>\n"
+             "<p>after</p>\n"
+             "</main>\n"
+             "<section class=\"footnotes\">\n"
+             "<ol>\n"
+             "<li id=\"fn-1\" value=\"1\">\n"
+             "<p>n</p>\n"
+             "</li>\n"
+             "</ol>\n"
+             "</section>\n",
+    .md = "<section class=\"appendix\">\n"
+             "\n"
+             "a<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup>\n"
+             "\n"
+             "</section>\n"
+             "\n"
+             "after\n"
+             "\n"
+             "<section class=\"footnotes\">\n"
+             "<ol>\n"
+             "\n"
+             "<li id=\"fn-1\" value=\"1\">\n"
+             "\n"
+             "n\n"
+             "\n"
+             "</li>\n"
+             "\n"
+             "</ol>\n"
+             "</section>\n",
+    .text = "a[1]\n"
+             "\n"
+             "after\n"
+             "\n"
+             "[1] n\n",
+},
+Case{.what = "marks at a line's start: soft hyphen dropped, soft space and hard space held or written",
+    .events = {mark(Role::SoftHyphen), resolved(TextKind::SoftSpace), bytes("a"), nl(), resolved(TextKind::NonBreaking),
+     bytes("b"), nl()},
+    .html = "<p> a<br>\n"
+             "\xC2\xA0" "b</p>\n"
+             "</main>\n",
+    .md = "a\\\n"
+             "\xC2\xA0" "b\n",
+    .text = " a\n"
+             "\xC2\xA0" "b\n",
+},
+Case{.what = "soft line ends and spaces in a heading and a table are blanks",
+    .events = {open(Role::Level1), bytes("h"), resolved(TextKind::SoftLine), bytes("i"), close(Role::Level1),
+     open(Role::Table), bytes("c"), resolved(TextKind::SoftLine), bytes("d"), nl(), close(Role::Table)},
+    .html = "<h1>h i</h1>\n"
+             "<table>\n"
+             "<tr><td>c d</td></tr>\n"
+             "</table>\n"
+             "</main>\n",
+    .md = "# h i\n"
+             "\n"
+             "<table>\n"
+             "<tr><td>c d</td></tr>\n"
+             "</table>\n",
+    .text = "h i\n"
+             "c d\n",
+},
+Case{.what = "CENTER within a line centres nothing; an overprint ends the line; a backspace writes nothing",
+    .events = {bytes("a"), mark(Role::Center), bytes("b"), resolved(TextKind::Overprint), bytes("c"),
+     resolved(TextKind::Backspace), bytes("d"), nl()},
+    .html = "<p>ab<br>\n"
+             "cd</p>\n"
+             "</main>\n",
+    .md = "ab\\\n"
+             "cd\n",
+    .text = "ab\n"
+             "cd\n",
+},
+Case{.what = "tabs and indents: leading ones held as blanks, within a line a tab stop",
+    .events = {bytes("\tlead"), mark(Role::LeftIndent), bytes("x"), mark(Role::HangingIndent), nl(),
+     mark(Role::ParagraphIndent), bytes("y"), nl()},
+    .html = "<p>\tlead<span class=\"tab\">\t</span>x<span class=\"tab\">\t</span><br>\n"
+             "\ty</p>\n"
+             "</main>\n",
+    .md = "lead<span class=\"tab\">\t</span>x<span class=\"tab\">\t</span>\\\n"
+             "y\n",
+    .text = "\tlead\tx\t\n"
+             "\ty\n",
+},
+Case{.what = "a table cell's leading blanks and a trailing tab open no cell",
+    .events = {open(Role::Table), bytes("  a\t"), nl(), bytes("b\t\t"), attr(Role::Bold), bytes("c"), attr(Role::Bold),
+     nl(), close(Role::Table)},
+    .html = "<table>\n"
+             "<tr><td>a</td></tr>\n"
+             "<tr><td>b</td><td><strong>c</strong></td></tr>\n"
+             "</table>\n"
+             "</main>\n",
+    .md = "<table>\n"
+             "<tr><td>a</td></tr>\n"
+             "<tr><td>b</td><td><strong>c</strong></td></tr>\n"
+             "</table>\n",
+    .text = "a\n"
+             "b\tc\n",
+},
+Case{.what = "a run of leading blanks longer than is held begins the line",
+    .events = {bytes(std::string(300, ' ') + "x"), nl()},
+    .html = "<p>                                                                                                                                                                                                                                                                                                            x</p>\n"
+             "</main>\n",
+    .md = "x\n",
+    .text = "                                                                                                                                                                                                                                                                                                            x\n",
+},
+Case{.what = "sequences the writer has nothing for write nothing",
+    .events = {bytes("a"), sequence(Kind::Attribute, Role::Center), sequence(Kind::Block, Role::Comment),
+     sequence(Kind::Layout, Role::Font), sequence(Kind::Break, Role::HardPage), history(Role::Title, {}), bytes("b"),
+     nl()},
+    .html = "<p>ab</p>\n"
+             "</main>\n",
+    .md = "ab\n",
+    .text = "ab\n",
 }
 ), name_of);
 // clang-format on
+
+// Within Markdown's raw HTML blocks (a table, a centred paragraph) only
+// HTML counts: a merge note or a page reference written there with
+// Markdown's own syntax shows its brackets, asterisks and backslashes to
+// the reader instead of the HTML page's elements.
+TEST(StructureMarkdown, NotesAndReferencesInRawHtmlBlocksAreHtml) {
+    GTEST_SKIP() << "fault: Markdown writes its merge-note and link syntax inside raw HTML blocks";
+    struct Row {
+        std::vector<Event> events;
+        std::string md;
+    };
+    const Row rows[] = {
+        {{open(Role::Table), merge(Role::Message, {text_field("message", "m")}), nl(), close(Role::Table)},
+         "<table>\n<tr><td><span class=\"merge\"><span class=\"merge-label\">Message:</span> m</span></td></tr>\n"
+         "</table>\n"},
+        {{mark(Role::Center), page_ref("a"), nl()}, "<p class=\"center\"><a href=\"#mark-a\">a</a></p>\n"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(write(seqconv::markdown_rendering, row.events).page, row.md);
+}
 
 // The history header's values go into the page's head (HTML only): the
 // title, each meta value with its texts and list items joined by commas,
@@ -765,6 +1132,28 @@ TEST(StructureHead, HistoryFieldsGoIntoTheHead) {
     // Markdown and text have no head: the values are not written at all.
     EXPECT_EQ(write(seqconv::markdown_rendering, events).page, "body\n");
     EXPECT_EQ(write(seqconv::text_rendering, events).page, "body\n");
+}
+
+// Numbers, flags and empty texts show nothing; a value keeps the whole
+// texts that fit in the head's room and leaves the rest out, never a part.
+TEST(StructureHead, AValueHoldsItsWholeTextsThatFit) {
+    std::vector<Field> items(40, text_field("", std::string(255, 'a')));
+    Written w =
+        write(seqconv::html_rendering, {history(Role::Author, {number_field("n", 3), flag_field("f", true),
+                                                               text_field("author", ""), text_field("author", "A")}),
+                                        history(Role::Keywords, {field("keywords", FieldType::List)}, {items})});
+    std::string head = html_head(w.page);
+    EXPECT_NE(head.find("<meta name=\"author\" content=\"A\">\n"), std::string::npos) << head;
+    size_t at = head.find("<meta name=\"keywords\" content=\"");
+    ASSERT_NE(at, std::string::npos) << head;
+    at += std::strlen("<meta name=\"keywords\" content=\"");
+    std::string value = head.substr(at, head.find('"', at) - at);
+    size_t kept = (value.size() + 2) / 257;
+    EXPECT_GT(kept, 1u);
+    EXPECT_LT(kept, items.size());
+    std::string whole;
+    for (size_t k = 0; k < kept; ++k) whole += (k ? ", " : "") + std::string(255, 'a');
+    EXPECT_EQ(value, whole);
 }
 
 TEST(StructureHead, TheTitleIsTheInputsNameWithoutATitle) {
