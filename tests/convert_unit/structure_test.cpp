@@ -56,7 +56,6 @@ Event resolved(TextKind kind) {
     Event e;
     e.type = Event::Type::Text;
     e.text.kind = kind;
-    e.bytes = kind == TextKind::LineEnd ? "\n" : " ";
     return e;
 }
 Event nl() { return resolved(TextKind::LineEnd); }
