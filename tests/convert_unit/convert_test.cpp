@@ -66,6 +66,40 @@ TEST(ParseFormat, TakesTheFourWordsAndNothingElse) {
     }
 }
 
+// A character set is refused with the reason a user is told; one taken
+// gives each byte its character, and the control bytes but the tab and
+// the form feed are no characters of the text.
+TEST(Charset, RefusesWithItsReasonAndTakesEachByteAsTheSetHasIt) {
+    using seqconv::Charset;
+    const std::pair<std::string, const char*> names[] = {
+        {"", Charset::unknown},
+        {"NO-SUCH-SET", Charset::unknown},
+        {std::string(64, 'A'), Charset::unknown},
+        {"UTF-8", Charset::not_single},
+        {"UTF-7", Charset::not_single},
+        {"EBCDIC-US", Charset::not_ascii},
+        {"ISO-8859-1", nullptr},
+        {"CP437", nullptr},
+    };
+    for (const auto& [name, why] : names) {
+        Charset set;
+        EXPECT_EQ(set.load(name.c_str()), why) << name;
+    }
+    Charset set;
+    ASSERT_EQ(set.load("CP437"), nullptr);
+    EXPECT_STREQ(set.name(), "CP437");
+    const struct {
+        uint8_t byte;
+        std::string utf8;
+        bool bad;
+    } glyphs[] = {{'a', "a", false}, {'\t', "\t", false},       {'\f', "\f", false},
+                  {0x01, bad, true}, {0x82, "\xC3\xA9", false}, {0xB0, "\xE2\x96\x91", false}};
+    for (const auto& g : glyphs) {
+        EXPECT_EQ(std::string(set[g.byte].utf8, set[g.byte].size), g.utf8) << int(g.byte);
+        EXPECT_EQ(set[g.byte].bad, g.bad) << int(g.byte);
+    }
+}
+
 struct Memory final : seqconv::Input {
     std::string bytes;
     explicit Memory(std::string b) : bytes(std::move(b)) {}
