@@ -101,7 +101,30 @@ INSTANTIATE_TEST_SUITE_P(Options, SeqconvRun, testing::Values(
          .expected = {"", "seqconv: /nonexistent/doc: can't open: No such file or directory\n", 1}},
     Case{.what = "a directory", .args = {"--to", "text", "/"}, .input = "", .expected = {"", "seqconv: /: can't open: Is a directory\n", 1}},
     Case{.what = "after -- a name that looks like an option is a file", .args = {"--to", "text", "--", "--x"}, .input = "",
-         .expected = {"", "seqconv: --x: can't open: No such file or directory\n", 1}}));
+         .expected = {"", "seqconv: --x: can't open: No such file or directory\n", 1}},
+    Case{.what = "--to= with no format", .args = {"--to="}, .input = "",
+         .expected = usage("--to : the formats are html, md, text and jsonl")},
+    Case{.what = "--from without its value", .args = {"--from"}, .input = "", .expected = usage("--from needs a value")},
+    Case{.what = "--from= with no name", .args = {"--from="}, .input = "",
+         .expected = usage("--from needs the name of a character set")},
+    Case{.what = "an option that only begins as a known one", .args = {"--tox"}, .input = "",
+         .expected = usage("unknown option --tox")},
+    Case{.what = "a stateful character set", .args = {"--from", "UTF-7"}, .input = "",
+         .expected = usage("UTF-7: a character set whose bytes are not one character each cannot be read")},
+    Case{.what = "a character set's name longer than any iconv knows", .args = {"--from", std::string(80, 'A')}, .input = "",
+         .expected = usage(std::string(80, 'A') + ": a character set unknown to iconv")},
+    Case{.what = "a character set's name with control bytes is shown escaped", .args = {"--from", "a\tb\x1B"}, .input = "",
+         .expected = usage("a\\tb\\e: a character set unknown to iconv")},
+    Case{.what = "a file's name with a carriage return is shown escaped", .args = {"--to", "text", "/nonexistent/a\rb"},
+         .input = "", .expected = {"", "seqconv: /nonexistent/a\\rb: can't open: No such file or directory\n", 1}},
+    // Character sets: each byte from 0x80 up as the set has it.
+    Case{.what = "--from=ISO-8859-15: the euro sign", .args = {"--to", "text", "--from=ISO-8859-15"}, .input = "\xA4\n",
+         .expected = {"\xE2\x82\xAC\n"}},
+    Case{.what = "KOI8-R: Cyrillic letters and box drawing", .args = {"--to", "text", "--from", "KOI8-R"},
+         .input = "\xC1\xA4\n", .expected = {"\xD0\xB0\xE2\x95\x93\n"}},
+    Case{.what = "CP1252: a byte the set leaves undefined is replaced and warned about", .args = {"--to", "text", "--from", "CP1252"},
+         .input = "a\x81\x80\n", .expected = {"a\xEF\xBF\xBD\xE2\x82\xAC\n",
+                                           "seqconv: standard input: byte 1: byte 0x81 is no character of CP1252\n", 0}}));
 // clang-format on
 
 TEST_F(Seqconv, HelpGoesToStandardOutput) {
