@@ -34,11 +34,11 @@ const Specs& specs() {
             all->code[c].info = {code_names[c], c <= 0x01 ? Kind::Reserved : Kind::Unassigned,
                                  c <= 0x01 ? Role::Reserved : Role::Unassigned, ""};
         for (const Assigned& a : assigned_codes) {
-            CodeSpec& spec = all->code[a.code];
-            spec.info = {a.name, a.kind, a.role, a.fields};
-            spec.stands_for = text_of(a.role);
+            CodeSpec& entry = all->code[a.code];
+            entry.info = {a.name, a.kind, a.role, a.fields};
+            entry.stands_for = text_of(a.role);
             std::string_view f(a.fields);
-            while (!f.empty()) {  // (fields_fit, catalogue.h: every list fits spec.fields)
+            while (!f.empty()) {  // (fields_fit, catalogue.h: every list fits entry.fields)
                 size_t end = std::min(f.find(' '), f.size());
                 std::string_view word = f.substr(0, end);
                 f.remove_prefix(std::min(end + 1, f.size()));
@@ -47,17 +47,17 @@ const Specs& specs() {
                 char* at = all->names + used;
                 for (char c : name) all->names[used++] = c;
                 all->names[used++] = 0;
-                FieldSpec& fs = spec.fields[spec.count++];
+                FieldSpec& fs = entry.fields[entry.count++];
                 fs = {at, FieldType::Number, type == "names", type == "note"};
                 if (type == "text") fs.type = FieldType::Text;
                 if (type == "flag") fs.type = FieldType::Flag;
                 if (type == "date") fs.type = FieldType::Date;
                 if (type == "list" || type == "names") fs.type = FieldType::List;
             }
-            spec.numbers_only = true;
-            for (size_t k = 0; k < spec.count; ++k)
-                spec.numbers_only =
-                    spec.numbers_only && spec.fields[k].type == FieldType::Number && !spec.fields[k].note;
+            entry.numbers_only = true;
+            for (size_t k = 0; k < entry.count; ++k)
+                entry.numbers_only =
+                    entry.numbers_only && entry.fields[k].type == FieldType::Number && !entry.fields[k].note;
         }
         return all;
     }();

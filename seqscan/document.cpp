@@ -262,21 +262,21 @@ const char* field_text(const uint8_t* at, size_t len, size_t& size) {
 
 // The sequence's fields as its code's row names them, from what the
 // handler read.
-void build_fields(State& st, Sequence& s, const CodeSpec& spec) {
+void build_fields(State& st, Sequence& s, const CodeSpec& entry) {
     const Scan::ReadField* got = st.read_fields;
     const size_t n = st.read_kept ? st.read_count : 0;
     size_t next = 0, count = 0;
     st.item_count = 0;
-    if (spec.numbers_only) {  // most sequences: numbers alone, as many as were read
-        count = std::min(n, spec.count);
+    if (entry.numbers_only) {  // most sequences: numbers alone, as many as were read
+        count = std::min(n, entry.count);
         for (size_t k = 0; k < count; ++k)
-            st.fields[k] = {spec.fields[k].name, FieldType::Number, got[k].number, nullptr, 0, {}, nullptr, 0};
+            st.fields[k] = {entry.fields[k].name, FieldType::Number, got[k].number, nullptr, 0, {}, nullptr, 0};
         s.fields = st.fields;
         s.field_count = count;
         return;
     }
-    for (size_t k = 0; k < spec.count; ++k) {
-        const FieldSpec& fs = spec.fields[k];
+    for (size_t k = 0; k < entry.count; ++k) {
+        const FieldSpec& fs = entry.fields[k];
         if (!fs.note && next >= n) break;  // (a date's three numbers are all needed)
         Field& f = st.fields[count];
         f = {fs.name, fs.type, 0, nullptr, 0, {}, nullptr, 0};
@@ -371,10 +371,10 @@ void read_sequence(State& st, const uint8_t* escape) {
     if (st.over) return;  // (the Reader stopped the read at one of its warnings)
 
     // (An escape with no code byte after it has ended the read in its handler.)
-    const CodeSpec& spec = specs().code[static_cast<uint8_t>(code)];
+    const CodeSpec& entry = specs().code[static_cast<uint8_t>(code)];
     Sequence& s = st.direct ? st.seq_event : queue_event(st, EventType::Sequence).sequence;
     s.code = static_cast<uint8_t>(code);
-    s.name = spec.info.name;
+    s.name = entry.info.name;
     s.offset = st.seq_at;
     s.size = doc_offset(st.in_pos) - st.seq_at;
     s.block = Block::None;
@@ -384,8 +384,8 @@ void read_sequence(State& st, const uint8_t* escape) {
         s.block = opened ? Block::Opened : Block::Closed;
         track_block(st, st.env_flipped, opened);
     }
-    s.kind = spec.info.kind;
-    s.role = spec.info.role;
+    s.kind = entry.info.kind;
+    s.role = entry.info.role;
     // The lister's view, from what the handler wrote, all of it in the spill.
     s.placement = Placement::Inline;
     s.listing = s.description = "";
@@ -400,26 +400,26 @@ void read_sequence(State& st, const uint8_t* escape) {
         s.value_count = st.value_count;
     }
     s.ends_word = st.ISWHITE == 1;
-    build_fields(st, s, spec);
+    build_fields(st, s, entry);
     if (st.env_flipped >= 0 || st.text_event.in_history != (st.FORMATTE && !st.INBODY))
         place_text(st);  // (only a block, FILE_ID and TOP change where text stands)
     if (st.direct) {
         st.reader->sequence(s);
         check_stop(st, s.offset + s.size);
-        if (st.over || spec.stands_for == TextKind::Bytes) return;
+        if (st.over || entry.stands_for == TextKind::Bytes) return;
         Text t;
-        fill_text(st, t, spec.stands_for,
-                  spec.stands_for == TextKind::SoftSpace || spec.stands_for == TextKind::NonBreaking ? " " : "\n", 1,
+        fill_text(st, t, entry.stands_for,
+                  entry.stands_for == TextKind::SoftSpace || entry.stands_for == TextKind::NonBreaking ? " " : "\n", 1,
                   st.seq_at);
         st.reader->text(t);
         check_stop(st, s.offset + s.size);
         return;
     }
-    switch (spec.stands_for) {
+    switch (entry.stands_for) {
         case TextKind::SoftSpace:
-        case TextKind::NonBreaking: queue_text(st, spec.stands_for, " ", 1, st.seq_at); break;
+        case TextKind::NonBreaking: queue_text(st, entry.stands_for, " ", 1, st.seq_at); break;
         case TextKind::SoftLine:
-        case TextKind::Overprint: queue_text(st, spec.stands_for, "\n", 1, st.seq_at); break;
+        case TextKind::Overprint: queue_text(st, entry.stands_for, "\n", 1, st.seq_at); break;
         default: break;
     }
 }
