@@ -359,7 +359,7 @@ TEST_F(SeqconvArchive, AFailedWriteEndsTheRunWithNoTemporaryFileAndTheOldIndexKe
     close(c.in);
     close(err);
     EXPECT_EQ(wait_for(c.pid), 1);
-    EXPECT_EQ(slurp("err"), "seqconv: out/big.html: write error: File too large\n");
+    EXPECT_EQ(without_coverage_notes(slurp("err")), "seqconv: out/big.html: write error: File too large\n");
     EXPECT_EQ(names_in("out"), (std::vector<std::string>{"big.html", "index.html"}));
     EXPECT_EQ(slurp("out/index.html"), "the old index\n");
     EXPECT_EQ(slurp("out/big.html"), "the old page\n");

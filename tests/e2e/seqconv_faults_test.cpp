@@ -167,12 +167,7 @@ TEST_F(SeqconvFaults, AMalformedDocumentsMarkedPageIsWritten) {
 TEST_F(SeqconvFaults, AFileSizeLimitIsReportedAndTheOutputFileKept) {
     TempFile page("the old page\n", "page.txt");
     Ran r = start({.args = {"--to", "text", "-o", page.path()}, .input = std::string(100000, 'a'), .fsize = 4096});
-    // (A build that counts coverage cannot write its counts under the limit
-    // either, and says so after the program's own message.)
-    std::string err = r.err;
-    for (size_t at; (at = err.find("libgcov profiling error:")) != std::string::npos;)
-        err.erase(at, err.find('\n', at) + 1 - at);
-    EXPECT_EQ(err, "seqconv: " + page.path() + ": write error: File too large\n");
+    EXPECT_EQ(without_coverage_notes(r.err), "seqconv: " + page.path() + ": write error: File too large\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(slurp(page.path()), "the old page\n");
     EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.txt"});

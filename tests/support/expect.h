@@ -158,4 +158,12 @@ inline void expectwordclass(const WordClass& c) {
     expectcount(Counting{c.what, doc("abc", c.sequence, "def"), 0, c.words, 6});
 }
 
+// Standard error without the lines a build that counts coverage adds
+// when a limit keeps it from writing its counts at exit.
+inline std::string without_coverage_notes(std::string err) {
+    for (size_t at; (at = err.find("libgcov profiling error:")) != std::string::npos;)
+        err.erase(at, err.find('\n', at) + 1 - at);
+    return err;
+}
+
 }  // namespace expecttest
