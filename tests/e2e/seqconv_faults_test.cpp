@@ -215,6 +215,9 @@ TEST_F(SeqconvFaults, ASignalRemovesTheTemporaryFileAndEndsTheRunByIt) {
 #endif
 #ifndef SEQSCAN_SANITIZED
 TEST_F(SeqconvFaults, RunningOutOfMemoryIsAMessageAndTheOutputFileKept) {
+#ifdef SEQSCAN_UNDER_EMULATOR
+    GTEST_SKIP() << "the emulator, not the program, is held to the limit on memory";
+#endif
     TempFile page("the old page\n", "page.html");
     // A footnote is held until the page's end: one of 64 MiB needs more
     // memory than the run is given.
