@@ -353,6 +353,17 @@ int finish_output(int fd, bool temp, const char* target) {
     return 0;
 }
 
+// An input opened for reading and its status taken: its descriptor, or
+// -1 when it cannot be read (a folder among them), said as `current`.
+int open_input(const char* in, bool is_stdin, struct stat& st, const std::string& current) {
+    int fd = is_stdin ? 0 : open(in, O_RDONLY | O_CLOEXEC);
+    int e = fd < 0 ? errno : fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (e == 0) return fd;
+    if (fd > 0) close(fd);
+    say(current + ": can't open: " + cause(e));
+    return -1;
+}
+
 // The one conversion of the run: every input in turn into the output.
 // Returns the exit status.
 int run(const Options& opts, seqconv::FdSink& sink, std::string& current) {
@@ -384,12 +395,9 @@ int run(const Options& opts, seqconv::FdSink& sink, std::string& current) {
         bool is_stdin = std::strcmp(in, "-") == 0;
         current = is_stdin ? "standard input" : shown(in);
         const char* named = is_stdin ? "standard input" : in;  // as the page and its messages name it
-        int fd = is_stdin ? 0 : open(in, O_RDONLY | O_CLOEXEC);
         struct stat st {};
-        if (fd < 0 || fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-            int e = fd < 0 || fstat(fd, &st) != 0 ? errno : EISDIR;
-            if (fd > 0) close(fd);
-            say(current + ": can't open: " + cause(e));
+        int fd = open_input(in, is_stdin, st, current);
+        if (fd < 0) {
             status = 1;
             continue;
         }
@@ -505,12 +513,9 @@ int run_dir(const Options& opts, seqconv::FdSink& sink, std::string& current) {
         const char* named = is_stdin ? "standard input" : in;
         seqconv::IndexRow& row = rows.emplace_back();
         row.name = named;
-        int fd = is_stdin ? 0 : open(in, O_RDONLY | O_CLOEXEC);
         struct stat st {};
-        if (fd < 0 || fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-            int e = fd < 0 || fstat(fd, &st) != 0 ? errno : EISDIR;
-            if (fd > 0) close(fd);
-            say(current + ": can't open: " + cause(e));
+        int fd = open_input(in, is_stdin, st, current);
+        if (fd < 0) {
             status = 1;
             continue;
         }
