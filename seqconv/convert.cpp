@@ -85,6 +85,8 @@ namespace {
 // The library's events, as the target hears them: a CR at the end of a
 // run of bytes is held until the next event says whether a line end
 // follows it; the warnings and the fatal error on standard error too.
+// A held CR is settled before the runs of bad bytes are told, as a lone
+// one is a bad byte itself and may lengthen the last run.
 template <class Writer>
 class Conversion final : public seqscan::Reader, public Reporter {
 public:
@@ -99,8 +101,8 @@ public:
     }
 
     void text(const seqscan::Text& t) override {
-        settle_bad();
         settle_cr(t.kind == TextKind::LineEnd && t.offset == cr_at_ + 1);
+        settle_bad();
         if (t.kind != TextKind::Bytes) return target->resolved(t.kind, t.offset);
         size_t n = t.size;
         if (n > 0 && t.bytes[n - 1] == '\r') {
@@ -111,19 +113,19 @@ public:
         if (n > 0) target->text(reinterpret_cast<const uint8_t*>(t.bytes), n, t.offset);
     }
     void sequence(const seqscan::Sequence& s) override {
-        settle_bad();
         settle_cr(false);
+        settle_bad();
         target->sequence(s);
     }
     void warning(const seqscan::Problem& p) override {
-        settle_bad();
         settle_cr(false);
+        settle_bad();
         report(p.offset, p.message);
         target->warning(p.offset, p.message);
     }
     void fatal(const seqscan::Problem& p) override {
-        settle_bad();
         settle_cr(false);
+        settle_bad();
         // The target hears it first: the message flushes standard output,
         // and what the target closes (Markdown's emphasis, before the
         // blanks it ends with) is still in the buffer only until then.
@@ -232,8 +234,8 @@ bool run(Conversion<Writer>& c, Writer& target, Input& input, const char* name, 
     c.begin();
     target.begin(name);
     seqscan::Result r = input.read(c);
-    c.settle_bad();
     c.settle_cr(false);
+    c.settle_bad();
     target.end(r.ok, r.size);
     return r.ok;
 }

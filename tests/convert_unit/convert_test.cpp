@@ -169,7 +169,6 @@ TEST(Convert, LineEndsAndWarningsOfText) {
 // The last byte a CR: it is held to see whether a line end follows, and
 // written as U+FFFD once the read is over; its warning must come too.
 TEST(Convert, ACrThatEndsTheDocumentIsWarnedAbout) {
-    GTEST_SKIP() << "fault: the held CR's bad byte is queued after the last warnings were told";
     Converted c = convert_text("a\r");
     EXPECT_EQ(c.out, "a" + bad + "\n");
     EXPECT_EQ(c.messages, "seqconv: doc: byte 1: byte 0x0D is no character of CP437\n");
