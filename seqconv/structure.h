@@ -76,7 +76,7 @@ struct Rendering {
     std::string_view gap;  // between two block items (a piece that ends its line is one)
     bool keep_leading_blanks;
     Escaping flow_escaping;               // paragraphs and headings
-    Escaping raw_escaping;                // centred paragraphs and tables (raw HTML blocks in Markdown)
+    Escaping raw_escaping;                // centred paragraphs and tables
     std::string_view line_break;          // in a paragraph
     std::string_view heading_line_break;  // in a heading
     std::string_view soft_line;           // a wrap point in a paragraph

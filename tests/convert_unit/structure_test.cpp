@@ -1153,21 +1153,19 @@ Case{.what = "sequences the writer has nothing for write nothing",
 ), name_of);
 // clang-format on
 
-// Within Markdown's raw HTML blocks (a table, a centred paragraph) only
-// HTML counts: a merge note or a page reference written there with
-// Markdown's own syntax shows its brackets, asterisks and backslashes to
-// the reader instead of the HTML page's elements.
-TEST(StructureMarkdown, NotesAndReferencesInRawHtmlBlocksAreHtml) {
-    GTEST_SKIP() << "fault: Markdown writes its merge-note and link syntax inside raw HTML blocks";
+// A table and a centred paragraph hold Markdown (a pipe table; a
+// paragraph between a block's tags and blank lines), so a merge note or a
+// page reference within them is written in Markdown's own syntax, which
+// the renderer reads there as it does in a paragraph.
+TEST(StructureMarkdown, NotesAndReferencesInTablesAndCentredLinesAreMarkdown) {
     struct Row {
         std::vector<Event> events;
         std::string md;
     };
     const Row rows[] = {
         {{open(Role::Table), merge(Role::Message, {text_field("message", "m")}), nl(), close(Role::Table)},
-         "<table>\n<tr><td><span class=\"merge\"><span class=\"merge-label\">Message:</span> m</span></td></tr>\n"
-         "</table>\n"},
-        {{mark(Role::Center), page_ref("a"), nl()}, "<p class=\"center\"><a href=\"#mark-a\">a</a></p>\n"},
+         "| \\[**Message:** m\\] |\n| --- |\n"},
+        {{mark(Role::Center), page_ref("a"), nl()}, "<div class=\"center\">\n\n[a](#mark-a)\n\n</div>\n"},
     };
     for (const Row& row : rows) EXPECT_EQ(write(seqconv::markdown_rendering, row.events).page, row.md);
 }
