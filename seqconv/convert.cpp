@@ -243,9 +243,34 @@ bool run(Conversion<Writer>& c, Writer& target, Input& input, const char* name, 
 // Set by begin_output: the next document is the first of its output.
 bool output_begins = false;
 
+// Set by set_language: the pages' language tag.
+const char* page_language = "";
+
+bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 }  // namespace
 
 void begin_output() { output_begins = true; }
+
+bool is_language_tag(const char* tag) {
+    size_t subtag = 0, letters = 0;
+    bool first = true;
+    for (const char* p = tag;; ++p) {
+        if (*p == '-' || *p == 0) {
+            if (subtag == 0 || (first && (letters != subtag || subtag < 2))) return false;
+            if (*p == 0) return true;
+            first = false;
+            subtag = letters = 0;
+        } else if (is_alpha(*p) || (*p >= '0' && *p <= '9')) {
+            if (++subtag > 8) return false;
+            letters += is_alpha(*p);
+        } else {
+            return false;
+        }
+    }
+}
+
+void set_language(const char* tag) { page_language = tag; }
 
 bool convert(Input& input, const char* name, Format format, const Charset& charset, Sink& out, Diagnostics& diag) {
     static Writers w;
@@ -271,7 +296,9 @@ bool convert(Input& input, const char* name, Format format, const Charset& chars
         if (w.markdown_written) out.put("\n", 1);
         w.markdown_written = true;
     }
-    return run(w.structured, structure_for(w, format), input, name, charset, diag);
+    Structure& structure = structure_for(w, format);
+    structure.set_language(page_language);
+    return run(w.structured, structure, input, name, charset, diag);
 }
 
 }  // namespace seqconv

@@ -71,6 +71,16 @@ public:
     virtual seqscan::Result read(seqscan::Reader& reader) = 0;
 };
 
+// Whether `tag` can be a language tag: subtags of one to eight ASCII
+// letters and digits joined by hyphens, the first of two to eight letters
+// (en, en-GB, de-CH-1996, zh-Hant-TW).
+bool is_language_tag(const char* tag);
+
+// The language the HTML pages that follow are in, written as their lang
+// ("" for none, the default); `tag` is one is_language_tag accepts, and
+// lives as long as the conversions.
+void set_language(const char* tag);
+
 // The next document begins an output of its own (a file of an output
 // folder): nothing separates it from the document converted before.
 void begin_output();

@@ -111,8 +111,15 @@ void title_block(Sink& out, const Head& head, const Table& text) {
 }  // namespace
 
 void html_head(Sink& out, const Head& head, const Table& text, const Table& attr) {
+    out.put_literal("<!DOCTYPE html>\n<html");
+    if (*head.lang) {
+        // A language tag is letters, digits and hyphens: nothing to escape.
+        out.put_literal(" lang=\"");
+        out.put(head.lang, std::strlen(head.lang));
+        out.put_literal("\"");
+    }
     out.put_literal(
-        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+        ">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
     if (head.title.set)
         escaped(out, text, head.title.text, head.title.size);

@@ -28,13 +28,14 @@ namespace {
 using seqconv::Format;
 
 constexpr char usage_line[] =
-    "usage: seqconv [--to html|md|text|jsonl] [--from CHARSET] [-o FILE | -d DIR] [FILE...]\n";
+    "usage: seqconv [--to html|md|text|jsonl] [--from CHARSET] [--lang TAG] [-o FILE | -d DIR] [FILE...]\n";
 
 constexpr char help[] =
     "Converts Vellumet documents into HTML, Markdown, plain text or JSON Lines.\n"
     "\n"
     "  --to FORMAT     html (the default), md, text or jsonl\n"
     "  --from CHARSET  the documents' character set, as iconv names it (default CP437)\n"
+    "  --lang TAG      the documents' language, as en or en-GB, given to the HTML pages\n"
     "  -o FILE         write to FILE instead of standard output (one document at most)\n"
     "  -d DIR, --output-dir DIR\n"
     "                  write each document into a file of its own in DIR, named after\n"
@@ -232,6 +233,12 @@ Options parse(int argc, char** argv) {
                 usage_error(std::string("--to ") + v + ": the formats are html, md, text and jsonl");
         } else if (is_option(arg, "--from")) {
             o.charset = value_of(i, argc, argv, "--from");
+        } else if (is_option(arg, "--lang")) {
+            const char* v = value_of(i, argc, argv, "--lang");
+            if (!seqconv::is_language_tag(v))
+                usage_error(std::string("--lang ") + shown(v) +
+                            ": not a language tag (such as en, en-GB or de-CH-1996)");
+            seqconv::set_language(v);
         } else if (is_option(arg, "-o")) {
             if (output_given) usage_error("-o given twice");
             output_given = true;

@@ -56,7 +56,8 @@ struct Head {
     static constexpr const char* record_labels[record_count] = {"File id", "Release", "Keystrokes"};
     static constexpr int main_order[4] = {0, 1, 5, 6};
     static constexpr int more_order[3] = {2, 3, 4};
-    const char* name;  // the input's base name, sanitized: the title without a TITLE
+    const char* name;       // the input's base name, sanitized: the title without a TITLE
+    const char* lang = "";  // the page's language tag as the user gave it, "" for none
     size_t name_size;
     // The page layout set before the body's first content, -1 where the
     // document sets none: lines a page, the even and odd pages' offsets
@@ -135,6 +136,9 @@ class Structure final : public Target {
 public:
     Structure(const Rendering& r, const Charset& charset, Sink& out, Reporter& reporter);
     void begin(const char* name) override;
+    // The language tag the pages that follow are in ("" for none): one a
+    // language tag can be, as is_language_tag says.
+    void set_language(const char* tag) { head_.lang = tag; }
     void text(const uint8_t* bytes, size_t n, uint64_t offset) override;
     void resolved(seqscan::TextKind kind, uint64_t offset) override;
     void sequence(const seqscan::Sequence& s) override;

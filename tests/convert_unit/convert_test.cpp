@@ -192,3 +192,32 @@ TEST(Convert, DocumentAfterDocument) {
 }
 
 }  // namespace
+
+// The language tags --lang takes: subtags of letters and digits joined by
+// hyphens, the first of letters; nothing that could leave an attribute.
+TEST(Convert, LanguageTags) {
+    struct Row {
+        const char* tag;
+        bool ok;
+    };
+    const Row rows[] = {
+        {"en", true},
+        {"en-GB", true},
+        {"de-CH-1996", true},
+        {"zh-Hant-TW", true},
+        {"abcdefgh", true},
+        {"sr-Latn-RS", true},
+        {"", false},
+        {"e", false},
+        {"abcdefghi", false},
+        {"12", false},
+        {"en-", false},
+        {"-en", false},
+        {"en--GB", false},
+        {"en_GB", false},
+        {"en GB", false},
+        {"en\"", false},
+        {"en-123456789", false},
+    };
+    for (const Row& r : rows) EXPECT_EQ(seqconv::is_language_tag(r.tag), r.ok) << '"' << r.tag << '"';
+}

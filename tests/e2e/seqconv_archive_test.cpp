@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string USAGE = "usage: seqconv [--to html|md|text|jsonl] [--from CHARSET] [-o FILE | -d DIR] [FILE...]\n";
+const std::string USAGE =
+    "usage: seqconv [--to html|md|text|jsonl] [--from CHARSET] [--lang TAG] [-o FILE | -d DIR] [FILE...]\n";
 const char* const SAMPLES[] = {"letter", "report", "formletter", "rulers"};
 
 std::string slurp(const fs::path& path) {

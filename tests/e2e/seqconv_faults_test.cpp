@@ -23,7 +23,8 @@ using namespace expecttest;
 
 namespace {
 
-const std::string USAGE = "usage: seqconv [--to html|md|text|jsonl] [--from CHARSET] [-o FILE | -d DIR] [FILE...]\n";
+const std::string USAGE =
+    "usage: seqconv [--to html|md|text|jsonl] [--from CHARSET] [--lang TAG] [-o FILE | -d DIR] [FILE...]\n";
 
 std::string slurp(const std::string& path) {
     std::ifstream f(path, std::ios::binary);

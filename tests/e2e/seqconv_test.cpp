@@ -27,7 +27,8 @@ std::string block(int code, const std::string& inside) {
     return seq(code, BLOCKNUMBERS) + inside + seq(code, BLOCKNUMBERS);
 }
 const int COMMENT = 0x46, FIGURE = 0x71, LEVEL1 = 0x6B, TABLE = 0x72, FOOTNOTE = 0x1A, HEADBOTH = 0x42;
-const std::string USAGE = "usage: seqconv [--to html|md|text|jsonl] [--from CHARSET] [-o FILE | -d DIR] [FILE...]\n";
+const std::string USAGE =
+    "usage: seqconv [--to html|md|text|jsonl] [--from CHARSET] [--lang TAG] [-o FILE | -d DIR] [FILE...]\n";
 const std::string REPLACEMENT = "\xEF\xBF\xBD";
 const std::string NUL(1, '\0');  // an index entry's empty subentry and its flag off
 
@@ -117,6 +118,14 @@ INSTANTIATE_TEST_SUITE_P(Options, SeqconvRun, testing::Values(
          .expected = usage("a\\tb\\e: a character set unknown to iconv")},
     Case{.what = "a file's name with a carriage return is shown escaped", .args = {"--to", "text", "/nonexistent/a\rb"},
          .input = "", .expected = {"", "seqconv: /nonexistent/a\\rb: can't open: No such file or directory\n", 1}},
+    // The pages' language: a tag or a usage error; the formats other than
+    // HTML have no place for it.
+    Case{.what = "--lang with text", .args = {"--to", "text", "--lang", "de"}, .input = "one\n", .expected = {"one\n"}},
+    Case{.what = "--lang without its value", .args = {"--lang"}, .input = "", .expected = usage("--lang needs a value")},
+    Case{.what = "--lang that is no tag", .args = {"--lang=en GB"}, .input = "",
+         .expected = usage("--lang en GB: not a language tag (such as en, en-GB or de-CH-1996)")},
+    Case{.what = "--lang that would break out of its attribute", .args = {"--lang", "en\"><script>"}, .input = "",
+         .expected = usage("--lang en\"><script>: not a language tag (such as en, en-GB or de-CH-1996)")},
     // Character sets: each byte from 0x80 up as the set has it.
     Case{.what = "--from=ISO-8859-15: the euro sign", .args = {"--to", "text", "--from=ISO-8859-15"}, .input = "\xA4\n",
          .expected = {"\xE2\x82\xAC\n"}},
@@ -477,6 +486,13 @@ TEST_F(Seqconv, TheHeadHoldsTheHistoryDatesAsIsoDates) {
                                    "\">\n<meta name=\"modified\" content=\"" + d.shown + "\">\n"))
             << d.stored << ": " << r.out;
     }
+}
+
+TEST_F(Seqconv, TheLanguageGivenIsThePagesLang) {
+    Result page = run(runtest::seqconv(), {"--lang", "de-CH"}, "x\n");
+    EXPECT_TRUE(startswith(page.out, "<!DOCTYPE html>\n<html lang=\"de-CH\">\n<head>\n")) << page.out;
+    Result none = run(runtest::seqconv(), {}, "x\n");
+    EXPECT_TRUE(startswith(none.out, "<!DOCTYPE html>\n<html>\n<head>\n")) << none.out;
 }
 
 TEST_F(Seqconv, TheTitleIsTheNameWithoutATitleSequence) {
