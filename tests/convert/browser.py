@@ -47,17 +47,22 @@ def chromium():
     return support.need_command("chromium", "chromium")
 
 
-def dump_dom(page, folder):
-    """The DOM chromium builds from the page, after its load."""
+def headless(folder):
+    """chromium's command line, headless and offline, with a profile in `folder`."""
     profile = os.path.join(folder, "profile")
-    os.mkdir(profile)
+    os.makedirs(profile, exist_ok=True)
     command = [chromium(), "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                "--disable-background-networking", "--disable-component-update", "--disable-sync",
                "--user-data-dir=" + profile]
     if os.geteuid() == 0:
         command.append("--no-sandbox")  # chromium runs no sandbox for root
+    return command
+
+
+def dump_dom(page, folder):
+    """The DOM chromium builds from the page, after its load."""
     # Its complaints on standard error (no D-Bus here, ...) are no failure.
-    got = subprocess.run(command + ["--dump-dom", "file://" + page], stdout=subprocess.PIPE,
+    got = subprocess.run(headless(folder) + ["--dump-dom", "file://" + page], stdout=subprocess.PIPE,
                          stderr=subprocess.PIPE, timeout=180)
     if got.returncode != 0 or not got.stdout:
         raise AssertionError(f"chromium failed ({got.returncode}): {got.stderr.decode(errors='replace')}")

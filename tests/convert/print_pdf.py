@@ -16,15 +16,8 @@ import support
 def printed_pages(page, folder):
     """The number of pages chromium prints the HTML file `page` on."""
     pdf = os.path.join(folder, "page.pdf")
-    profile = os.path.join(folder, "profile")
-    os.makedirs(profile, exist_ok=True)
-    command = [browser.chromium(), "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-               "--disable-background-networking", "--disable-component-update", "--disable-sync",
-               "--no-pdf-header-footer", "--user-data-dir=" + profile, "--print-to-pdf=" + pdf]
-    if os.geteuid() == 0:
-        command.append("--no-sandbox")  # chromium runs no sandbox for root
-    got = subprocess.run(command + ["file://" + page], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                         timeout=180)
+    command = browser.headless(folder) + ["--no-pdf-header-footer", "--print-to-pdf=" + pdf, "file://" + page]
+    got = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=180)
     if got.returncode != 0 or not os.path.exists(pdf):
         raise AssertionError(f"chromium printed nothing ({got.returncode}): {got.stderr.decode(errors='replace')}")
     info = subprocess.run(["pdfinfo", pdf], stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
