@@ -390,6 +390,15 @@ void Structure::hard_end(Context& c) {
 void Structure::text(const uint8_t* p, size_t n, uint64_t offset) {
     Context& c = *cur_;
     settle_hyphen(c, false);
+    if (n == 0) return;
+    if (c.overstrike) {
+        size_t k = strike_over(c, p, n);
+        p += k;
+        n -= k;
+        offset += k;
+        if (n == 0) return;
+    }
+    c.last = p[n - 1];
     if (r_.tab == "\t" || top(c) == Container::Table) return text_part(p, n, offset);
     while (n > 0) {
         const auto* tab = static_cast<const uint8_t*>(std::memchr(p, '\t', n));
@@ -407,6 +416,43 @@ void Structure::put_tab(Context& c) {
     if (!c.line_content || c.blanks_begun) return hold_blank(c, '\t');
     begin_content(c);
     c.sink->put(r_.tab.data(), r_.tab.size());
+}
+
+// The marks a typist made by backspacing over a character: the mark
+// struck over it as the combining character that draws it, in UTF-8.
+// clang-format off
+constexpr struct {
+    uint8_t struck;
+    char utf8[3];
+} combining_marks[] = {
+    // struck  mark
+    {'_',  "\xCC\xB2"},  // U+0332 low line: underlined
+    {'=',  "\xCC\xB3"},  // U+0333 double low line
+    {'-',  "\xCC\xB6"},  // U+0336 long stroke overlay: struck out
+    {'/',  "\xCC\xB8"},  // U+0338 long solidus overlay
+    {'\'', "\xCC\x81"},  // U+0301 acute accent
+    {'`',  "\xCC\x80"},  // U+0300 grave accent
+    {'^',  "\xCC\x82"},  // U+0302 circumflex
+    {'~',  "\xCC\x83"},  // U+0303 tilde
+    {'"',  "\xCC\x88"},  // U+0308 diaeresis
+    {',',  "\xCC\xA7"},  // U+0327 cedilla
+    {'.',  "\xCC\xA3"},  // U+0323 dot below
+};
+// clang-format on
+
+// The character after a backspace: a mark of combining_marks is written
+// as its combining character, the character struck over itself (a typist's
+// bold) once, which it already is; any other stands after the last, as it
+// is not a mark.  Returns the bytes taken (0 or 1).
+size_t Structure::strike_over(Context& c, const uint8_t* p, size_t) {
+    c.overstrike = false;
+    if (*p == c.last) return 1;
+    for (const auto& m : combining_marks) {
+        if (m.struck != *p) continue;
+        c.sink->put(m.utf8, 2);
+        return 1;
+    }
+    return 0;
 }
 
 // A soft hyphen written once what follows it is known: at a soft line end
@@ -481,6 +527,9 @@ void Structure::resolved(TextKind kind, uint64_t) {
     Context& c = *cur_;
     if (c.soft_hyphen && kind == TextKind::SoftLine) return settle_hyphen(c, true);
     settle_hyphen(c, false);
+    // Only a character strikes over the one before it.
+    c.overstrike = kind == TextKind::Backspace && c.line_content;
+    if (kind != TextKind::Backspace) c.last = 0;
     switch (kind) {
         case TextKind::LineEnd:
         case TextKind::Overprint: hard_end(c); break;
@@ -500,7 +549,7 @@ void Structure::resolved(TextKind kind, uint64_t) {
             c.sink->put(r_.nbsp.data(), r_.nbsp.size());
             break;
         case TextKind::Bytes:
-        case TextKind::Backspace: break;  // the next character overstrikes: nothing to write
+        case TextKind::Backspace: break;  // what it does is the next character's
     }
 }
 

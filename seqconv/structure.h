@@ -170,6 +170,8 @@ private:
         bool gap_pending;
         bool wrote_item;            // the note holds something
         bool soft_hyphen;           // a soft hyphen not yet written: its piece depends on what follows
+        bool overstrike;            // a backspace after the line's content: the next character strikes over the last
+        uint8_t last;               // the last byte of text written on the line, 0 before any
         uint8_t attrs[attr_count];  // the open attribute elements, outermost first
         int attr_depth;
         char held[256];  // the line's leading blanks
@@ -223,6 +225,7 @@ private:
     void index_entry(const seqscan::Sequence& s);
     void write_index();
     void put_tab(Context& c);
+    size_t strike_over(Context& c, const uint8_t* p, size_t n);
     void text_part(const uint8_t* p, size_t n, uint64_t offset);
     void settle_hyphen(Context& c, bool at_wrap);
 

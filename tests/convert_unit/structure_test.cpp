@@ -1088,7 +1088,7 @@ Case{.what = "soft line ends and spaces in a heading and a table are blanks",
     .text = "h i\n"
              "c d\n",
 },
-Case{.what = "CENTER within a line centres nothing; an overprint ends the line; a backspace writes nothing",
+Case{.what = "CENTER within a line centres nothing; an overprint ends the line; a backspace before a letter writes nothing",
     .events = {bytes("a"), mark(Role::Center), bytes("b"), resolved(TextKind::Overprint), bytes("c"),
      resolved(TextKind::Backspace), bytes("d"), nl()},
     .html = "<p>ab<br>\n"
@@ -1098,6 +1098,14 @@ Case{.what = "CENTER within a line centres nothing; an overprint ends the line; 
              "cd\n",
     .text = "ab\n"
              "cd\n",
+},
+Case{.what = "a mark struck over a character is its combining mark; a character struck over itself stands once",
+    .events = {bytes("a"), resolved(TextKind::Backspace), bytes("_b e"), resolved(TextKind::Backspace), bytes("'"),
+     bytes(" X"), resolved(TextKind::Backspace), bytes("X"), nl()},
+    .html = "<p>a\u0332b e\u0301 X</p>\n"
+             "</main>\n",
+    .md = "a\u0332b e\u0301 X\n",
+    .text = "a\u0332b e\u0301 X\n",
 },
 Case{.what = "tabs and indents: leading ones held as blanks, within a line a tab stop",
     .events = {bytes("\tlead"), mark(Role::LeftIndent), bytes("x"), mark(Role::HangingIndent), nl(),
