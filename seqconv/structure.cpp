@@ -392,7 +392,7 @@ void Structure::text(const uint8_t* p, size_t n, uint64_t offset) {
     settle_hyphen(c, false);
     if (n == 0) return;
     if (c.overstrike) {
-        size_t k = strike_over(c, p, n);
+        size_t k = strike_over(c, p);
         p += k;
         n -= k;
         offset += k;
@@ -443,8 +443,9 @@ constexpr struct {
 // The character after a backspace: a mark of combining_marks is written
 // as its combining character, the character struck over itself (a typist's
 // bold) once, which it already is; any other stands after the last, as it
-// is not a mark.  Returns the bytes taken (0 or 1).
-size_t Structure::strike_over(Context& c, const uint8_t* p, size_t) {
+// is not a mark.  `p` holds at least one byte; returns the bytes taken
+// (0 or 1).
+size_t Structure::strike_over(Context& c, const uint8_t* p) {
     c.overstrike = false;
     if (*p == c.last) return 1;
     for (const auto& m : combining_marks) {

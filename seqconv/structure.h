@@ -225,7 +225,7 @@ private:
     void index_entry(const seqscan::Sequence& s);
     void write_index();
     void put_tab(Context& c);
-    size_t strike_over(Context& c, const uint8_t* p, size_t n);
+    size_t strike_over(Context& c, const uint8_t* p);
     void text_part(const uint8_t* p, size_t n, uint64_t offset);
     void settle_hyphen(Context& c, bool at_wrap);
 
