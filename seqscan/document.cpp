@@ -805,13 +805,23 @@ namespace {
 // The parsers a thread has made for the free functions: one for each read
 // in progress on it (a Reader's function may start another), kept for the
 // reads after.
+#ifndef __MINGW32__
 struct ThreadParsers {
     std::vector<std::unique_ptr<Parser>> idle;
 };
 thread_local ThreadParsers thread_parsers;
+#endif
 
 template <class Read>
 Result on_thread_parser(Read&& read) {
+#ifdef __MINGW32__
+    // MinGW's thread-local objects may be freed before their destructors
+    // run at a thread's exit, so a thread there keeps no parsers: each
+    // read makes its own.
+    Parser fresh;
+    fresh.set_listing(true);
+    return read(fresh);
+#else
     std::unique_ptr<Parser> p;
     if (thread_parsers.idle.empty()) {
         p = std::make_unique<Parser>();
@@ -825,6 +835,7 @@ Result on_thread_parser(Read&& read) {
         ~Back() { thread_parsers.idle.push_back(std::move(p)); }
     } back{p};
     return read(*p);
+#endif
 }
 
 }  // namespace
