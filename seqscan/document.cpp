@@ -73,10 +73,11 @@ struct Parser::State : Scan {
     int own_fd = -1;  // a file the parser opened, closed when the read ends
     const char* name = "";
     const CopyKernel* kernels = &pick_copy();
-    const uint8_t* unit = nullptr;  // where the step began, or its sequence's escape byte
-    bool direct = false;            // every event goes to the Reader as it is made (a push read)
-    bool direct_text = false;       // text runs go to the Reader as they are read
-    bool listing = false;           // the lister's view: each sequence's description, listing and values
+    const uint8_t* unit = nullptr;    // where the step began, or its sequence's escape byte
+    bool direct = false;              // every event goes to the Reader as it is made (a push read)
+    bool direct_text = false;         // text runs go to the Reader as they are read
+    bool listing = false;             // the lister's view: each sequence's description, listing and values
+    bool line_feeds_in_text = false;  // a push read's runs go on over line feeds
 
     // The sequence being read.
     uint64_t seq_at = 0;
@@ -515,9 +516,13 @@ bool step(State& s) {
 
 // A push read from the stream's start to its end: the steps in one loop,
 // each event handed over as it is made.
+//
+// A Reader that takes line feeds in its text gets runs that go on over
+// them: the search looks for the other two bytes alone, and the line feeds
+// stay in the runs.
 void run_push(State& s) {
     Events events{s};
-    const FindFn find = s.kernels->find;
+    const FindFn find = s.line_feeds_in_text ? s.kernels->find_escape : s.kernels->find;
     try {
         while (!s.over)
             if (!drive_step(events, find)) queue_end(s);
@@ -721,6 +726,7 @@ const Event* Parser::next() {
 Result Parser::result() const { return result_of(*state_); }
 
 void Parser::set_listing(bool on) { state_->listing = on; }
+void Parser::set_line_feeds_in_text(bool on) { state_->line_feeds_in_text = on; }
 
 void Parser::start_feed(const char* name, Reader& r) {
     State& s = *state_;

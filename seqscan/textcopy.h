@@ -14,7 +14,9 @@
 
 namespace seqscan::core {
 
-// The first line feed, backspace or escape byte in [p, e), or e.
+// The first line feed, backspace or escape byte in [p, e), or e; the
+// search of a run that goes on over line feeds (a reader's that takes
+// them in its text) has the same shape and looks for the other two.
 using FindFn = const uint8_t* (*)(const uint8_t* p, const uint8_t* e);
 
 // Copies the text from p on to `out` while it can do so fast, line feeds
@@ -50,12 +52,14 @@ inline bool end_step(const uint8_t*& p, char*& out, unsigned k) {
 
 // Eight bytes a step on any processor; no fast copy.
 const uint8_t* find_special_plain(const uint8_t* p, const uint8_t* e);
+const uint8_t* find_escape_plain(const uint8_t* p, const uint8_t* e);
 const uint8_t* copy_text_plain(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
 
 #ifdef SEQSCAN_HAVE_AVX2
 // 32 bytes a step; only for processors with AVX2 and BMI, which
 // has_avx2_bmi asks.
 const uint8_t* find_special_avx2(const uint8_t* p, const uint8_t* e);
+const uint8_t* find_escape_avx2(const uint8_t* p, const uint8_t* e);
 const uint8_t* copy_text_avx2(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
 bool has_avx2_bmi();
 #endif
@@ -64,6 +68,7 @@ bool has_avx2_bmi();
 // 16 bytes a search step, 32 a copy step; every ARM64 processor has NEON,
 // so it runs anywhere.
 const uint8_t* find_special_neon(const uint8_t* p, const uint8_t* e);
+const uint8_t* find_escape_neon(const uint8_t* p, const uint8_t* e);
 const uint8_t* copy_text_neon(const uint8_t* p, const uint8_t* e, char*& out, char* lim);
 #endif
 
@@ -72,6 +77,7 @@ const uint8_t* copy_text_neon(const uint8_t* p, const uint8_t* e, char*& out, ch
 struct CopyKernel {
     const char* name;
     FindFn find;
+    FindFn find_escape;  // the first backspace or escape byte alone
     CopyFn copy;
     bool (*runs)();
 };
@@ -80,14 +86,14 @@ struct CopyKernel {
 // the tests, the fuzz targets and seqbench go through the same list.
 // clang-format off
 inline constexpr CopyKernel copy_kernels[] = {
-    // name     find                copy             runs where
+    // name     find                find_escape        copy             runs where
 #ifdef SEQSCAN_HAVE_AVX2
-    {"avx2",    find_special_avx2,  copy_text_avx2,  has_avx2_bmi},
+    {"avx2",    find_special_avx2,  find_escape_avx2,  copy_text_avx2,  has_avx2_bmi},
 #endif
 #ifdef SEQSCAN_HAVE_NEON
-    {"neon",    find_special_neon,  copy_text_neon,  runs_anywhere},
+    {"neon",    find_special_neon,  find_escape_neon,  copy_text_neon,  runs_anywhere},
 #endif
-    {"plain",   find_special_plain, copy_text_plain, runs_anywhere},
+    {"plain",   find_special_plain, find_escape_plain, copy_text_plain, runs_anywhere},
 };
 // clang-format on
 

@@ -20,12 +20,15 @@ bool has_avx2_bmi() {
 
 namespace {
 
-// Bit i set when byte i of v is a line feed, a backspace or an escape byte.
+// Bit i set when byte i of v is a line feed (unless LineFeeds is false),
+// a backspace or an escape byte.
+template <bool LineFeeds = true>
 SEQSCAN_AVX2_BMI inline uint32_t specials(__m256i v) {
-    __m256i lf = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'));
     __m256i bs = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\b'));
     __m256i esc = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(escape_byte));
-    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(lf, bs), esc)));
+    __m256i found = _mm256_or_si256(bs, esc);
+    if constexpr (LineFeeds) found = _mm256_or_si256(found, _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(found));
 }
 
 }  // namespace
@@ -36,6 +39,14 @@ SEQSCAN_AVX2_BMI const uint8_t* find_special_avx2(const uint8_t* p, const uint8_
         if (m) return p + _tzcnt_u32(m);
     }
     return find_special_plain(p, e);
+}
+
+SEQSCAN_AVX2_BMI const uint8_t* find_escape_avx2(const uint8_t* p, const uint8_t* e) {
+    for (; e - p >= 32; p += 32) {
+        uint32_t m = specials<false>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+        if (m) return p + _tzcnt_u32(m);
+    }
+    return find_escape_plain(p, e);
 }
 
 // Each step stores all 32 bytes and moves on past the ordinary ones, so

@@ -22,13 +22,15 @@ namespace {
 // The nibbles of the mask are read in little-endian order: lane 0 lowest.
 static_assert(std::endian::native == std::endian::little, "the NEON kernel reads its masks in little-endian order");
 
-// Four bits set for each byte of v that is a line feed, a backspace or an
-// escape byte, bits 4i to 4i+3 for byte i; 0 when v holds none.
+// Four bits set for each byte of v that is a line feed (unless LineFeeds
+// is false), a backspace or an escape byte, bits 4i to 4i+3 for byte i; 0
+// when v holds none.
+template <bool LineFeeds = true>
 inline uint64_t specials(uint8x16_t v) {
-    uint8x16_t lf = vceqq_u8(v, vdupq_n_u8('\n'));
     uint8x16_t bs = vceqq_u8(v, vdupq_n_u8('\b'));
     uint8x16_t esc = vceqq_u8(v, vdupq_n_u8(escape_byte));
-    uint8x16_t found = vorrq_u8(vorrq_u8(lf, bs), esc);
+    uint8x16_t found = vorrq_u8(bs, esc);
+    if constexpr (LineFeeds) found = vorrq_u8(found, vceqq_u8(v, vdupq_n_u8('\n')));
     return vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(found), 4)), 0);
 }
 
@@ -43,6 +45,14 @@ const uint8_t* find_special_neon(const uint8_t* p, const uint8_t* e) {
         if (m) return p + first(m);
     }
     return find_special_plain(p, e);
+}
+
+const uint8_t* find_escape_neon(const uint8_t* p, const uint8_t* e) {
+    for (; e - p >= 16; p += 16) {
+        uint64_t m = specials<false>(vld1q_u8(p));
+        if (m) return p + first(m);
+    }
+    return find_escape_plain(p, e);
 }
 
 // Each step stores all 32 bytes of its two vectors and moves on past the

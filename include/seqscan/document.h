@@ -325,7 +325,8 @@ SEQSCAN_API const char* kind_name(Kind kind);
 // What a run of text stands for.  Every kind has bytes, so that a reader
 // that only wants the text may join the runs as they come.
 enum class TextKind : uint8_t {
-    Bytes,        // the document's own bytes, none of them a line feed, a backspace or the escape byte
+    Bytes,        // the document's own bytes, none of them a line feed (but see Parser::set_line_feeds_in_text),
+                  // a backspace or the escape byte
     LineEnd,      // a line feed of the document: "\n"
     SoftLine,     // a line end the editor made when it wrapped the line (SOFTLINE): "\n"
     SoftSpace,    // a blank the editor made when it justified the line (SOFTSPACE): " "
@@ -497,6 +498,15 @@ public:
     // more than reading the sequence.  Off when a parser is made; the free
     // functions read with it on.
     void set_listing(bool on);
+
+    // Line feeds kept in the runs of text, for the push reads that start
+    // after: a Bytes run may then hold the document's line feeds, each
+    // where its LineEnd event would have stood, so that a Reader that
+    // takes the line ends itself is called once for the text between two
+    // sequences or backspaces (or two refills of the parser's buffer)
+    // rather than once a line.  Off when a parser is made; pull and fed reads hand each line
+    // end over as a LineEnd event whatever it says.
+    void set_line_feeds_in_text(bool on);
 
     // Push: a document from a file, from a descriptor left open (its name
     // is the one messages carry), or from memory (data may be nullptr when

@@ -275,6 +275,57 @@ TEST(Reader, PushPullAndFeedGiveTheSameEvents) {
     }
 }
 
+// The text and line ends of a read, joined: what a Reader that takes
+// line feeds in its text must see, however the runs are cut.
+struct Joined : seqscan::Reader {
+    std::vector<std::string> events;  // the text joined between the other events
+    size_t line_ends = 0;             // LineEnd events
+    bool text_last = false;
+    void text(const seqscan::Text& t) override {
+        line_ends += t.kind == seqscan::TextKind::LineEnd;
+        if (!text_last) events.emplace_back();
+        events.back().append(t.bytes, t.size);
+        text_last = true;
+    }
+    void sequence(const seqscan::Sequence& s) override {
+        events.push_back(std::string(s.name) + " " + std::to_string(s.offset));
+        text_last = false;
+    }
+    void warning(const seqscan::Problem& p) override {
+        events.push_back(std::string("warning ") + p.message);
+        text_last = false;
+    }
+    void fatal(const seqscan::Problem& p) override { events.push_back(std::string("fatal ") + p.message); }
+};
+
+Joined joined_read(seqscan::Parser& p, const std::string& d) {
+    Joined j;
+    p.read_memory(d.data(), d.size(), "doc", j);
+    return j;
+}
+
+// With line feeds in the text, a push read hands over the same bytes and
+// sequences with no LineEnd event, a run for the text between two
+// sequences (or cut where the buffer is refilled); pull and feed are as
+// they were.  The long document puts line ends on both sides of the
+// buffer's edges.
+TEST(Reader, LineFeedsInTextJoinTheRunsOfAPushRead) {
+    std::vector<std::string> all = documents();
+    std::string lines;
+    for (int k = 0; lines.size() < 600 * 1024; ++k) lines += k % 7 == 0 ? "\r\n" : "word and word\r\n";
+    all.push_back(lines);
+    all.push_back(doc("a\n\nb", mark(0x05), "\n\n", byte(8), "\nc\n"));
+    seqscan::Parser plain, joins;
+    joins.set_line_feeds_in_text(true);
+    for (const std::string& d : all) {
+        Joined want = joined_read(plain, d), got = joined_read(joins, d);
+        EXPECT_EQ(got.events, want.events) << d.substr(0, 40);
+        EXPECT_EQ(got.line_ends, 0u) << d.substr(0, 40);
+        EXPECT_EQ(pulled(joins, d), pulled(plain, d)) << d.substr(0, 40);
+        EXPECT_EQ(fed(joins, d, 7), fed(plain, d, 7)) << d.substr(0, 40);
+    }
+}
+
 TEST(Reader, EndNamesTheBlocksLeftOpen) {
     std::string d = doc("open ", seq(0x1A, "1 2 3 4 5"), "and ", seq(0x72, "1 2 3 4 5"), "left");
     std::vector<std::string> e = pushed(d);

@@ -57,6 +57,21 @@ TEST(TextCopy, RandomTextWithEveryByteValue) {
     }
 }
 
+// The search of a run that goes on over line feeds stops at the other two
+// bytes alone, wherever they stand.
+TEST(TextCopy, SearchPastLineFeeds) {
+    for (const CopyKernel& k : available())
+        for (size_t len = 0; len <= 80; ++len)
+            for (size_t at = 0; at <= len; ++at)
+                for (char special : {'\b', '\x7F'}) {
+                    std::string in(len, 'a');
+                    for (size_t i = 0; i < len; i += 3) in[i] = '\n';
+                    if (at < len) in[at] = special;
+                    const auto* p = reinterpret_cast<const uint8_t*>(in.data());
+                    ASSERT_EQ(k.find_escape(p, p + len) - p, static_cast<ptrdiff_t>(at)) << k.name << " length " << len;
+                }
+}
+
 // A buffer with little room left makes the copy stop early, never overrun.
 TEST(TextCopy, NearlyFullOutput) {
     std::string in;
