@@ -1,6 +1,12 @@
 #include "escape.h"
 
 #include <cstdio>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#ifdef SEQCONV_HAVE_AVX2
+#include <immintrin.h>
+#endif
 
 namespace seqconv {
 
@@ -146,7 +152,173 @@ void make_table(Table& t, const Charset* charset, Escaping escaping, Controls co
     }
     for (size_t k = 0; k < std::size(t.special_rows); ++k)
         std::memset(t.special_rows[k], t.specials[k], sizeof t.special_rows[k]);
+    for (int b = 0; b < 256; ++b)
+        t.plain[b] = b >= 0x20 && b <= t.plain_last && (b == 0 || !std::memchr(t.specials, b, sizeof t.specials));
+    // Every low nibble stops under the first bit: the high nibbles that
+    // stop everywhere have it.  High nibble h from 2 to 7 has bit h - 1.
+    for (int low = 0; low < 16; ++low) {
+        uint8_t bits = 1;
+        for (int high = 2; high < 8; ++high)
+            if (!t.plain[high << 4 | low]) bits = static_cast<uint8_t>(bits | 1u << (high - 1));
+        t.nibble_low[low] = t.nibble_low[low + 16] = bits;
+    }
+    for (int high = 0; high < 16; ++high) {
+        uint8_t bit = high >= 2 && high < 8 ? static_cast<uint8_t>(1u << (high - 1)) : 1;
+        t.nibble_high[high] = t.nibble_high[high + 16] = bit;
+    }
+    t.copy = pick_escape_kernel().copy;
 }
+
+const EscapeKernel& pick_escape_kernel() {
+    static const EscapeKernel& k = []() -> const EscapeKernel& {
+        for (const EscapeKernel& e : escape_kernels)
+            if (e.runs()) return e;
+        return escape_kernels[std::size(escape_kernels) - 1];
+    }();
+    return k;
+}
+
+// ---------------------------------------------------------------------------
+// The kernels
+
+namespace {
+
+// The first of 16 bytes that stops the copy, or 16: a byte outside 0x20
+// to plain_last (moved by 0x60, the bytes of that range are the signed
+// bytes -128 to plain_last + 0x60 - 256, and every other is above them),
+// or one of the specials (unused ones are 0, which stops the copy anyway).
+#ifdef __SSE2__
+// Every x86-64 processor has SSE2: one mask of the 16 bytes, its first bit.
+unsigned first_stop(const uint8_t* p, const Table& t) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto top = static_cast<char>(t.plain_last + 0x60 - 256);
+    __m128i m = _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x60)), _mm_set1_epi8(top));
+    for (const auto& row : t.special_rows)
+        m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(row))));
+    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
+    return bits ? static_cast<unsigned>(std::countr_zero(bits)) : 16;
+}
+#else
+using Signed16 = int8_t __attribute__((vector_size(16)));
+using Unsigned16 = uint8_t __attribute__((vector_size(16)));
+
+unsigned first_stop(const uint8_t* p, const Table& t) {
+    Signed16 v;
+    std::memcpy(&v, p, 16);
+    Unsigned16 u;
+    std::memcpy(&u, p, 16);
+    Signed16 m = (u - 0x20) >= static_cast<uint8_t>(t.plain_last - 0x1F);
+    for (char s : t.specials) m |= v == static_cast<int8_t>(s);
+    uint64_t half[2];
+    std::memcpy(half, &m, 16);
+    for (unsigned k = 0; k < 2; ++k) {
+        if (half[k] == 0) continue;
+        int bits = std::endian::native == std::endian::little ? std::countr_zero(half[k]) : std::countl_zero(half[k]);
+        return 8 * k + static_cast<unsigned>(bits) / 8;
+    }
+    return 16;
+}
+#endif
+
+}  // namespace
+
+const uint8_t* copy_plain_portable(const uint8_t*, const uint8_t* p, const uint8_t* e, char* out, const Table& t) {
+    for (; e - p >= 16; p += 16, out += 16) {
+        std::memcpy(out, p, 16);
+        unsigned k = first_stop(p, t);
+        if (k < 16) return p + k;
+    }
+    while (p < e && t.plain[*p]) *out++ = static_cast<char>(*p++);
+    return p;
+}
+
+#ifdef SEQCONV_HAVE_AVX2
+
+#define SEQCONV_AVX2_BMI __attribute__((target("avx2,bmi")))
+
+bool has_avx2_bmi() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+}
+
+namespace {
+
+// Bit i set when byte i of v stops the copy: its two nibbles' bits meet.
+SEQCONV_AVX2_BMI inline uint32_t stops(__m256i v, __m256i low, __m256i high) {
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    __m256i lo = _mm256_shuffle_epi8(low, _mm256_and_si256(v, nibble));
+    __m256i hi = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+    __m256i plain = _mm256_cmpeq_epi8(_mm256_and_si256(lo, hi), _mm256_setzero_si256());
+    return ~static_cast<uint32_t>(_mm256_movemask_epi8(plain));
+}
+
+SEQCONV_AVX2_BMI inline uint32_t stops16(__m128i v, __m256i low, __m256i high) {
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    __m128i lo = _mm_shuffle_epi8(_mm256_castsi256_si128(low), _mm_and_si128(v, nibble));
+    __m128i hi = _mm_shuffle_epi8(_mm256_castsi256_si128(high), _mm_and_si128(_mm_srli_epi16(v, 4), nibble));
+    __m128i plain = _mm_cmpeq_epi8(_mm_and_si128(lo, hi), _mm_setzero_si128());
+    return ~static_cast<uint32_t>(_mm_movemask_epi8(plain)) & 0xFFFF;
+}
+
+// Copies k bytes, fewer than 32, with two stores that may overlap.
+SEQCONV_AVX2_BMI inline void copy_short(char* out, const uint8_t* p, size_t k) {
+    if (k >= 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k - 16),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k - 16)));
+    } else if (k >= 8) {
+        std::memcpy(out, p, 8);
+        std::memcpy(out + k - 8, p + k - 8, 8);
+    } else if (k >= 4) {
+        std::memcpy(out, p, 4);
+        std::memcpy(out + k - 4, p + k - 4, 4);
+    } else {
+        for (size_t i = 0; i < k; ++i) out[i] = static_cast<char>(p[i]);
+    }
+}
+
+}  // namespace
+
+// Whole vectors while 32 bytes are left; then the run's last 32 (or 16)
+// bytes, read back over bytes already taken, their mask moved to start at
+// p; a run shorter than 16 bytes a byte at a time.
+SEQCONV_AVX2_BMI const uint8_t* copy_plain_avx2(const uint8_t* from, const uint8_t* p, const uint8_t* e, char* out,
+                                                const Table& t) {
+    const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.nibble_low));
+    const __m256i high = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.nibble_high));
+    for (; e - p >= 32; p += 32, out += 32) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+        if (uint32_t m = stops(v, low, high)) return p + _tzcnt_u32(m);
+    }
+    auto left = static_cast<unsigned>(e - p);
+    if (left == 0) return e;
+    uint32_t m;
+    if (e - from >= 32) {
+        m = stops(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(e - 32)), low, high) >> (32 - left);
+    } else {
+        // A run shorter than a vector: half a vector, then its last 16 bytes.
+        if (left >= 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+            if ((m = stops16(v, low, high)) != 0) return p + _tzcnt_u32(m);
+            p += 16;
+            out += 16;
+            left -= 16;
+            if (left == 0) return e;
+        }
+        if (e - from < 16) {
+            while (p < e && t.plain[*p]) *out++ = static_cast<char>(*p++);
+            return p;
+        }
+        m = stops16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e - 16)), low, high) >> (16 - left);
+    }
+    size_t k = m ? _tzcnt_u32(m) : left;
+    copy_short(out, p, k);
+    return p + k;
+}
+
+#endif
 
 size_t markdown_line_lead(const uint8_t* p, size_t n, bool heading) {
     if (n == 0) return n;

@@ -3,13 +3,11 @@
 // escaping, and runs of bytes that need neither copied in bulk.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "charset.h"
 #include "sink.h"
@@ -47,16 +45,33 @@ enum class Escaping {
 // character of the text.
 enum class Controls { Replace, Keep };
 
+struct Table;
+
+// The bulk copy: the bytes of [p, e) that are copied as they are, up to
+// the first that is not, stored at `out` (up to 32 bytes past what it
+// keeps), and the place of that byte returned, or e.  The bytes from
+// `from` to p may be read too (a run's start: a kernel reads a last whole
+// vector back over them rather than past e).
+using PlainFn = const uint8_t* (*)(const uint8_t* from, const uint8_t* p, const uint8_t* e, char* out, const Table& t);
+
 struct Table {
     Entry entry[256];
     // The bytes the bulk copy stops at besides those below 0x20, those
-    // above plain_last and those from 0x80 up; scalar: the copy goes byte
-    // by byte.
+    // above plain_last and those from 0x80 up.
     char specials[8];  // unused ones 0
-    // Each special sixteen times over, the rows the bulk copy compares with.
+    // Each special sixteen times over, the rows the portable copy compares with.
     alignas(16) char special_rows[8][16];
+    // The same stops as two tables of 16 bytes: byte b is copied as it is
+    // when nibble_low[b & 15] & nibble_high[b >> 4] is 0.  A high
+    // nibble of 2 to 7 has a bit of its own, whose bits in nibble_low are
+    // the low nibbles where it stops; every other high nibble (controls,
+    // and the bytes from 0x80 up) stops at every low one.  Each table
+    // twice over, for the two halves of a 32-byte vector.
+    alignas(32) uint8_t nibble_low[32];
+    alignas(32) uint8_t nibble_high[32];
+    bool plain[256];     // the same again, a byte at a time: copied as it is
     uint8_t plain_last;  // the last byte of the range copied as it is: 0x7E, or less
-    bool scalar;
+    PlainFn copy;        // the kernel this processor runs (escape_kernels)
 };
 
 // The table of a format over a character set; nullptr: the text is
@@ -81,51 +96,56 @@ inline constexpr size_t most_per_byte = 14;
 template <class Bad>
 void put_escaped(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& bad);
 
+// The same up to the first line feed, CR or tab, which the structure
+// writer reads for what it is: returns its index, or n when none.
+template <class Bad>
+size_t put_escaped_line(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& bad);
+
+// ---------------------------------------------------------------------------
+// The kernels, one list, best first: make_table takes the first that this
+// processor runs.
+
+// 16 bytes a step on any processor (SSE2 on x86, the compiler's vectors
+// elsewhere), a byte at a time at a run's end.
+const uint8_t* copy_plain_portable(const uint8_t* from, const uint8_t* p, const uint8_t* e, char* out, const Table& t);
+
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#define SEQCONV_HAVE_AVX2 1
+// 32 bytes a step, the stops looked up by nibble; only for processors
+// with AVX2 and BMI, which has_avx2_bmi asks.
+const uint8_t* copy_plain_avx2(const uint8_t* from, const uint8_t* p, const uint8_t* e, char* out, const Table& t);
+bool has_avx2_bmi();
+#endif
+
+inline bool runs_anywhere() { return true; }
+
+struct EscapeKernel {
+    const char* name;
+    PlainFn copy;
+    bool (*runs)();
+};
+
+// clang-format off
+inline constexpr EscapeKernel escape_kernels[] = {
+    // name        copy                  runs where
+#ifdef SEQCONV_HAVE_AVX2
+    {"avx2",       copy_plain_avx2,      has_avx2_bmi},
+#endif
+    {"portable",   copy_plain_portable,  runs_anywhere},
+};
+// clang-format on
+
+const EscapeKernel& pick_escape_kernel();  // the first that runs here, found once
+
 // ---------------------------------------------------------------------------
 
 namespace detail {
 
-// The first of 16 bytes that stops the copy, or 16: a byte outside 0x20
-// to plain_last (moved by 0x60, the bytes of that range are the signed
-// bytes -128 to plain_last + 0x60 - 256, and every other is above them),
-// or one of the specials (unused ones are 0, which stops the copy anyway).
-#ifdef __SSE2__
-// Every x86-64 processor has SSE2: one mask of the 16 bytes, its first bit.
-inline unsigned first_stop(const uint8_t* p, const Table& t) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const auto top = static_cast<char>(t.plain_last + 0x60 - 256);
-    __m128i m = _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x60)), _mm_set1_epi8(top));
-    for (const auto& row : t.special_rows)
-        m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(row))));
-    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
-    return bits ? static_cast<unsigned>(std::countr_zero(bits)) : 16;
-}
-#else
-using Signed16 = int8_t __attribute__((vector_size(16)));
-using Unsigned16 = uint8_t __attribute__((vector_size(16)));
+inline bool line_byte(uint8_t b) { return b == '\n' || b == '\r' || b == '\t'; }
 
-inline unsigned first_stop(const uint8_t* p, const Table& t) {
-    Signed16 v;
-    std::memcpy(&v, p, 16);
-    Unsigned16 u;
-    std::memcpy(&u, p, 16);
-    Signed16 m = (u - 0x20) >= static_cast<uint8_t>(t.plain_last - 0x1F);
-    for (char s : t.specials) m |= v == static_cast<int8_t>(s);
-    uint64_t half[2];
-    std::memcpy(half, &m, 16);
-    for (unsigned k = 0; k < 2; ++k) {
-        if (half[k] == 0) continue;
-        int bits = std::endian::native == std::endian::little ? std::countr_zero(half[k]) : std::countl_zero(half[k]);
-        return 8 * k + static_cast<unsigned>(bits) / 8;
-    }
-    return 16;
-}
-#endif
-
-}  // namespace detail
-
-template <class Bad>
-void put_escaped(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& bad) {
+// Writes through the table until the end or, when Line, a line byte.
+template <bool Line, class Bad>
+size_t put_through(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& bad) {
     const uint8_t* const start = p;
     const uint8_t* const end = p + n;
     while (p < end) {
@@ -134,37 +154,38 @@ void put_escaped(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& b
         size_t part = std::min(static_cast<size_t>(end - p), sink.free() / most_per_byte);
         const uint8_t* const part_end = p + part;
         char* out = sink.room(0);
-        if (!t.scalar && part >= 16) {
-            // Bytes from `plain` on have been copied one for one.
-            const uint8_t* plain = p;
-            for (;;) {
-                if (part_end - p < 16) {
-                    // The last 16 bytes, over those already copied one for one.
-                    if (p == part_end || part_end - 16 < plain) break;
-                    size_t back = static_cast<size_t>(p - (part_end - 16));
-                    p -= back;
-                    out -= back;
+        for (;;) {
+            const uint8_t* q = t.copy(start, p, part_end, out, t);
+            out += q - p;
+            p = q;
+            if (p == part_end) break;
+            if constexpr (Line) {
+                if (line_byte(*p)) {
+                    sink.done(out);
+                    return static_cast<size_t>(p - start);
                 }
-                std::memcpy(out, p, 16);
-                unsigned k = detail::first_stop(p, t);
-                p += k;
-                out += k;
-                if (k == 16) continue;
-                const Entry& e = t.entry[*p];
-                std::memcpy(out, &e, sizeof e);
-                out += e.size;
-                if (e.bad) bad(static_cast<size_t>(p - start));
-                plain = ++p;
             }
-        }
-        for (; p < part_end; ++p) {
             const Entry& e = t.entry[*p];
             std::memcpy(out, &e, sizeof e);
             out += e.size;
             if (e.bad) bad(static_cast<size_t>(p - start));
+            ++p;
         }
         sink.done(out);
     }
+    return n;
+}
+
+}  // namespace detail
+
+template <class Bad>
+void put_escaped(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& bad) {
+    detail::put_through<false>(sink, t, p, n, bad);
+}
+
+template <class Bad>
+size_t put_escaped_line(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& bad) {
+    return detail::put_through<true>(sink, t, p, n, bad);
 }
 
 }  // namespace seqconv
