@@ -100,8 +100,12 @@ public:
         runs_.clear();
     }
 
+    // A run may hold line feeds (the parser's line_feeds_in_text), where
+    // the target takes the line ends itself; a CR held from the run before
+    // is a line end's when the run begins with its line feed.
     void text(const seqscan::Text& t) override {
-        settle_cr(t.kind == TextKind::LineEnd && t.offset == cr_at_ + 1);
+        const bool line_feed = t.kind == TextKind::LineEnd || (t.size > 0 && t.bytes[0] == '\n');
+        settle_cr(line_feed && t.offset == cr_at_ + 1);
         settle_bad();
         if (t.kind != TextKind::Bytes) return target->resolved(t.kind, t.offset);
         size_t n = t.size;

@@ -578,6 +578,9 @@ int main(int argc, char** argv) {
     std::string current = "standard input";
     try {
         run_parser().set_listing(opts.format == Format::Jsonl);
+        // The structure writer takes line ends in its runs, a run between
+        // two sequences at a time; the JSON Lines keep one event a line end.
+        run_parser().set_line_feeds_in_text(opts.format != Format::Jsonl);
         return opts.output_dir ? run_dir(opts, sink, current) : run(opts, sink, current);
     } catch (const seqconv::WriteError& e) {
         drop_temp();

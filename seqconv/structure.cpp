@@ -385,9 +385,91 @@ void Structure::hard_end(Context& c) {
     c.ready = false;
 }
 
-// Text outside tables: tabs are the rendering's tab piece when it has one
-// of its own (a tab stop the page keeps), else they stay in the text.
+// A run of the document's text, which may hold line feeds (a CR right
+// before one is part of the line end): the lines of a plain paragraph in
+// one loop while nothing else comes, each other line on its own.
 void Structure::text(const uint8_t* p, size_t n, uint64_t offset) {
+    const uint8_t* const start = p;
+    const uint8_t* const end = p + n;
+    while (p < end) {
+        if (runs_on(*cur_)) {
+            p = run_on(*cur_, p, end, offset + static_cast<uint64_t>(p - start));
+            if (p == end) return;
+        }
+        const uint64_t at = offset + static_cast<uint64_t>(p - start);
+        const auto* lf = static_cast<const uint8_t*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        size_t k = lf ? static_cast<size_t>(lf - p) : static_cast<size_t>(end - p);
+        if (size_t line = lf && k > 0 && p[k - 1] == '\r' ? k - 1 : k; line > 0) text_line(p, line, at);
+        if (!lf) return;
+        p = lf + 1;
+        if (runs_on(*cur_) && goes_on(p, end)) {
+            break_line(*cur_);
+        } else {
+            settle_bad();
+            resolved(TextKind::LineEnd, at + k);
+        }
+    }
+}
+
+// Whether the line after a line end, from p on, goes on the paragraph at
+// once: a byte of text, not a blank (held as the line's indent), nor
+// another line end; and the run holds it.
+bool Structure::goes_on(const uint8_t* p, const uint8_t* end) {
+    return p < end && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n';
+}
+
+// A line end in a paragraph that runs on: the line break.
+void Structure::break_line(Context& c) {
+    settle_bad();
+    c.sink->put(r_.line_break.data(), r_.line_break.size());
+    c.center_line = c.blanks_begun = false;
+}
+
+// The bad bytes of a line told before what follows its end is written.
+void Structure::settle_bad() {
+    if (!bad_told_) return;
+    bad_told_ = false;
+    reporter_.settle_bad();
+}
+
+// Whether the text goes on a line of a plain paragraph that has begun,
+// with nothing waiting to be written before it: then each line end that
+// the next line's text follows at once is the line break alone, which
+// run_on writes without the steps of a line end and a line's start.
+bool Structure::runs_on(const Context& c) const {
+    return c.ready && c.para == Para::Plain && (top(c) == Container::Flow || top(c) == Container::Note) &&
+           !c.overstrike && !c.soft_hyphen && c.attrs_ok && c.held_n == 0 && c.anchors_n == 0 && started_ &&
+           !r_.line_lead;
+}
+
+// The lines from p on while runs_on holds: returns where it stopped, at
+// the end, or at a byte a line's steps take (a tab, a lone CR, a line end
+// that the paragraph does not go on after).
+const uint8_t* Structure::run_on(Context& c, const uint8_t* p, const uint8_t* end, uint64_t offset) {
+    const uint8_t* const start = p;
+    const uint8_t* from = p;
+    auto bad = [&](size_t i) {
+        bad_told_ = true;
+        reporter_.bad_byte(offset + static_cast<uint64_t>(from - start) + i, from[i]);
+    };
+    const Table& t = inline_table(c);
+    for (;;) {
+        from = p;
+        size_t k = put_escaped_line(*c.sink, t, p, static_cast<size_t>(end - p), bad);
+        if (k > 0) c.last = p[k - 1];
+        p += k;
+        if (p == end) return p;
+        const uint8_t* lf = *p == '\n' ? p : *p == '\r' && end - p > 1 && p[1] == '\n' ? p + 1 : nullptr;
+        if (!lf || !goes_on(lf + 1, end)) return p;
+        break_line(c);
+        p = lf + 1;
+    }
+}
+
+// Text of one line, outside tables: tabs are the rendering's tab piece
+// when it has one of its own (a tab stop the page keeps), else they stay
+// in the text.
+void Structure::text_line(const uint8_t* p, size_t n, uint64_t offset) {
     Context& c = *cur_;
     settle_hyphen(c, false);
     if (n == 0) return;
@@ -468,7 +550,10 @@ void Structure::settle_hyphen(Context& c, bool at_wrap) {
 void Structure::text_part(const uint8_t* p, size_t n, uint64_t offset) {
     Context& c = *cur_;
     const uint8_t* const start = p;
-    auto bad = [&](size_t i) { reporter_.bad_byte(offset + static_cast<uint64_t>(p - start) + i, p[i]); };
+    auto bad = [&](size_t i) {
+        bad_told_ = true;
+        reporter_.bad_byte(offset + static_cast<uint64_t>(p - start) + i, p[i]);
+    };
     if (c.ready && top(c) != Container::Table) return put_escaped(*c.sink, inline_table(c), p, n, bad);
     const uint8_t* const end = p + n;
     while (p < end) {

@@ -226,7 +226,13 @@ private:
     void write_index();
     void put_tab(Context& c);
     size_t strike_over(Context& c, const uint8_t* p);
+    void text_line(const uint8_t* p, size_t n, uint64_t offset);
     void text_part(const uint8_t* p, size_t n, uint64_t offset);
+    bool runs_on(const Context& c) const;
+    const uint8_t* run_on(Context& c, const uint8_t* p, const uint8_t* end, uint64_t offset);
+    void settle_bad();
+    static bool goes_on(const uint8_t* p, const uint8_t* end);
+    void break_line(Context& c);
     void settle_hyphen(Context& c, bool at_wrap);
 
     const Rendering& r_;
@@ -239,6 +245,7 @@ private:
     uint8_t wanted_;      // the attributes toggled on, one bit each
     StringSink footers_;  // the footers' blocks, written after the body
     bool have_footers_;
+    bool bad_told_ = false;  // a byte of the text handed to the Reporter since the last line end
     bool started_;
     bool stopped_;
     int note_count_;

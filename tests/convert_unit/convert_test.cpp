@@ -4,11 +4,15 @@
 // its writers kept from one document to the next.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "seqconv/charset.h"
 #include "seqconv/convert.h"
+#include "seqconv/escape.h"
 
 namespace {
 
@@ -108,9 +112,23 @@ struct Memory final : seqconv::Input {
     }
 };
 
+// A document read as seqconv reads a file: line feeds in the runs of text.
+struct Joined final : seqconv::Input {
+    std::string bytes;
+    seqscan::Parser parser;
+    explicit Joined(std::string b) : bytes(std::move(b)) { parser.set_line_feeds_in_text(true); }
+    seqscan::Result read(seqscan::Reader& reader) override {
+        return parser.read_memory(bytes.data(), bytes.size(), "doc", reader);
+    }
+};
+
 struct Lines final : seqconv::Diagnostics {
     std::string text;
-    void line(const char* p, size_t n) override { text.append(p, n); }
+    const seqconv::StringSink* out = nullptr;  // when set, each message says where in the output it came
+    void line(const char* p, size_t n) override {
+        if (out) text += "at " + std::to_string(out->text.size() + out->pending().size()) + ": ";
+        text.append(p, n);
+    }
 };
 
 const seqconv::Charset& cp437() {
@@ -125,13 +143,18 @@ struct Converted {
     bool ok;
 };
 
-Converted convert_text(const std::string& doc, seqconv::Format format = seqconv::Format::Text) {
-    Memory in(doc);
+Converted convert_input(seqconv::Input& in, seqconv::Format format, bool placed = false) {
     seqconv::StringSink out;
     Lines lines;
+    if (placed) lines.out = &out;
     bool ok = seqconv::convert(in, "doc", format, cp437(), out, lines);
     out.flush();
     return {out.text, lines.text, ok};
+}
+
+Converted convert_text(const std::string& doc, seqconv::Format format = seqconv::Format::Text) {
+    Memory in(doc);
+    return convert_input(in, format);
 }
 
 // A CR before a line end is part of the line end; any other CR is a
@@ -172,6 +195,90 @@ TEST(Convert, ACrThatEndsTheDocumentIsWarnedAbout) {
     Converted c = convert_text("a\r");
     EXPECT_EQ(c.out, "a" + bad + "\n");
     EXPECT_EQ(c.messages, "seqconv: doc: byte 1: byte 0x0D is no character of CP437\n");
+}
+
+std::string sample(const char* name) {
+    std::ifstream f(std::string(EXAMPLES_DIR) + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// A page is the same whether its lines come one event a line or many
+// lines to a run: the lines of a paragraph that go on at once, the blank
+// and indented lines, lone CRs, tabs, bytes that are no characters (their
+// warnings where each line ends, at the same place in the output), a CR and its line feed on both sides of
+// the reader's buffer edge.
+TEST(Convert, RunsOverLineEndsConvertAsLineByLine) {
+    const std::string bold = "\x7F\x05\x7F", centre = "\x7F\x06\x7F";
+    std::vector<std::pair<std::string, std::string>> docs = {
+        {"paragraphs", "one\r\ntwo\r\nthree\r\n\r\nfour\r\n  five\r\n\tsix\r\nseven"},
+        {"bare line feeds and lone CRs", "a\nb\rc\n\nd\r\r\ne\r"},
+        {"tabs and blanks", "a\tb\r\n\t\tc\r\nd   \r\n   \r\ne"},
+        {"bad bytes on lines", "a\x01\x02b\r\nc\x03\r\nd\r\n\x04e\r\n"},
+        {"markup around lines", "a" + bold + "b\r\nc" + bold + "d\r\n" + centre + "e\r\nf\r\n"},
+        {"high bytes and escapes", "caf\x82 & <b>\r\n\x82\x82\r\n*a* [b] `c`\r\n# h\r\n1. x\r\n"},
+    };
+    for (const char* name : {"formletter", "letter", "report", "rulers"}) docs.push_back({name, sample(name)});
+    std::mt19937 rng(3);
+    std::string edge;
+    while (edge.size() < 700 * 1024) {
+        static const char* const pieces[] = {"word ", "\r\n", "\n", "\t", " ", "&", "\x82", "\x01", "\r"};
+        edge += pieces[rng() % std::size(pieces)];
+    }
+    docs.push_back({"random lines over the buffer's edges", edge});
+    for (size_t shift = 0; shift < 3; ++shift) {
+        std::string d = "a\r\nb\r\n";
+        while (d.size() < 256 * 1024 - 1 - shift) d += "text\r\n";
+        d.resize(256 * 1024 - 1 - shift);
+        d += "x\r\ny\r\n\r\nz\r\n";
+        docs.push_back({"a line end at the edge, shifted by " + std::to_string(shift), d});
+    }
+    for (seqconv::Format format : {seqconv::Format::Html, seqconv::Format::Markdown, seqconv::Format::Text})
+        for (const auto& [what, d] : docs) {
+            Memory lines(d);
+            Joined runs(d);
+            seqconv::begin_output();
+            Converted want = convert_input(lines, format, true);
+            seqconv::begin_output();
+            Converted got = convert_input(runs, format, true);
+            EXPECT_EQ(got.out, want.out) << what << " as " << static_cast<int>(format);
+            EXPECT_EQ(got.messages, want.messages) << what << " as " << static_cast<int>(format);
+        }
+}
+
+// Every kernel of the bulk copy writes what the table writes a byte at a
+// time, for every length, alignment and place of a byte it must stop at.
+TEST(Escape, EveryKernelCopiesAsTheTableDoes) {
+    seqconv::Table t;
+    seqconv::make_table(t, &cp437(), seqconv::Escaping::Html, seqconv::Controls::Replace);
+    auto bytewise = [&](const std::string& in) {
+        std::string out;
+        for (unsigned char b : in) out.append(t.entry[b].bytes, t.entry[b].size);
+        return out;
+    };
+    auto through = [&](const std::string& in) {
+        seqconv::StringSink out;
+        seqconv::put_escaped(out, t, reinterpret_cast<const uint8_t*>(in.data()), in.size(), [](size_t) {});
+        out.flush();
+        return out.text;
+    };
+    for (const seqconv::EscapeKernel& k : seqconv::escape_kernels) {
+        if (!k.runs()) continue;
+        t.copy = k.copy;
+        for (size_t lead = 0; lead < 4; ++lead)
+            for (size_t len = 0; len <= 80; ++len)
+                for (size_t at = 0; at <= len; ++at)
+                    for (char stop : {'&', '<', '>', '\x01', '\x7F', '\x82', '\t'}) {
+                        std::string in(len, 'a');
+                        for (size_t i = 0; i < len; i += 5) in[i] = static_cast<char>(' ' + i % 90);
+                        if (at < len) in[at] = stop;
+                        // A run that starts `lead` bytes into what the kernel may read back over.
+                        std::string whole = std::string(lead, 'z') + in;
+                        std::string got = through(whole).substr(lead);
+                        ASSERT_EQ(got, bytewise(in)) << k.name << " length " << len << " at " << at;
+                    }
+    }
 }
 
 // The writers are kept for the next document into the same sink: two
