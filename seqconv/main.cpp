@@ -200,7 +200,7 @@ const char* value_of(int& i, int argc, char** argv, const char* name) {
     const char* arg = argv[i];
     size_t n = std::strlen(name);
     if (arg[n] == '=' && n > 2) return arg + n + 1;
-    if (arg[n] != 0 && n == 2) return arg + n;
+    if (n == 2 && arg[n] != 0) return arg + n;
     if (i + 1 >= argc) usage_error(std::string(name) + " needs a value");
     return argv[++i];
 }
@@ -283,12 +283,16 @@ void open_standard_descriptors() {
 char temp_path[PATH_MAX + 16];
 volatile sig_atomic_t temp_made = 0;
 
+// (A run that it ends writes no coverage counts: its lines are left out
+// of the figures.  The signal tests of seqconv_faults_test.cpp take it.)
+// GCOVR_EXCL_START
 extern "C" void on_signal(int sig) {
     if (temp_made) unlink(temp_path);
     if (progress_on) (void)!write(2, "\n", 1);
     signal(sig, SIG_DFL);
     raise(sig);  // delivered, with its default action, once this returns
 }
+// GCOVR_EXCL_STOP
 
 // SIGINT, SIGTERM and SIGHUP remove the temporary file; one the parent
 // left ignored (nohup) stays ignored.
@@ -573,9 +577,8 @@ int main(int argc, char** argv) {
     Options opts = parse(argc, argv);
     if (opts.charset[0] == 0) usage_error("--from needs the name of a character set");
     if (const char* why = charset_of_run().load(opts.charset)) {
-        std::string what = shown(opts.charset) + ": " + why;
-        if (why == seqconv::Charset::no_modules) what.insert(0, "iconv cannot open ");
-        usage_error(what);
+        const char* lead = why == seqconv::Charset::no_modules ? "iconv cannot open " : "";
+        usage_error(lead + shown(opts.charset) + ": " + why);
     }
     if (opts.inputs.empty()) opts.inputs.push_back("-");
 
