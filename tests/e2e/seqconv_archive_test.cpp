@@ -324,6 +324,17 @@ TEST_F(SeqconvArchive, OptionsOfTheFolderThatAreRefused) {
     EXPECT_EQ(names_in("."), std::vector<std::string>{"file"});
 }
 
+// -o with a name of no folder writes its temporary file in the current one.
+TEST_F(SeqconvArchive, AnOutputFileNamedWithoutAFolderIsWrittenInTheCurrentOne) {
+    Folder f;
+    spit("page.txt", "the old page\n");
+    runtest::Result r = seqconv({"--to", "text", "-o", "page.txt"}, "words\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(slurp("page.txt"), "words\n");
+    EXPECT_EQ(names_in("."), std::vector<std::string>{"page.txt"});
+}
+
 TEST_F(SeqconvArchive, TheFolderMayBeGivenAttachedToTheOption) {
     Folder f;
     runtest::Result r = seqconv({"--to", "text", "-dout", "-"}, "words\n");

@@ -403,6 +403,12 @@ INSTANTIATE_TEST_SUITE_P(CharacterSets, SeqconvRefusal, testing::Values(
     Refusal{"UTF-16", "UTF-16" + MULTI},
     Refusal{"UTF-32", "UTF-32" + MULTI},
     Refusal{"SHIFT_JIS", "SHIFT_JIS" + MULTI},
+    // A shift byte that converts to nothing alone and changes the next.
+    Refusal{"IBM930", "IBM930" + MULTI},
+    // Bytes that stand for several characters, or wait for the next.
+    Refusal{"TSCII", "TSCII" + MULTI},
+    // Diacritics that come before their letter.
+    Refusal{"ISO_6937", "ISO_6937" + MULTI},
     Refusal{"", "--from needs the name of a character set"},
     Refusal{"NO\x1B[1mSUCH", "NO\\e[1mSUCH: a character set unknown to iconv"}));
 // clang-format on
