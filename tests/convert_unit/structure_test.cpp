@@ -1361,3 +1361,14 @@ TEST(StructureMarkdown, TheTitleNeverBeginsABlock) {
             std::string("<header class=\"document\">\n\n") + md + "\n\n</header>\n\na\n")
             << title;
 }
+
+// A page mark's id keeps letters, digits and '-' and writes every other
+// byte as '_' and its two hex digits, those next to the kept ranges too;
+// its reference links to the same id.
+TEST(StructureMarks, AMarksIdHasLettersDigitsAndHyphensAndHexForTheRest) {
+    Written w = write(seqconv::html_rendering,
+                      {page_mark("a-Z9./:@[`{~\x82"), bytes("x "), page_ref("a-Z9./:@[`{~\x82"), nl()});
+    EXPECT_EQ(html_body(w.page),
+              "<p><a id=\"mark-a-Z9_2E_2F_3A_40_5B_60_7B_7E_82\"></a>x <a "
+              "href=\"#mark-a-Z9_2E_2F_3A_40_5B_60_7B_7E_82\">a-Z9./:@[`{~\xC3\xA9</a></p>\n</main>\n");
+}
