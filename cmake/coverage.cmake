@@ -10,6 +10,10 @@ endif()
 find_program(GCOVR gcovr REQUIRED)
 set(SEQSCAN_COVERAGE_LINES 98 CACHE STRING "Least share of lines run, in percent")
 set(SEQSCAN_COVERAGE_BRANCHES 95 CACHE STRING "Least share of branches taken, in percent")
+# The converter's floor: the goal of the lines, and for the branches the
+# share it reaches now, raised as tests come (the goal is 95, as above).
+set(SEQSCAN_COVERAGE_CONVERTER_LINES 98 CACHE STRING "Least share of seqconv's lines run, in percent")
+set(SEQSCAN_COVERAGE_CONVERTER_BRANCHES 92 CACHE STRING "Least share of seqconv's branches taken, in percent")
 
 # The code as the test preset builds it (no assertions), counted so that
 # a branch of the sources is one branch of the figures:
@@ -37,7 +41,9 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/CTestCustom.cmake
 # The library is compiled twice (seqscan_count, seqscan): gcovr reads
 # both objects' counts of a source and reports the source once, a line run
 # and a branch taken when either build ran or took it.  Only seqscan/,
-# seqcount/ and seqshow/ are measured, without the branches of lines that
+# seqcount/ and seqshow/ are measured (seqconv/ apart, after them, with a
+# floor of its own; the signal handler between GCOVR_EXCL_START and
+# GCOVR_EXCL_STOP, whose run writes no counts), without the branches of lines that
 # hold no code (a closing brace) and without exception edges (the way out
 # of a call that throws).
 #
@@ -59,10 +65,12 @@ add_custom_target(coverage
     COMMAND ${report}
     COMMAND ${report} --branches --txt --html-details ${CMAKE_BINARY_DIR}/coverage/index.html --print-summary
             --fail-under-line ${SEQSCAN_COVERAGE_LINES} --fail-under-branch ${SEQSCAN_COVERAGE_BRANCHES}
-    # The converter's figures, printed apart and held to no goal yet.
-    COMMAND ${CMAKE_COMMAND} -E echo "seqconv/, not held to the goal:"
+    # The converter's figures, printed apart and held to their own floor.
+    COMMAND ${CMAKE_COMMAND} -E echo "seqconv/:"
     COMMAND ${GCOVR} --root ${PROJECT_SOURCE_DIR} --filter seqconv/ --exclude-unreachable-branches
-            --exclude-throw-branches -j ${cores} --branches --print-summary ${CMAKE_BINARY_DIR}
+            --exclude-throw-branches -j ${cores} --branches --print-summary
+            --fail-under-line ${SEQSCAN_COVERAGE_CONVERTER_LINES}
+            --fail-under-branch ${SEQSCAN_COVERAGE_CONVERTER_BRANCHES} ${CMAKE_BINARY_DIR}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    COMMENT "Line and branch coverage of seqscan/, seqcount/ and seqshow/"
+    COMMENT "Line and branch coverage of seqscan/, seqcount/, seqshow/ and seqconv/"
     VERBATIM USES_TERMINAL)

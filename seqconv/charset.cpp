@@ -57,12 +57,12 @@ Converted convert_one(iconv_t cd, uint8_t byte, Glyph& g) {
 
 // Whether byte `a` changes what the byte after it means: a shift or the
 // start of an escape of a stateful set.  The two bytes must convert to
-// what each converts to alone.
+// what each converts to alone.  (A byte that waits for the next alone
+// never comes here: load() has refused its set already.)
 bool shifts(iconv_t cd, uint8_t a, uint8_t b) {
     char one[16], two[16], both[16];
     size_t n1 = 0, n2 = 0, nb = 0;
     Converted ca = convert_bytes(cd, &a, 1, one, n1);
-    if (ca == Converted::Incomplete) return true;
     if (convert_bytes(cd, &b, 1, two, n2) != Converted::Ok) return false;
     const uint8_t pair[2] = {a, b};
     Converted cb = convert_bytes(cd, pair, 2, both, nb);

@@ -117,7 +117,10 @@ void write_index(Sink& out, const std::vector<IndexRow>& rows, const Charset& ch
     out.put_literal(head);
     out.put_literal("<p>");
     out.put_number(static_cast<unsigned long long>(rows.size()));
-    out.put(rows.size() == 1 ? std::string(" document: ") : std::string(" documents: "));
+    if (rows.size() == 1)
+        out.put_literal(" document: ");
+    else
+        out.put_literal(" documents: ");
     out.put_number(static_cast<unsigned long long>(counts[0] + counts[1]));
     out.put_literal(" converted (");
     out.put_number(static_cast<unsigned long long>(counts[1]));

@@ -4,6 +4,7 @@
 // its writers kept from one document to the next.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "seqconv/charset.h"
 #include "seqconv/convert.h"
 #include "seqconv/escape.h"
+#include "seqconv/sink.h"
 
 namespace {
 
@@ -41,6 +43,9 @@ TEST(SanitizeUtf8, KeepsCharactersAndReplacesTheRest) {
         {"an overlong form, byte by byte", "\xE0\x80\x80", bad + bad + bad},
         {"an overlong four-byte form", "\xF0\x80\x80\x80", bad + bad + bad + bad},
         {"a surrogate", "\xED\xA0\x80", bad + bad + bad},
+        {"the characters at the edges of the overlong, surrogate and past-the-end forms",
+         "\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xF0\x90\x80\x80\xF4\x8F\xBF\xBD",
+         "\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xF0\x90\x80\x80\xF4\x8F\xBF\xBD"},
         {"past U+10FFFF", "\xF4\x90\x80\x80", bad + bad + bad + bad},
         {"a lead byte that is never one", "\xC0\xAF\xFF", bad + bad + bad},
         {"a sequence cut by the end", "ab\xE2\x82", "ab" + bad + bad},
@@ -327,4 +332,28 @@ TEST(Convert, LanguageTags) {
         {"en-123456789", false},
     };
     for (const Row& r : rows) EXPECT_EQ(seqconv::is_language_tag(r.tag), r.ok) << '"' << r.tag << '"';
+}
+
+// The output buffer hands on every byte in order, however the writes fall
+// against its block: a text longer than the room left but shorter than a
+// block, one longer than a block (written straight through), and room
+// taken in place where the buffer has too little left.
+TEST(Sink, EveryByteInOrderWhateverTheWritesAgainstTheBlock) {
+    seqconv::StringSink sink;
+    std::string want;
+    auto put = [&](char ch, size_t n) {
+        std::string s(n, ch);
+        sink.put(s);
+        want += s;
+    };
+    put('a', seqconv::Sink::block - 100);
+    put('b', 50000);
+    put('c', seqconv::Sink::block + 7);
+    put('d', seqconv::Sink::block - 10);
+    char* at = sink.room(64);
+    std::memset(at, 'e', 64);
+    sink.done(at + 64);
+    want += std::string(64, 'e');
+    sink.flush();
+    EXPECT_TRUE(sink.text == want) << sink.text.size() << " bytes of " << want.size();
 }

@@ -1300,3 +1300,75 @@ TEST(StructureReuse, NothingOfOneDocumentIsCarriedIntoTheNext) {
 }
 
 }  // namespace
+
+// A sequence that lacks a field the writer reads it by (the library
+// gives every field its row has; a Reader of one's own may not) is written
+// with what it has: the note without the value, no anchor or link, no
+// index entry, no head value.
+TEST(StructureFields, ASequenceWithoutAFieldIsWrittenWithWhatItHas) {
+    struct Row {
+        const char* what;
+        std::vector<Event> events;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"variables without their list",
+         {merge(Role::LoadVariables, {}), bytes("a"), nl()},
+         "[Load variables:]\n\na\n"},
+        {"a prompt without its text",
+         {merge(Role::AskVariable, {text_field("variable", "v")}), bytes("a"), nl()},
+         "[Ask for v]\n\na\n"},
+        {"a repeat without its count",
+         {merge(Role::Repeat, {}), bytes("a"), nl()},
+         "[Repeat until the end of the data]\n\na\n"},
+        {"a condition without its expression",
+         {merge(Role::Condition, {}), bytes("a"), nl(), merge(Role::EndCondition, {})},
+         "[If ]\n\na\n\n[End if]\n"},
+        {"an otherwise after an otherwise",
+         {merge(Role::Condition, {text_field("condition", "x")}), bytes("a"), nl(), merge(Role::Otherwise, {}),
+          bytes("b"), nl(), merge(Role::Otherwise, {}), bytes("c"), nl(), merge(Role::EndCondition, {})},
+         "[If x]\n\na\n\n[Otherwise]\n\nb\n\n[Otherwise]\n\nc\n\n[End if]\n"},
+        {"a page mark and a reference without a name",
+         {sequence(Kind::PageMark, Role::PageMark), bytes("a "), sequence(Kind::PageReference, Role::PageReference),
+          nl()},
+         "a \n"},
+        {"index entries without an entry, a subentry or the boldface",
+         {sequence(Kind::IndexEntry, Role::IndexEntry), bytes("a"),
+          sequence(Kind::IndexEntry, Role::IndexEntry, Block::None, {text_field("entry", "e")}), nl()},
+         "a\n\nIndex\n\ne\n"},
+        {"keystrokes without a total, and without the last session's",
+         {history(Role::Keystrokes, {}), history(Role::Keystrokes, {number_field("total", 12)}), bytes("a"), nl()},
+         "Keystrokes: 12 in all\n\na\n"},
+        {"layout settings without their numbers",
+         {sequence(Kind::Layout, Role::LinesPerPage),
+          sequence(Kind::Layout, Role::InitialColumns, Block::None, {number_field("n", 2)}), bytes("a"), nl()},
+         "a\n"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(write(seqconv::text_rendering, row.events).page, row.text) << row.what;
+}
+
+// The title of Markdown's title block is a paragraph: its leading blanks
+// left out, and a backslash where its first characters would begin a
+// heading, a list or a quote; with the title alone there is no history.
+TEST(StructureMarkdown, TheTitleNeverBeginsABlock) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"  \tMinutes", "Minutes"},    {"# Minutes", "\\# Minutes"}, {"1. Minutes", "1\\. Minutes"},
+        {" - Minutes", "\\- Minutes"}, {"> Minutes", "\\> Minutes"},
+    };
+    for (const auto& [title, md] : rows)
+        EXPECT_EQ(
+            write(seqconv::markdown_rendering, {history(Role::Title, {text_field("title", title)}), bytes("a")}).page,
+            std::string("<header class=\"document\">\n\n") + md + "\n\n</header>\n\na\n")
+            << title;
+}
+
+// A page mark's id keeps letters, digits and '-' and writes every other
+// byte as '_' and its two hex digits, those next to the kept ranges too;
+// its reference links to the same id.
+TEST(StructureMarks, AMarksIdHasLettersDigitsAndHyphensAndHexForTheRest) {
+    Written w = write(seqconv::html_rendering,
+                      {page_mark("a-Z9./:@[`{~\x82"), bytes("x "), page_ref("a-Z9./:@[`{~\x82"), nl()});
+    EXPECT_EQ(html_body(w.page),
+              "<p><a id=\"mark-a-Z9_2E_2F_3A_40_5B_60_7B_7E_82\"></a>x <a "
+              "href=\"#mark-a-Z9_2E_2F_3A_40_5B_60_7B_7E_82\">a-Z9./:@[`{~\xC3\xA9</a></p>\n</main>\n");
+}

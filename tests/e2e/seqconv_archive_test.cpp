@@ -313,6 +313,7 @@ TEST_F(SeqconvArchive, OptionsOfTheFolderThatAreRefused) {
         {{"-d"}, "seqconv: -d needs a value\n" + USAGE, 2},
         {{"-d", "file", "-"}, "seqconv: file: not a folder\n", 1},
         {{"-d", "no/such/place", "-"}, "seqconv: no/such/place: can't make the folder: No such file or directory\n", 1},
+        {{"-d", "file/sub", "-"}, "seqconv: file/sub: can't make the folder: Not a directory\n", 1},
     };
     for (const Case& c : cases) {
         runtest::Result r = seqconv(c.args, "text\n");
@@ -321,6 +322,60 @@ TEST_F(SeqconvArchive, OptionsOfTheFolderThatAreRefused) {
         EXPECT_EQ(r.out, "");
     }
     EXPECT_EQ(names_in("."), std::vector<std::string>{"file"});
+}
+
+// -o with a name of no folder writes its temporary file in the current one.
+TEST_F(SeqconvArchive, AnOutputFileNamedWithoutAFolderIsWrittenInTheCurrentOne) {
+    Folder f;
+    spit("page.txt", "the old page\n");
+    runtest::Result r = seqconv({"--to", "text", "-o", "page.txt"}, "words\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(slurp("page.txt"), "words\n");
+    EXPECT_EQ(names_in("."), std::vector<std::string>{"page.txt"});
+}
+
+TEST_F(SeqconvArchive, TheFolderMayBeGivenAttachedToTheOption) {
+    Folder f;
+    runtest::Result r = seqconv({"--to", "text", "-dout", "-"}, "words\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(slurp("out/stdin.txt"), "words\n");
+}
+
+TEST_F(SeqconvArchive, AnEarlierRunsPageIsReplacedAndAPageThatIsItsInputRefused) {
+    Folder f;
+    spit("a.vel", "new words\n");
+    spit("b.vel", "kept\n");
+    fs::create_directory("out");
+    spit("out/a.vel.txt", "the old page\n");
+    fs::create_symlink("../b.vel", "out/b.vel.txt");
+    runtest::Result r = seqconv({"--to", "text", "-d", "out", "a.vel", "b.vel"});
+    EXPECT_EQ(r.err, "seqconv: b.vel: input is output\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(slurp("out/a.vel.txt"), "new words\n");
+    EXPECT_EQ(slurp("b.vel"), "kept\n");
+    EXPECT_EQ(names_in("out"), (std::vector<std::string>{"a.vel.txt", "b.vel.txt"}));
+}
+
+TEST_F(SeqconvArchive, APageOrAnIndexThatIsAFolderIsAMessageAndTheRestIsWritten) {
+    Folder f;
+    spit("a", "first\n");
+    spit("b", "second\n");
+    fs::create_directories("out/a.html");
+    runtest::Result r = seqconv({"-d", "out", "a", "b"});
+    EXPECT_EQ(r.err, "seqconv: out/a.html: can't open for writing: Is a directory\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(has(slurp("out/b.html"), "second")) << slurp("out/b.html");
+    // The index lists a among the failed, with no link.
+    EXPECT_TRUE(has(slurp("out/index.html"), ">b<")) << slurp("out/index.html");
+    EXPECT_FALSE(has(slurp("out/index.html"), "href=\"a.html\"")) << slurp("out/index.html");
+    fs::remove_all("out");
+    fs::create_directories("out/index.html");
+    r = seqconv({"-d", "out", "a"});
+    EXPECT_EQ(r.err, "seqconv: out/index.html: can't open for writing: Is a directory\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(has(slurp("out/a.html"), "first"));
 }
 
 // ---------------------------------------------------------------------------

@@ -53,6 +53,9 @@ std::vector<std::string> names_in(const std::string& dir) {
 struct Child {
     std::vector<std::string> args = {};
     std::string input = {};        // on standard input, from a file
+    std::string in_file = {};      // or standard input on this file
+    std::string out_file = {};     // standard output appended to this file
+    bool out_nonblocking = false;  // standard output a non-blocking pipe, read late
     bool close_err = false;        // standard error closed
     bool close_in = false;         // standard input closed
     bool out_devfull = false;      // standard output on /dev/full
@@ -76,9 +79,11 @@ int memfile(const std::string& s) {
 }
 
 Ran start(const Child& c) {
-    int in = memfile(c.input), out = memfile(""), err = memfile("");
+    int in = c.in_file.empty() ? memfile(c.input) : open(c.in_file.c_str(), O_RDONLY | O_CLOEXEC);
+    int out = c.out_file.empty() ? memfile("") : open(c.out_file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    int err = memfile("");
     int pipe_fds[2] = {-1, -1};
-    if (c.err_nonblocking) {
+    if (c.err_nonblocking || c.out_nonblocking) {
         if (pipe2(pipe_fds, O_CLOEXEC) != 0) return {"", "pipe", -1};
         fcntl(pipe_fds[1], F_SETFL, fcntl(pipe_fds[1], F_GETFL) | O_NONBLOCK);
         fcntl(pipe_fds[0], F_SETPIPE_SZ, 4096);
@@ -93,7 +98,7 @@ Ran start(const Child& c) {
     pid_t pid = fork();
     if (pid == 0) {
         dup2(in, 0);
-        dup2(c.out_devfull ? full : out, 1);
+        dup2(c.out_devfull ? full : c.out_nonblocking ? pipe_fds[1] : out, 1);
         dup2(c.err_nonblocking ? pipe_fds[1] : err, 2);
         if (c.close_in) close(0);
         if (c.close_err) close(2);
@@ -106,17 +111,18 @@ Ran start(const Child& c) {
         _exit(127);
     }
     Ran r{"", "", 0};
-    if (c.err_nonblocking) {
+    if (c.err_nonblocking || c.out_nonblocking) {
         close(pipe_fds[1]);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::string& got = c.out_nonblocking ? r.out : r.err;
         char buf[4096];
-        for (ssize_t n; (n = read(pipe_fds[0], buf, sizeof buf)) > 0;) r.err.append(buf, static_cast<size_t>(n));
+        for (ssize_t n; (n = read(pipe_fds[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
         close(pipe_fds[0]);
     }
     int st = 0;
     waitpid(pid, &st, 0);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    r.out = slurp_fd(out);
+    if (!c.out_nonblocking && c.out_file.empty()) r.out = slurp_fd(out);
     if (!c.err_nonblocking) r.err = slurp_fd(err);
     for (int fd : {in, out, err, full})
         if (fd >= 0) close(fd);
@@ -204,6 +210,73 @@ TEST_F(SeqconvFaults, ASignalRemovesTheTemporaryFileAndEndsTheRunByIt) {
     }
 }
 
+TEST_F(SeqconvFaults, ASignalThatTheParentIgnoredStaysIgnored) {
+    TempFile page("the old page\n", "page.txt");
+    int p[2];
+    ASSERT_EQ(pipe2(p, O_CLOEXEC), 0);
+    std::string program = runtest::seqconv();
+    std::string out = page.path();
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(p[0], 0);
+        signal(SIGHUP, SIG_IGN);  // as nohup leaves it
+        execl(program.c_str(), program.c_str(), "--to", "text", "-o", out.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(p[0]);
+    ASSERT_EQ(write(p[1], "a whole ", 8), 8);
+    for (int i = 0; i < 200 && names_in(page.dir()).size() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(pid, SIGHUP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(write(p[1], "page\n", 5), 5);
+    close(p[1]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
+    EXPECT_EQ(slurp(page.path()), "a whole page\n");
+    EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.txt"});
+}
+
+TEST_F(SeqconvFaults, AnOutputFileThatCannotBeMadeIsAMessageAfterTheInputOpened) {
+    TempFile page("the old page\n", "page.txt");
+    // In a folder that does not exist; and a name longer than a path may
+    // be, in folders of no length at all.
+    std::string dots;
+    for (int i = 0; i < 2100; ++i) dots += "./";
+    const std::pair<std::string, const char*> cases[] = {
+        {page.dir() + "/no-such/page.txt", "No such file or directory"},
+        {page.dir() + "/" + dots + "page.txt", "File name too long"},
+    };
+    for (const auto& [target, cause] : cases) {
+        Ran r = start({.args = {"--to", "text", "-o", target}, .input = "words\n"});
+        EXPECT_EQ(r.err, "seqconv: " + target + ": can't open for writing: " + cause + "\n");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(slurp(page.path()), "the old page\n");
+        EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.txt"});
+    }
+}
+
+TEST_F(SeqconvFaults, AnOutputThatIsTheInputIsRefusedAndTheFileKept) {
+    TempFile page("words\n", "page.txt");
+    // -o naming the file standard input reads.
+    Ran r = start({.args = {"--to", "text", "-o", page.path()}, .in_file = page.path()});
+    EXPECT_EQ(r.err, "seqconv: standard input: input is output\n");
+    EXPECT_EQ(r.status, 1);
+    // Standard output appended to the input (>>).
+    Ran a = start({.args = {"--to", "text", page.path()}, .out_file = page.path()});
+    EXPECT_EQ(a.err, "seqconv: " + page.path() + ": input is output\n");
+    EXPECT_EQ(a.status, 1);
+    EXPECT_EQ(slurp(page.path()), "words\n");
+}
+
+TEST_F(SeqconvFaults, AnInputThatFailsToReadNamesTheCause) {
+    // /proc/self/mem has nothing at offset 0: its read fails.
+    Ran r = start({.args = {"--to", "text", "/proc/self/mem"}});
+    EXPECT_EQ(r.err, "seqconv: /proc/self/mem: can't read: Input/output error\n");
+    EXPECT_EQ(r.status, 1);
+}
+
 // A limit on the address space leaves a sanitizer no room for its shadow
 // memory: with one (GCC says so by __SANITIZE_*, clang by __has_feature),
 // the test is left out.
@@ -259,6 +332,15 @@ TEST_F(SeqconvFaults, MessagesWaitOutANonBlockingStandardError) {
     size_t lines = static_cast<size_t>(std::count(r.err.begin(), r.err.end(), '\n'));
     EXPECT_EQ(lines, 400u);
     EXPECT_NE(r.err.rfind("byte 2398: byte 0x01 is no character of CP437\n"), std::string::npos);
+}
+
+TEST_F(SeqconvFaults, AFullNonBlockingStandardOutputIsWaitedOut) {
+    std::string words;
+    for (int i = 0; words.size() < 600000; ++i) words += "word " + std::to_string(i) + "\n";
+    Ran r = start({.args = {"--to", "text"}, .input = words, .out_nonblocking = true});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out == words) << r.out.size() << " bytes of " << words.size();
 }
 
 TEST_F(SeqconvFaults, StandardOutputIsFlushedBeforeEachMessage) {
@@ -321,6 +403,12 @@ INSTANTIATE_TEST_SUITE_P(CharacterSets, SeqconvRefusal, testing::Values(
     Refusal{"UTF-16", "UTF-16" + MULTI},
     Refusal{"UTF-32", "UTF-32" + MULTI},
     Refusal{"SHIFT_JIS", "SHIFT_JIS" + MULTI},
+    // A shift byte that converts to nothing alone and changes the next.
+    Refusal{"IBM930", "IBM930" + MULTI},
+    // Bytes that stand for several characters, or wait for the next.
+    Refusal{"TSCII", "TSCII" + MULTI},
+    // Diacritics that come before their letter.
+    Refusal{"ISO_6937", "ISO_6937" + MULTI},
     Refusal{"", "--from needs the name of a character set"},
     Refusal{"NO\x1B[1mSUCH", "NO\\e[1mSUCH: a character set unknown to iconv"}));
 // clang-format on
