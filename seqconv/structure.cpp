@@ -402,7 +402,7 @@ void Structure::text(const uint8_t* p, size_t n, uint64_t offset) {
         if (size_t line = lf && k > 0 && p[k - 1] == '\r' ? k - 1 : k; line > 0) text_line(p, line, at);
         if (!lf) return;
         p = lf + 1;
-        if (runs_on(*cur_) && goes_on(p, end)) {
+        if (runs_on(*cur_) && goes_on(*cur_, p, end)) {
             break_line(*cur_);
         } else {
             settle_bad();
@@ -413,9 +413,22 @@ void Structure::text(const uint8_t* p, size_t n, uint64_t offset) {
 
 // Whether the line after a line end, from p on, goes on the paragraph at
 // once: a byte of text, not a blank (held as the line's indent), nor
-// another line end; and the run holds it.
-bool Structure::goes_on(const uint8_t* p, const uint8_t* end) {
-    return p < end && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n';
+// another line end; and the run holds it.  Where a line's start may begin
+// a block (Markdown), its first characters as the rule reads them, all of
+// this line and of the run, must begin none.
+bool Structure::goes_on(const Context& c, const uint8_t* p, const uint8_t* end) const {
+    if (p == end || *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') return false;
+    if (!r_.line_lead) return true;
+    constexpr size_t read = 16;
+    if (static_cast<size_t>(end - p) < read) return false;
+    const Table& t = inline_table(c);
+    uint8_t chars[read];
+    for (size_t k = 0; k < read; ++k) {
+        if (p[k] == '\r' || p[k] == '\n' || p[k] == '\t') return false;
+        const Entry& e = t.entry[p[k]];
+        chars[k] = e.size == 1 ? static_cast<uint8_t>(e.bytes[0]) : 0;
+    }
+    return r_.line_lead(chars, read, false) == read;
 }
 
 // A line end in a paragraph that runs on: the line break.
@@ -438,8 +451,7 @@ void Structure::settle_bad() {
 // run_on writes without the steps of a line end and a line's start.
 bool Structure::runs_on(const Context& c) const {
     return c.ready && c.para == Para::Plain && (top(c) == Container::Flow || top(c) == Container::Note) &&
-           !c.overstrike && !c.soft_hyphen && c.attrs_ok && c.held_n == 0 && c.anchors_n == 0 && started_ &&
-           !r_.line_lead;
+           !c.overstrike && !c.soft_hyphen && c.attrs_ok && c.held_n == 0 && c.anchors_n == 0 && started_;
 }
 
 // The lines from p on while runs_on holds: returns where it stopped, at
@@ -460,7 +472,7 @@ const uint8_t* Structure::run_on(Context& c, const uint8_t* p, const uint8_t* en
         p += k;
         if (p == end) return p;
         const uint8_t* lf = *p == '\n' ? p : *p == '\r' && end - p > 1 && p[1] == '\n' ? p + 1 : nullptr;
-        if (!lf || !goes_on(lf + 1, end)) return p;
+        if (!lf || !goes_on(c, lf + 1, end)) return p;
         break_line(c);
         p = lf + 1;
     }

@@ -231,7 +231,7 @@ private:
     bool runs_on(const Context& c) const;
     const uint8_t* run_on(Context& c, const uint8_t* p, const uint8_t* end, uint64_t offset);
     void settle_bad();
-    static bool goes_on(const uint8_t* p, const uint8_t* end);
+    bool goes_on(const Context& c, const uint8_t* p, const uint8_t* end) const;
     void break_line(Context& c);
     void settle_hyphen(Context& c, bool at_wrap);
 
