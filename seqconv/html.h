@@ -83,6 +83,13 @@ inline constexpr Rendering html_pieces = {
     .soft_hyphen = "\xC2\xAD",
     .wrap_hyphen = "\xC2\xAD",
     .hyphen = "-",
+    .tabs = Rendering::Tabs::Stops,
+    // (a blank before it, so that the columns' words stay apart where the
+    // page is read without its style)
+    .tab_stop_open = " <span class=\"tab-stop\" style=\"left:%ch\">",
+    .tab_stop_close = "</span>",
+    .overprint_open = "<span class=\"overprint\">",
+    .overprint_close = "</span>",
 };
 
 }  // namespace seqconv

@@ -134,6 +134,14 @@ constexpr Rendering markdown_of(Rendering r) {
     r.table_rule_open = "|";
     r.table_rule = " --- |";
     r.cell_join = " ";
+    // Tabs: blanks to their stops, and a paragraph of lines with as many
+    // tabs each a pipe table of those columns; nothing marks an
+    // overprinted line (its tag would be raw HTML around text).
+    r.tabs = Rendering::Tabs::Grid;
+    r.tab_stop_open = "";
+    r.tab_stop_close = "";
+    r.overprint_open = "";
+    r.overprint_close = "";
     // Footnotes: a reference where each stands, its body at the page's
     // end, a later paragraph of it indented as the body's own.
     // Their labels are the page's count, which no two share; the

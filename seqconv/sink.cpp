@@ -10,6 +10,7 @@ namespace seqconv {
 void Sink::flush() {
     size_t n = static_cast<size_t>(pos_ - buf_);
     pos_ = buf_;
+    ++flushes_;
     if (n > 0 && !drain(buf_, n)) throw WriteError{errno};
 }
 

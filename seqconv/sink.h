@@ -52,6 +52,9 @@ public:
     void put_number(long long v);
     // Everything in the buffer handed on.
     void flush();
+    // How many times it was: a writer that looks back at pending() knows
+    // the bytes it saw there are still there while this stays the same.
+    unsigned long flushes() const { return flushes_; }
 
 protected:
     // All n bytes taken, or false with errno set.
@@ -62,6 +65,7 @@ private:
 
     char buf_[block + slack];
     char* pos_ = buf_;
+    unsigned long flushes_ = 0;
     char* const lim_ = buf_ + block;
 };
 

@@ -140,6 +140,8 @@ void Structure::begin(const char* name) {
     head_.name_size = sanitize_utf8(name_, name, n);
     stop_n_ = 0;
     index_.clear();
+    stop_count_ = 0;
+    seq_end_ = note_from_ = 0;
 }
 
 // The page's head, once, before the first piece of its body.
@@ -255,6 +257,7 @@ void Structure::begin_content(Context& c) {
         return;
     }
     start();
+    const bool line_start = !c.line_content;
     bool cell = false;
     switch (top(c)) {
         case Container::Flow:
@@ -267,6 +270,14 @@ void Structure::begin_content(Context& c) {
                             : later_note_para      ? r_.note_para_open
                                                    : r_.para_open);
                 c.wrote_item = true;
+                if (r_.tabs == Rendering::Tabs::Grid && c.para == Para::Plain) {
+                    c.grid.on = true;
+                    c.grid.sink = c.sink;
+                    c.grid.flushes = c.sink->flushes();
+                    c.grid.lines = c.grid.marks = c.grid.line_tabs = 0;
+                    c.grid.tabs = -1;
+                    c.grid.inner = false;
+                }
             } else if (c.pending_break) {
                 close_unwanted(c);
                 c.sink->put(r_.line_break.data(), r_.line_break.size());
@@ -300,6 +311,17 @@ void Structure::begin_content(Context& c) {
                 c.cell_ended = false;
             }
             if (!c.cell_open) {
+                // A cell stands in the column of the stop it starts at:
+                // the columns before it that the row skipped are empty
+                // cells (but past the first row's columns, where a
+                // rendering joins the cells into its last).
+                int column = c.cell_column;
+                if (c.columns > 0 && !r_.cell_join.empty()) column = std::min(column, c.columns - 1);
+                for (; c.cells < column; ++c.cells) {
+                    c.sink->put(r_.cell_open.data(), r_.cell_open.size());
+                    c.sink->put(r_.cell_close.data(), r_.cell_close.size());
+                    c.sink->put(r_.cell_sep.data(), r_.cell_sep.size());
+                }
                 c.sink->put(r_.cell_open.data(), r_.cell_open.size());
                 c.cell_open = true;
                 ++c.cells;
@@ -307,8 +329,22 @@ void Structure::begin_content(Context& c) {
             break;
     }
     c.pending_break = false;
-    if (c.held_n > 0 && r_.keep_leading_blanks && !cell) c.sink->put(c.held, c.held_n);
+    // (A table's rows are lines where tabs are blanks: their leading blanks too.)
+    if (c.held_n > 0 && r_.keep_leading_blanks && (!cell || r_.tabs == Rendering::Tabs::Blanks))
+        c.sink->put(c.held, c.held_n);
     c.held_n = 0;
+    if (line_start) grid_mark(c, Grid::line_mark);
+    if (c.overprint == 1 && !cell) {
+        c.sink->put(r_.overprint_open.data(), r_.overprint_open.size());
+        c.overprint = 2;
+    }
+    // The text after tabs placed at the last one's stop; a grid's tabs
+    // before the line's text, its empty cells.
+    if (c.tab_to > 0) {
+        open_stop(c, c.tab_to);
+        c.tab_to = 0;
+    }
+    for (; c.lead_tabs > 0; --c.lead_tabs) grid_mark(c, 0);
     close_unwanted(c);
     open_wanted(c);
     if (c.anchors_n > 0) {
@@ -339,6 +375,8 @@ void Structure::hold_blank(Context& c, char b) {
 void Structure::close_para(Context& c) {
     if (c.para == Para::None) return;
     close_attrs(c);
+    close_line_pieces(c);
+    end_grid(c);
     std::string_view t = c.para == Para::Center ? r_.center_close : r_.para_close;
     c.sink->put(t.data(), t.size());
     c.para = Para::None;
@@ -351,21 +389,41 @@ void Structure::end_row(Context& c) {
     if (!c.row_open) return;
     close_attrs(c);
     if (c.cell_open) c.sink->put(r_.cell_close.data(), r_.cell_close.size());
+    // A row of fewer cells than the first has the rest empty.
+    if (r_.tabs != Rendering::Tabs::Blanks)
+        for (; c.cells < c.columns; ++c.cells) {
+            c.sink->put(r_.cell_sep.data(), r_.cell_sep.size());
+            c.sink->put(r_.cell_open.data(), r_.cell_open.size());
+            c.sink->put(r_.cell_close.data(), r_.cell_close.size());
+        }
     c.sink->put(r_.row_close.data(), r_.row_close.size());
     c.row_open = c.cell_open = c.cell_ended = false;
     // The first row's cells are the table's columns: the rule after it says so.
-    if (c.columns == 0 && !r_.table_rule.empty()) {
+    if (c.columns == 0) {
         c.columns = std::max(c.cells, 1);
-        c.sink->put(r_.table_rule_open.data(), r_.table_rule_open.size());
-        for (int k = 0; k < c.columns; ++k) c.sink->put(r_.table_rule.data(), r_.table_rule.size());
-        c.sink->put("\n", 1);
+        if (!r_.table_rule.empty()) {
+            c.sink->put(r_.table_rule_open.data(), r_.table_rule_open.size());
+            for (int k = 0; k < c.columns; ++k) c.sink->put(r_.table_rule.data(), r_.table_rule.size());
+            c.sink->put("\n", 1);
+        }
     }
     c.cells = 0;
+    c.cell_column = 0;
 }
 
 // A hard line end: after content, a line break still to be written (the
 // end of a centred paragraph); on an empty line, the paragraph's end.
 void Structure::hard_end(Context& c) {
+    close_line_pieces(c);
+    if (c.grid.on) {
+        // A paragraph whose first line has no tab is no table; while it
+        // may be, each line begins where its start is marked.
+        if (c.grid.lines == 1 && c.grid.line_tabs == 0) c.grid.on = false;
+        c.attrs_ok = false;
+    }
+    c.lead_tabs = 0;
+    c.tab_to = 0;
+    c.soft_joined = false;
     switch (top(c)) {
         case Container::Flow:
         case Container::Note:
@@ -403,7 +461,7 @@ void Structure::text(const uint8_t* p, size_t n, uint64_t offset) {
         if (!lf) return;
         p = lf + 1;
         if (runs_on(*cur_) && goes_on(*cur_, p, end)) {
-            break_line(*cur_);
+            break_line(*cur_, at + k + 1);
         } else {
             settle_bad();
             resolved(TextKind::LineEnd, at + k);
@@ -431,11 +489,13 @@ bool Structure::goes_on(const Context& c, const uint8_t* p, const uint8_t* end) 
     return r_.line_lead(chars, read, false) == read;
 }
 
-// A line end in a paragraph that runs on: the line break.
-void Structure::break_line(Context& c) {
+// A line end in a paragraph that runs on: the line break, and the next
+// line's columns counted from `next`, its first byte.
+void Structure::break_line(Context& c, uint64_t next) {
     settle_bad();
     c.sink->put(r_.line_break.data(), r_.line_break.size());
     c.center_line = c.blanks_begun = false;
+    restart_columns(c, next, 0);
 }
 
 // The bad bytes of a line told before what follows its end is written.
@@ -451,7 +511,8 @@ void Structure::settle_bad() {
 // run_on writes without the steps of a line end and a line's start.
 bool Structure::runs_on(const Context& c) const {
     return c.ready && c.para == Para::Plain && (top(c) == Container::Flow || top(c) == Container::Note) &&
-           !c.overstrike && !c.soft_hyphen && c.attrs_ok && c.held_n == 0 && c.anchors_n == 0 && started_;
+           !c.overstrike && !c.soft_hyphen && c.attrs_ok && c.held_n == 0 && c.anchors_n == 0 && started_ &&
+           !c.stop_open && !c.soft_joined && c.lead_tabs == 0 && c.tab_to == 0 && c.overprint == 0 && !c.grid.on;
 }
 
 // The lines from p on while runs_on holds: returns where it stopped, at
@@ -473,7 +534,7 @@ const uint8_t* Structure::run_on(Context& c, const uint8_t* p, const uint8_t* en
         if (p == end) return p;
         const uint8_t* lf = *p == '\n' ? p : *p == '\r' && end - p > 1 && p[1] == '\n' ? p + 1 : nullptr;
         if (!lf || !goes_on(c, lf + 1, end)) return p;
-        break_line(c);
+        break_line(c, offset + static_cast<uint64_t>(lf + 1 - start));
         p = lf + 1;
     }
 }
@@ -486,30 +547,208 @@ void Structure::text_line(const uint8_t* p, size_t n, uint64_t offset) {
     settle_hyphen(c, false);
     if (n == 0) return;
     if (c.overstrike) {
-        size_t k = strike_over(c, p);
+        size_t k = strike_over(c, p, offset);
         p += k;
         n -= k;
         offset += k;
         if (n == 0) return;
     }
     c.last = p[n - 1];
-    if (r_.tab == "\t" || top(c) == Container::Table) return text_part(p, n, offset);
+    if (top(c) == Container::Table && r_.tabs != Rendering::Tabs::Blanks) return text_part(p, n, offset);
     while (n > 0) {
         const auto* tab = static_cast<const uint8_t*>(std::memchr(p, '\t', n));
         size_t k = tab ? static_cast<size_t>(tab - p) : n;
         if (k > 0) text_part(p, k, offset);
         if (!tab) return;
-        put_tab(*cur_);
+        put_tab(*cur_, column_of(*cur_, offset + k), offset + k + 1);
         p += k + 1;
         n -= k + 1;
         offset += k + 1;
     }
 }
 
-void Structure::put_tab(Context& c) {
+// ---------------------------------------------------------------------------
+// Tabs and their stops
+
+// The ruler in force: its first record's stops (the second is the one it
+// replaces), as columns from its left margin, where a line begins.  Both
+// types of stop are stops alike.
+void Structure::keep_ruler(const seqscan::Sequence& s) {
+    const Field* f = field_of(s, "image1", FieldType::Text);
+    if (!f) return;
+    long left = 1;
+    for (size_t k = 0; k < f->size; ++k)
+        if (f->text[k] == 'L') left = static_cast<long>(k) + 1;
+    stop_count_ = 0;
+    for (size_t k = 0; k < f->size && stop_count_ < static_cast<int>(std::size(stops_)); ++k) {
+        long column = static_cast<long>(k) + 1 - left;
+        if ((f->text[k] == '!' || f->text[k] == '#') && column > 0) stops_[stop_count_++] = column;
+    }
+}
+
+// The column (0 the line's first) of the byte at document offset `at`:
+// each byte of text since col_from takes one, a sequence's bytes none.
+long Structure::column_of(const Context& c, uint64_t at) const {
+    uint64_t bytes = at > c.col_from ? at - c.col_from : 0;
+    return c.col_at + static_cast<long>(bytes > c.col_skip ? bytes - c.col_skip : 0);
+}
+
+void Structure::restart_columns(Context& c, uint64_t at, long column) {
+    c.col_from = at;
+    c.col_skip = 0;
+    c.col_at = column;
+}
+
+// The stop a tab at `column` moves to, and its number among the line's
+// stops (1 the first): the ruler's next, and past its last (or with no
+// ruler) one every 8 columns.
+long Structure::stop_after(long column, int* number) const {
+    int k = 0;
+    while (k < stop_count_ && stops_[k] <= column) ++k;
+    if (k < stop_count_) {
+        *number = k + 1;
+        return stops_[k];
+    }
+    long last = stop_count_ > 0 ? stops_[stop_count_ - 1] : 0;
+    long stop = (std::max(column, last) / 8 + 1) * 8;
+    *number = stop_count_ + static_cast<int>(stop / 8 - last / 8);
+    return stop;
+}
+
+// A tab at column `from`, outside a table's cells: the columns go on at
+// document offset `next` from its stop.
+void Structure::put_tab(Context& c, long from, uint64_t next) {
+    int number;
+    long stop = stop_after(from, &number);
+    restart_columns(c, next, stop);
+    if (r_.tabs == Rendering::Tabs::Stops && c.soft_joined) {
+        // The page runs the document's lines on: a stop would stand over
+        // the text before it.
+        if (!c.line_content) return hold_blank(c, '\t');
+        begin_content(c);
+        return c.sink->put(r_.tab.data(), r_.tab.size());
+    }
+    if (r_.tabs == Rendering::Tabs::Stops) {  // placed when the text after it comes
+        c.tab_to = stop;
+        c.attrs_ok = c.ready = false;
+        return;
+    }
+    if (!c.line_content || c.blanks_begun) {
+        if (r_.tabs == Rendering::Tabs::Grid) ++c.lead_tabs;
+        for (long k = from; k < stop; ++k) hold_blank(c, ' ');
+        return;
+    }
+    begin_content(c);
+    if (r_.tabs == Rendering::Tabs::Grid) {
+        // The attributes end before the blanks, so that each cell holds its own.
+        close_attrs(c);
+        c.attrs_ok = c.ready = false;
+        grid_mark(c, static_cast<uint16_t>(std::min(stop - from, 0xFFFEL)));
+    }
+    static constexpr char blanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    for (long left = stop - from; left > 0; left -= 8) c.sink->put(blanks, static_cast<size_t>(std::min(left, 8L)));
+}
+
+// An indent mark moves to the next stop as a tab does; where tabs are not
+// blanks it is the rendering's tab piece.
+void Structure::put_indent(Context& c, uint64_t at) {
+    if (r_.tabs == Rendering::Tabs::Blanks) return put_tab(c, column_of(c, at), at);
+    int number;
+    restart_columns(c, seq_end_, stop_after(column_of(c, at), &number));
     if (!c.line_content || c.blanks_begun) return hold_blank(c, '\t');
     begin_content(c);
     c.sink->put(r_.tab.data(), r_.tab.size());
+}
+
+// The text after a tab placed at its stop; the attributes open within it.
+void Structure::open_stop(Context& c, long column) {
+    close_stop(c);
+    close_attrs(c);
+    put_numbered(*c.sink, r_.tab_stop_open, column, 0);
+    c.stop_open = true;
+    c.attrs_ok = c.ready = false;
+}
+
+void Structure::close_stop(Context& c) {
+    if (!c.stop_open) return;
+    close_attrs(c);
+    c.sink->put(r_.tab_stop_close.data(), r_.tab_stop_close.size());
+    c.stop_open = false;
+    c.attrs_ok = c.ready = false;
+}
+
+// The pieces a line's text stands in closed at its end: a tab's placed
+// text, and an overprinted line's own.
+void Structure::close_line_pieces(Context& c) {
+    close_stop(c);
+    if (c.overprint == 2) {
+        close_attrs(c);
+        c.sink->put(r_.overprint_close.data(), r_.overprint_close.size());
+        c.attrs_ok = c.ready = false;
+    }
+    c.overprint = 0;
+}
+
+// Where a tab's blanks (or a line) begin in a grid's paragraph.
+void Structure::grid_mark(Context& c, uint16_t blanks) {
+    Grid& g = c.grid;
+    if (!g.on) return;
+    if (g.sink != c.sink || g.marks == Grid::most) {
+        g.on = false;
+        return;
+    }
+    if (blanks == Grid::line_mark) {
+        if (g.lines == 1) g.tabs = g.line_tabs;
+        if (g.lines > 1 && g.line_tabs != g.tabs) {
+            g.on = false;
+            return;
+        }
+        ++g.lines;
+        g.line_tabs = 0;
+    } else {
+        ++g.line_tabs;
+        g.inner |= g.lines == 1 && blanks > 0;
+    }
+    g.mark[g.marks++] = {static_cast<uint32_t>(c.sink->pending().size()), blanks};
+}
+
+// A paragraph's end: when it has two lines or more, each of them holds
+// as many tabs as the first, which has one after its text (tabs before
+// it alone indent), and all of it is still in the buffer, it is
+// written again as a table, a row a line and a cell the text between two
+// tabs, the first row its head.
+void Structure::end_grid(Context& c) {
+    Grid& g = c.grid;
+    if (!g.on) return;
+    g.on = false;
+    if (g.lines == 1) g.tabs = g.line_tabs;
+    if (g.lines < 2 || !g.inner || g.line_tabs != g.tabs || g.sink != c.sink || g.flushes != c.sink->flushes()) return;
+    std::string_view held = c.sink->pending();
+    std::string table;
+    table.reserve(held.size() - g.mark[0].at + 64);
+    const std::string_view line_break = r_.line_break;
+    for (int k = 0, row = 0; k < g.marks; ++row) {
+        size_t at = g.mark[k++].at;  // the line's start
+        table += '|';
+        for (;;) {
+            bool last = k == g.marks || g.mark[k].blanks == Grid::line_mark;
+            size_t end = last ? (k == g.marks ? held.size() : g.mark[k].at - line_break.size()) : g.mark[k].at;
+            table += ' ';
+            table.append(held.data() + at, end - at);
+            table += " |";
+            if (last) break;
+            at = end + g.mark[k++].blanks;
+        }
+        table += '\n';
+        if (row == 0) {
+            table += r_.table_rule_open;
+            for (int cell = 0; cell <= g.tabs; ++cell) table += r_.table_rule;
+            table += '\n';
+        }
+    }
+    table.pop_back();  // the paragraph's closing piece ends the last row
+    c.sink->done(c.sink->room(0) - (held.size() - g.mark[0].at));
+    c.sink->put(table);
 }
 
 // The marks a typist made by backspacing over a character: the mark
@@ -539,12 +778,25 @@ constexpr struct {
 // bold) once, which it already is; any other stands after the last, as it
 // is not a mark.  `p` holds at least one byte; returns the bytes taken
 // (0 or 1).
-size_t Structure::strike_over(Context& c, const uint8_t* p) {
+size_t Structure::strike_over(Context& c, const uint8_t* p, uint64_t offset) {
     c.overstrike = false;
     if (*p == c.last) return 1;
     for (const auto& m : combining_marks) {
         if (m.struck != *p) continue;
         c.sink->put(m.utf8, 2);
+        return 1;
+    }
+    // A mark struck before its character: the character, then the mark
+    // over it, when the mark's bytes are still the last in the buffer.
+    for (const auto& m : combining_marks) {
+        if (m.struck != c.last) continue;
+        const Entry& e = inline_table(c).entry[c.last];
+        std::string_view held = c.sink->pending();
+        if (held.size() < e.size || held.substr(held.size() - e.size) != std::string_view(e.bytes, e.size)) break;
+        c.sink->done(c.sink->room(0) - e.size);
+        put_escaped(*c.sink, inline_table(c), p, 1, [&](size_t) { reporter_.bad_byte(offset, *p); });
+        c.sink->put(m.utf8, 2);
+        c.last = *p;
         return 1;
     }
     return 0;
@@ -569,14 +821,17 @@ void Structure::text_part(const uint8_t* p, size_t n, uint64_t offset) {
     if (c.ready && top(c) != Container::Table) return put_escaped(*c.sink, inline_table(c), p, n, bad);
     const uint8_t* const end = p + n;
     while (p < end) {
-        while (p < end && (!c.line_content || c.blanks_begun) && (*p == ' ' || *p == '\t'))
+        while (p < end && (!c.line_content || c.blanks_begun) &&
+               (*p == ' ' || (*p == '\t' && top(c) != Container::Table)))
             hold_blank(c, static_cast<char>(*p++));
         if (p == end) return;
         c.blanks_begun = false;
         if (top(c) == Container::Table) {
-            // Cells end at runs of tabs.
+            // A tab ends the cell; the next is in the column of the stop it moves to.
             if (*p == '\t') {
-                while (p < end && *p == '\t') ++p;
+                uint64_t at = offset + static_cast<uint64_t>(p - start);
+                restart_columns(c, at + 1, stop_after(column_of(c, at), &c.cell_column));
+                ++p;
                 if (c.cell_open) c.cell_ended = true;
                 continue;
             }
@@ -621,7 +876,7 @@ void Structure::text_part(const uint8_t* p, size_t n, uint64_t offset) {
     }
 }
 
-void Structure::resolved(TextKind kind, uint64_t) {
+void Structure::resolved(TextKind kind, uint64_t offset) {
     Context& c = *cur_;
     if (c.soft_hyphen && kind == TextKind::SoftLine) return settle_hyphen(c, true);
     settle_hyphen(c, false);
@@ -630,8 +885,25 @@ void Structure::resolved(TextKind kind, uint64_t) {
     if (kind != TextKind::Backspace) c.last = 0;
     switch (kind) {
         case TextKind::LineEnd:
-        case TextKind::Overprint: hard_end(c); break;
-        case TextKind::SoftLine:
+            hard_end(c);
+            restart_columns(c, offset + 1, 0);
+            break;
+        case TextKind::Overprint:
+            // A line printed over one that holds nothing takes its place;
+            // over one that holds something, it stands after it, marked.
+            restart_columns(c, std::max(seq_end_, offset), 0);
+            if (!c.line_content) {
+                c.held_n = 0;
+                c.lead_tabs = 0;
+                c.tab_to = 0;
+                c.blanks_begun = c.center_line = false;
+                break;
+            }
+            hard_end(c);
+            c.overprint = 1;
+            c.attrs_ok = false;  // (the next line's piece opens on the slow path)
+            break;
+        case TextKind::SoftLine: restart_columns(c, std::max(seq_end_, offset), 0); [[fallthrough]];
         case TextKind::SoftSpace:
             if (!c.line_content) {
                 hold_blank(c, ' ');
@@ -639,6 +911,7 @@ void Structure::resolved(TextKind kind, uint64_t) {
                 if (!r_.attrs_hug_text || c.attrs_ok) begin_content(c);
                 bool wrap = kind == TextKind::SoftLine && (top(c) == Container::Flow || top(c) == Container::Note);
                 std::string_view t = wrap ? r_.soft_line : std::string_view(" ");
+                c.soft_joined |= wrap && t != "\n";
                 c.sink->put(t.data(), t.size());
             }
             break;
@@ -646,8 +919,17 @@ void Structure::resolved(TextKind kind, uint64_t) {
             begin_content(c);
             c.sink->put(r_.nbsp.data(), r_.nbsp.size());
             break;
-        case TextKind::Bytes:
-        case TextKind::Backspace: break;  // what it does is the next character's
+        case TextKind::Bytes: break;
+        case TextKind::Backspace:  // what it does is the next character's, which takes no column
+            c.col_skip += 2;
+            break;
+    }
+    // A blank the editor made takes the column its sequence does not.
+    if (kind == TextKind::SoftSpace || kind == TextKind::NonBreaking) {
+        if (c.col_skip > 0)
+            --c.col_skip;
+        else
+            ++c.col_at;
     }
 }
 
@@ -656,6 +938,7 @@ void Structure::resolved(TextKind kind, uint64_t) {
 
 // A container's end: its paragraph, row or line, and its closing piece.
 void Structure::end_inline(Context& c) {
+    close_line_pieces(c);
     close_para(c);
     end_row(c);
     close_attrs(c);
@@ -688,6 +971,8 @@ void Structure::open_block(Role role, long number) {
         put_numbered(*main_.sink, r_.note_ref, number, note_count_);
         bool gap = note_.gap_pending && !r_.notes_tight;
         reset(note_, &notes_, Container::Note);
+        restart_columns(note_, seq_end_, 0);
+        note_from_ = seq_end_;
         if (gap) note_.sink->put(r_.gap.data(), r_.gap.size());
         put_numbered(*note_.sink, r_.note_open, number, note_count_);
         note_.gap_pending = !r_.note_open.empty() && r_.note_open.back() == '\n';
@@ -707,7 +992,7 @@ void Structure::open_block(Role role, long number) {
         c.gap_pending = false;
     } else if (role == Role::Table) {
         c.stack[c.depth++] = {Container::Table, role, 0};
-        c.columns = c.cells = 0;
+        c.columns = c.cells = c.cell_column = 0;
         put_item(c, r_.table_open);
     } else if (int flow = index_of(flow_roles, role); flow >= 0) {
         // A footer of the page's own flow is held, and written after the body.
@@ -734,6 +1019,7 @@ void Structure::finish_note() {
     put_item(note_, r_.note_close);
     cur_ = &main_;
     main_.ready = false;
+    main_.col_skip += seq_end_ - note_from_;  // the footnote takes no column of the line
 }
 
 // A block closed while blocks opened inside it are open closes them too;
@@ -1078,6 +1364,12 @@ void Structure::page_break() {
 }
 
 void Structure::sequence(const seqscan::Sequence& s) {
+    // A sequence takes no column; before a line's content the columns count from after it.
+    seq_end_ = s.offset + s.size;
+    if (!cur_->line_content && cur_->held_n == 0 && cur_->lead_tabs == 0 && cur_->tab_to == 0)
+        restart_columns(*cur_, seq_end_, 0);
+    else
+        cur_->col_skip += s.size;
     // The marks whose text comes after them as a resolved run say nothing
     // yet of a soft hyphen before them.
     if (s.role != Role::SoftLine && s.role != Role::SoftSpace && s.role != Role::NonBreaking)
@@ -1102,7 +1394,8 @@ void Structure::sequence(const seqscan::Sequence& s) {
             return;
         default: break;
     }
-    if (index_of(indent_roles, s.role) >= 0) return put_tab(*cur_);
+    if (index_of(indent_roles, s.role) >= 0) return put_indent(*cur_, seq_end_);
+    if (s.role == Role::RulerLine) return keep_ruler(s);
     for (const MergeLabel& m : merge_labels)
         if (m.role == s.role) return merge_note(s, m.label);
     if (s.kind == Kind::Attribute) {

@@ -126,6 +126,20 @@ struct Rendering {
     // that precede it (Markdown's emphasis neither opens before a blank nor
     // closes after one).
     bool attrs_hug_text = false;
+    // How a tab reaches the stop it moves to (the ruler's stops, else one
+    // every 8 columns).  Blanks: as many blanks as the stop is columns
+    // away, in a table too (its rows are lines).  Stops: the text after
+    // it placed at its stop, within tab_stop_open ('%' the stop's column
+    // from the line's start) and tab_stop_close.  Grid: blanks, and a
+    // paragraph whose lines all hold the same number of tabs written as a
+    // table of those columns at its end.  In a table (but for Blanks) a
+    // tab ends a cell, and the next begins in the column of its stop.
+    enum class Tabs : uint8_t { Blanks, Stops, Grid };
+    Tabs tabs = Tabs::Blanks;
+    std::string_view tab_stop_open = {}, tab_stop_close = {};
+    // A line printed over one that holds something, when it neither
+    // underlines nor repeats it: a line of its own within these pieces.
+    std::string_view overprint_open = {}, overprint_close = {};
 };
 
 extern const Rendering html_rendering;
@@ -153,6 +167,23 @@ private:
         seqscan::Role role;  // of the block sequence
         int piece;           // its pieces' place in the rendering's block or heading pieces
     };
+    // A paragraph of tabbed lines as written, where its tabs and lines
+    // stand in the sink's buffer, to be written again as a table.
+    struct Grid {
+        static constexpr int most = 256;
+        static constexpr uint16_t line_mark = 0xFFFF;
+        bool on;     // the paragraph is still a table's candidate
+        Sink* sink;  // its buffer, and the flushes it had when the paragraph began
+        unsigned long flushes;
+        int lines, tabs;  // tabs: in the first line
+        bool inner;       // the first line has a tab after its text
+        int line_tabs;    // in the line being written
+        int marks;
+        struct Mark {
+            uint32_t at;      // where in the buffer
+            uint16_t blanks;  // a tab's blanks; a line's start: 0xFFFF
+        } mark[most];
+    };
     struct Context {
         Sink* sink;
         Open stack[20];
@@ -178,6 +209,17 @@ private:
         size_t held_n;
         char anchors[1024];  // anchors to write before the next content
         size_t anchors_n;
+        // The line's columns: the column at the document's offset
+        // col_from, and the bytes of sequences after it, which take none.
+        uint64_t col_from, col_skip;
+        long col_at;
+        bool stop_open;     // a tab's placed text open (Tabs::Stops)
+        bool soft_joined;   // the line holds a soft line end the page joins: no stop is placed on it
+        int lead_tabs;      // a grid's tabs before the line's first content
+        long tab_to;        // the stop the next content is placed at (Tabs::Stops), 0 for none
+        int cell_column;    // the column (stop number) the next cell of the row starts in
+        uint8_t overprint;  // 1: the next line is printed over this one; 2: its piece is open
+        Grid grid;
     };
     struct IndexItem {
         std::string key;  // entry, a zero byte, subentry: the order of the index
@@ -224,15 +266,25 @@ private:
     void page_reference(const seqscan::Sequence& s);
     void index_entry(const seqscan::Sequence& s);
     void write_index();
-    void put_tab(Context& c);
-    size_t strike_over(Context& c, const uint8_t* p);
     void text_line(const uint8_t* p, size_t n, uint64_t offset);
+    void put_tab(Context& c, long from, uint64_t next);
+    void close_line_pieces(Context& c);
+    void put_indent(Context& c, uint64_t at);
+    long stop_after(long column, int* number) const;
+    long column_of(const Context& c, uint64_t at) const;
+    void restart_columns(Context& c, uint64_t at, long column);
+    void close_stop(Context& c);
+    void open_stop(Context& c, long column);
+    void grid_mark(Context& c, uint16_t blanks);
+    void end_grid(Context& c);
+    void keep_ruler(const seqscan::Sequence& s);
+    size_t strike_over(Context& c, const uint8_t* p, uint64_t offset);
     void text_part(const uint8_t* p, size_t n, uint64_t offset);
     bool runs_on(const Context& c) const;
     const uint8_t* run_on(Context& c, const uint8_t* p, const uint8_t* end, uint64_t offset);
     void settle_bad();
     bool goes_on(const Context& c, const uint8_t* p, const uint8_t* end) const;
-    void break_line(Context& c);
+    void break_line(Context& c, uint64_t next);
     void settle_hyphen(Context& c, bool at_wrap);
 
     const Rendering& r_;
@@ -255,6 +307,11 @@ private:
     char stop_[1200];
     size_t stop_n_;
     std::vector<IndexItem> index_;
+    // The tab stops in force: the ruler's, as columns from its left margin.
+    long stops_[32];
+    int stop_count_;
+    uint64_t seq_end_;    // the end of the last sequence, in the document
+    uint64_t note_from_;  // where the footnote being read began
 };
 
 }  // namespace seqconv

@@ -148,7 +148,9 @@ class Hostile(unittest.TestCase):
                 page = support.parse_page(support.programs.convert([doc]).stdout)
                 rendered = support.parse_fragment(
                     markdown_pages.render(support.programs.convert(["--to", "md", doc]).stdout))
-                want = support.tree_tokens([e for e in support.one(page, "main") if support.is_element(e)])
+                # (a tab's text is placed at its stop in the page, which Markdown cannot say)
+                main = markdown_pages.as_markdown_says(support.one(page, "main"))
+                want = support.tree_tokens([e for e in main if support.is_element(e)])
                 got = support.tree_tokens([e for e in rendered if support.is_element(e)])
                 self.assertEqual(got, want)
                 self.assertNotIn("\\", "".join(rendered.itertext()))

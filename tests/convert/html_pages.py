@@ -175,8 +175,29 @@ class Samples(PageChecks):
         got, root = convert(support.programs.sample("report"))
         table = support.one(root, "table")
         rows = [[support.text_of(td) for td in tr.iter("td")] for tr in table.iter("tr")]
-        self.assertEqual(rows, [["Product", "Units", "Change"], ["Bond paper", "1,240", "+12%"],
-                                ["Envelopes", "860", "+8%"], ["Stationery", "310", "-3%"]])
+        # Each cell in the column of its tab stop (one every 8 columns):
+        # the head's two tabs leave the second column empty, and so do the
+        # rows, whose first cells reach past its stop.
+        self.assertEqual(rows, [["Product", "", "Units", "Change"], ["Bond paper", "", "1,240", "+12%"],
+                                ["Envelopes", "", "860", "+8%"], ["Stationery", "", "310", "-3%"]])
+
+    def test_the_rulers_price_list_stands_at_its_ruler_stops(self):
+        # Each tab's text is placed at the stop of the ruler in force
+        # (columns from its left margin): the prices' columns line up.
+        got, root = convert(support.programs.sample("rulers"))
+        rows = {}
+        for span in support.elements(root, "span", "tab-stop"):
+            text = support.text_of(span).strip()
+            if text:
+                rows[text] = span.get("style")
+        self.assertEqual(rows["Item"], "left:3ch")
+        self.assertEqual([v for k, v in rows.items() if k.startswith("Per ream")], ["left:29ch"])
+        for price in ("4.20", "4.60", "6.90", "--"):
+            self.assertEqual(rows[price], "left:29ch", price)
+        for price in ("38.00", "41.50", "62.00", "9.80"):
+            self.assertEqual(rows[price], "left:37ch", price)
+        for price in ("71.50", "78.00", "118.00", "88.00"):
+            self.assertEqual(rows[price], "left:45ch", price)
 
     def test_the_reports_footnote_references_and_bodies_match_one_to_one(self):
         got, root = convert(support.programs.sample("report"))

@@ -272,6 +272,18 @@ class Rendered(unittest.TestCase):
         self.assertNotIn("<strong>", markdown)
         self.assertNotIn("<em>", markdown.replace("\\<em>", ""))
 
+    def test_tabbed_lines_and_an_empty_head_cell_are_tables(self):
+        # A paragraph whose lines hold as many tabs each is a pipe table of
+        # their columns; a table's head cell left empty keeps its column.
+        doc = support.programs.build_document(
+            self.folder, "tabbed", "Item\tPer ream\nBond\t4.20\n\n"
+            "{TABLE 3 0 0 0 0}Product\t\tUnits\nBond paper\t1,240\n{TABLE 3 0 0 0 0}\n")
+        rendered = support.parse_fragment(render(support.programs.convert(["--to", "md", doc]).stdout))
+        tables = [[[support.text_of(c) for c in tr if support.is_element(c)] for tr in t.iter("tr")]
+                  for t in rendered.iter("table")]
+        self.assertEqual(tables, [[["Item", "Per ream"], ["Bond", "4.20"]],
+                                  [["Product", "", "Units"], ["Bond paper", "", "1,240"]]])
+
     def test_safe_rendering_keeps_every_word(self):
         # Nothing that holds text is dropped as raw HTML.
         for name, doc in self.documents():

@@ -30,6 +30,8 @@ INLINE = frozenset({"em", "strong", "u", "sub", "sup", "s", "a", "span"})
 
 # The attributes the converter gives its own elements, and nothing else.
 OWN_ATTRIBUTES = frozenset({"class", "id", "href", "value", "charset", "name", "content"})
+# The one style a page writes in its body: the column a tab's text is placed at.
+OWN_STYLE = re.compile(r"left:[0-9]+ch")
 OWN_LINK = re.compile(r"#fn(ref)?-[1-9][0-9]*|#mark-[A-Za-z0-9_-]+|#ix-[1-9][0-9]*")
 
 programs = None
@@ -321,7 +323,10 @@ def foreign_markup(root):
                      "svg", "math", "style") and not (e.tag == "style" and e in in_head):
             found.append(f"element <{e.tag}>")
         for name, value in e.attrib.items():
-            if name not in OWN_ATTRIBUTES:
+            if name == "style" and not (e.tag == "span" and e.get("class") == "tab-stop"
+                                        and OWN_STYLE.fullmatch(value)):
+                found.append(f"style {value!r} on <{e.tag}>")
+            elif name not in OWN_ATTRIBUTES and name != "style":
                 found.append(f"attribute {name}={value!r} on <{e.tag}>")
             if name == "href" and not OWN_LINK.fullmatch(value):
                 found.append(f"link {value!r}")

@@ -220,6 +220,7 @@ TEST(Convert, RunsOverLineEndsConvertAsLineByLine) {
         {"paragraphs", "one\r\ntwo\r\nthree\r\n\r\nfour\r\n  five\r\n\tsix\r\nseven"},
         {"bare line feeds and lone CRs", "a\nb\rc\n\nd\r\r\ne\r"},
         {"tabs and blanks", "a\tb\r\n\t\tc\r\nd   \r\n   \r\ne"},
+        {"tabs on lines that run on", "abc\r\ndefgh\tx\r\nij\tk\r\nlm\r\nnopqrstu\tv\tw\r\n"},
         {"bad bytes on lines", "a\x01\x02b\r\nc\x03\r\nd\r\n\x04e\r\n"},
         {"markup around lines", "a" + bold + "b\r\nc" + bold + "d\r\n" + centre + "e\r\nf\r\n"},
         {"high bytes and escapes", "caf\x82 & <b>\r\n\x82\x82\r\n*a* [b] `c`\r\n# h\r\n1. x\r\n"},

@@ -165,13 +165,21 @@ Written write(const seqconv::Rendering& r, std::vector<Event> events, const char
     Bad bad;
     seqconv::Structure s(r, cp437(), out, bad);
     s.begin(name);
+    // An event without an offset of its own stands after the one before,
+    // as in a document: a line end and a backspace a byte, a sequence
+    // three (the columns of tabs are counted in them).
+    uint64_t at = 0;
     for (Event& e : events) {
+        if (e.offset == 0) e.offset = at;
         switch (e.type) {
             case Event::Type::Text:
                 if (e.text.kind == TextKind::Bytes)
                     s.text(reinterpret_cast<const uint8_t*>(e.bytes.data()), e.bytes.size(), e.offset);
                 else
                     s.resolved(e.text.kind, e.offset);
+                at = e.offset + (e.text.kind == TextKind::Bytes ? e.bytes.size()
+                                 : e.text.kind == TextKind::LineEnd || e.text.kind == TextKind::Backspace ? 1
+                                                                                                          : 0);
                 break;
             case Event::Type::Sequence: {
                 size_t list = 0;
@@ -184,6 +192,8 @@ Written write(const seqconv::Rendering& r, std::vector<Event> events, const char
                 e.seq.fields = e.fields.data();
                 e.seq.field_count = e.fields.size();
                 e.seq.offset = e.offset;
+                if (e.seq.size == 0) e.seq.size = 3;
+                at = e.offset + e.seq.size;
                 s.sequence(e.seq);
                 break;
             }
@@ -381,9 +391,9 @@ Case{.what = "soft line ends, soft spaces, hard spaces and tabs",
      resolved(TextKind::NonBreaking), bytes("d\te"), nl()},
     .html = "<p>a b c\xC2\xA0" "d<span class=\"tab\">\t</span>e</p>\n"
              "</main>\n",
-    .md = "a b c\xC2\xA0" "d<span class=\"tab\">\t</span>e\n",
+    .md = "a b c\xC2\xA0" "d   e\n",
     .text = "a\n"
-             "b c\xC2\xA0" "d\te\n",
+             "b c\xC2\xA0" "d   e\n",
 },
 Case{.what = "a soft hyphen at a soft line end joins the word, elsewhere it stays soft",
     .events = {bytes("co"), mark(Role::SoftHyphen), resolved(TextKind::SoftLine), bytes("operate "), bytes("re"),
@@ -649,18 +659,18 @@ Case{.what = "a table's rows end at line ends and its cells at runs of tabs",
     .events = {open(Role::Table), bytes("a\t\tb"), nl(), attr(Role::Bold), bytes("c"), attr(Role::Bold), bytes("\td<&"), nl(),
      close(Role::Table), bytes("after"), nl()},
     .html = "<table>\n"
-             "<tr><td>a</td><td>b</td></tr>\n"
-             "<tr><td><strong>c</strong></td><td>d&lt;&amp;</td></tr>\n"
+             "<tr><td>a</td><td></td><td>b</td></tr>\n"
+             "<tr><td><strong>c</strong></td><td>d&lt;&amp;</td><td></td></tr>\n"
              "</table>\n"
              "<p>after</p>\n"
              "</main>\n",
-    .md = "| a | b |\n"
-             "| --- | --- |\n"
-             "| **c** | d\\<\\& |\n"
+    .md = "| a |  | b |\n"
+             "| --- | --- | --- |\n"
+             "| **c** | d\\<\\& |  |\n"
              "\n"
              "after\n",
-    .text = "a\tb\n"
-             "c\td<&\n"
+    .text = "a               b\n"
+             "c       d<&\n"
              "\n"
              "after\n",
 },
@@ -672,7 +682,7 @@ Case{.what = "a table left open at the end is closed with its row",
              "</main>\n",
     .md = "| x | y |\n"
              "| --- | --- |\n",
-    .text = "x\ty\n",
+    .text = "x       y\n",
 },
 Case{.what = "a block opened in a heading ends the heading first",
     .events = {open(Role::Level1), bytes("Title"), open(Role::Comment), bytes("c"), close(Role::Comment)},
@@ -1092,45 +1102,128 @@ Case{.what = "CENTER within a line centres nothing; an overprint ends the line; 
     .events = {bytes("a"), mark(Role::Center), bytes("b"), resolved(TextKind::Overprint), bytes("c"),
      resolved(TextKind::Backspace), bytes("d"), nl()},
     .html = "<p>ab<br>\n"
-             "cd</p>\n"
+             "<span class=\"overprint\">cd</span></p>\n"
              "</main>\n",
     .md = "ab\\\n"
              "cd\n",
     .text = "ab\n"
              "cd\n",
 },
+Case{.what = "a ruler's stops place the text after each tab, counted from its left margin; stops past the last every 8",
+    .events = {sequence(Kind::Ruler, Role::RulerLine, Block::None,
+                        {text_field("image1", "  L--!------#--R"), text_field("image2", "L-------R")}),
+     bytes("\tItem\tPrice\tx\ty"), nl(), bytes("ab\t1.50"), nl()},
+    .html = "<p> <span class=\"tab-stop\" style=\"left:3ch\">Item</span> <span class=\"tab-stop\" style=\"left:10ch\">Price</span> <span class=\"tab-stop\" style=\"left:16ch\">x</span> <span class=\"tab-stop\" style=\"left:24ch\">y</span><br>\n"
+             "ab <span class=\"tab-stop\" style=\"left:3ch\">1.50</span></p>\n"
+             "</main>\n",
+    .md = "Item   Price x       y\\\n"
+             "ab 1.50\n",
+    .text = "   Item   Price x       y\n"
+             "ab 1.50\n",
+},
+Case{.what = "with no ruler a stop every 8 columns: blanks and sequences before a tab count as the line has them",
+    .events = {bytes("  a"), attr(Role::Bold), bytes("b\tc"), attr(Role::Bold), bytes("\t"), resolved(TextKind::SoftSpace),
+     bytes("d"), nl()},
+    .html = "<p>  a<strong>b</strong> <span class=\"tab-stop\" style=\"left:8ch\"><strong>c</strong></span> <span class=\"tab-stop\" style=\"left:16ch\"> d</span></p>\n"
+             "</main>\n",
+    .md = "a**b**    **c**        d\n",
+    .text = "  ab    c        d\n",
+},
+Case{.what = "a paragraph of lines with as many tabs each is a grid: a table in Markdown",
+    .events = {bytes("Item\tPrice"), nl(), bytes("Bond\t4.20"), nl(), nl(), bytes("a\tb"), nl(), bytes("c"), nl()},
+    .html = "<p>Item <span class=\"tab-stop\" style=\"left:8ch\">Price</span><br>\n"
+             "Bond <span class=\"tab-stop\" style=\"left:8ch\">4.20</span></p>\n"
+             "<p>a <span class=\"tab-stop\" style=\"left:8ch\">b</span><br>\n"
+             "c</p>\n"
+             "</main>\n",
+    .md = "| Item | Price |\n"
+             "| --- | --- |\n"
+             "| Bond | 4.20 |\n"
+             "\n"
+             "a       b\\\n"
+             "c\n",
+    .text = "Item    Price\n"
+             "Bond    4.20\n"
+             "\n"
+             "a       b\n"
+             "c\n",
+},
+Case{.what = "a table's empty head cell keeps its column; a later row reaching a further stop",
+    .events = {open(Role::Table), bytes("Product\t\tUnits"), nl(), bytes("Bond paper\t1,240"), nl(),
+     bytes("a\tb\tc\td"), nl(), close(Role::Table)},
+    .html = "<table>\n"
+             "<tr><td>Product</td><td></td><td>Units</td></tr>\n"
+             "<tr><td>Bond paper</td><td></td><td>1,240</td></tr>\n"
+             "<tr><td>a</td><td>b</td><td>c</td><td>d</td></tr>\n"
+             "</table>\n"
+             "</main>\n",
+    .md = "| Product |  | Units |\n"
+             "| --- | --- | --- |\n"
+             "| Bond paper |  | 1,240 |\n"
+             "| a | b | c d |\n",
+    .text = "Product         Units\n"
+             "Bond paper      1,240\n"
+             "a       b       c       d\n",
+},
+Case{.what = "an overprint over an empty line takes its place; over text, a line of its own marked",
+    .events = {bytes("rule"), nl(), resolved(TextKind::Overprint), bytes("____"), nl(), bytes("ab"),
+     resolved(TextKind::Overprint), bytes("cd"), nl(), bytes("x"), nl()},
+    .html = "<p>rule<br>\n"
+             "____<br>\n"
+             "ab<br>\n"
+             "<span class=\"overprint\">cd</span><br>\n"
+             "x</p>\n"
+             "</main>\n",
+    .md = "rule\\\n"
+             "\\_\\_\\_\\_\\\n"
+             "ab\\\n"
+             "cd\\\n"
+             "x\n",
+    .text = "rule\n"
+             "____\n"
+             "ab\n"
+             "cd\n"
+             "x\n",
+},
+Case{.what = "a mark struck before its letter is the letter with its combining mark",
+    .events = {bytes("x_"), resolved(TextKind::Backspace), bytes("ab"), nl()},
+    .html = "<p>xa\xCC\xB2" "b</p>\n"
+             "</main>\n",
+    .md = "xa\xCC\xB2" "b\n",
+    .text = "xa\xCC\xB2" "b\n",
+},
 Case{.what = "a mark struck over a character is its combining mark; a character struck over itself stands once",
     .events = {bytes("a"), resolved(TextKind::Backspace), bytes("_b e"), resolved(TextKind::Backspace), bytes("'"),
      bytes(" X"), resolved(TextKind::Backspace), bytes("X"), nl()},
-    .html = "<p>a\u0332b e\u0301 X</p>\n"
+    .html = "<p>a\xCC\xB2" "b e\xCC\x81 X</p>\n"
              "</main>\n",
-    .md = "a\u0332b e\u0301 X\n",
-    .text = "a\u0332b e\u0301 X\n",
+    .md = "a\xCC\xB2" "b e\xCC\x81 X\n",
+    .text = "a\xCC\xB2" "b e\xCC\x81 X\n",
 },
 Case{.what = "tabs and indents: leading ones held as blanks, within a line a tab stop",
     .events = {bytes("\tlead"), mark(Role::LeftIndent), bytes("x"), mark(Role::HangingIndent), nl(),
      mark(Role::ParagraphIndent), bytes("y"), nl()},
-    .html = "<p>\tlead<span class=\"tab\">\t</span>x<span class=\"tab\">\t</span><br>\n"
+    .html = "<p> <span class=\"tab-stop\" style=\"left:8ch\">lead<span class=\"tab\">\t</span>x<span class=\"tab\">\t</span></span><br>\n"
              "\ty</p>\n"
              "</main>\n",
     .md = "lead<span class=\"tab\">\t</span>x<span class=\"tab\">\t</span>\\\n"
              "y\n",
-    .text = "\tlead\tx\t\n"
-             "\ty\n",
+    .text = "        lead    x       \n"
+             "        y\n",
 },
 Case{.what = "a table cell's leading blanks and a trailing tab open no cell",
     .events = {open(Role::Table), bytes("  a\t"), nl(), bytes("b\t\t"), attr(Role::Bold), bytes("c"), attr(Role::Bold),
      nl(), close(Role::Table)},
     .html = "<table>\n"
              "<tr><td>a</td></tr>\n"
-             "<tr><td>b</td><td><strong>c</strong></td></tr>\n"
+             "<tr><td>b</td><td></td><td><strong>c</strong></td></tr>\n"
              "</table>\n"
              "</main>\n",
     .md = "| a |\n"
              "| --- |\n"
              "| b **c** |\n",
-    .text = "a\n"
-             "b\tc\n",
+    .text = "  a     \n"
+             "b               c\n",
 },
 Case{.what = "a run of leading blanks longer than is held begins the line",
     .events = {bytes(std::string(300, ' ') + "x"), nl()},
