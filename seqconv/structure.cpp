@@ -1177,13 +1177,21 @@ void Structure::condition(const seqscan::Sequence& s) {
 // content (so that a centred line still begins with CENTER).
 void Structure::add_anchor(Context& c, std::string_view id) {
     if (r_.anchor.empty()) return;
+    // The piece with its id where the piece has '@' (written once: the
+    // parts before and after it copied whole).
     char piece[sizeof c.anchors];
     size_t n = 0;
-    for (char ch : r_.anchor) {
-        std::string_view part = ch == '@' ? id : std::string_view(&ch, 1);
-        if (n + part.size() > sizeof piece) return;
+    std::string_view rest = r_.anchor;
+    for (;;) {
+        size_t at = std::min(rest.find('@'), rest.size());
+        std::string_view part = rest.substr(0, at);
+        if (n + part.size() + (at < rest.size() ? id.size() : 0) > sizeof piece) return;
         std::memcpy(piece + n, part.data(), part.size());
         n += part.size();
+        if (at == rest.size()) break;
+        std::memcpy(piece + n, id.data(), id.size());
+        n += id.size();
+        rest.remove_prefix(at + 1);
     }
     if (c.line_content) {
         begin_content(c);
