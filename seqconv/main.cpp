@@ -22,6 +22,7 @@
 #include "convert.h"
 #include "index.h"
 #include "sink.h"
+#include "spill.h"
 
 namespace {
 
@@ -582,7 +583,11 @@ int main(int argc, char** argv) {
     } catch (const seqconv::WriteError& e) {
         drop_temp();
         stdout_sink = nullptr;  // what it holds cannot be written
-        say(writing_to + ": write error: " + cause(e.error));
+        if (e.place == seqconv::spill_place)
+            say(current + ": can't hold text in a temporary file in " + shown(seqconv::spill_dir()) + ": " +
+                cause(e.error));
+        else
+            say(writing_to + ": write error: " + cause(e.error));
     } catch (const std::bad_alloc&) {
         drop_temp();
         stdout_sink = nullptr;
