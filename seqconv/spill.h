@@ -1,9 +1,10 @@
 // What a conversion holds until the end of a document, in bounded memory:
 // the footnotes' and the footers' text (HeldText) and the index's entries,
-// sorted (IndexSort).  Each keeps what it holds in memory up to a bound
-// and the rest in a temporary file, which no exit leaves behind: it has no
-// name from the start (O_TMPFILE), or loses it as soon as it is made, in
-// $TMPDIR or /tmp.  A failed write or read of it throws WriteError with
+// sorted (IndexSort); convert.cpp keeps the runs of bad bytes of a long
+// text in a SpillFile of its own.  Each keeps what it holds in memory up
+// to a bound and the rest in a temporary file, which no exit leaves
+// behind: it has no name from the start (O_TMPFILE), or loses it as soon
+// as it is made, in $TMPDIR or /tmp.  A failed write or read of it throws WriteError with
 // its errno and spill_place.
 #pragma once
 
@@ -54,7 +55,8 @@ private:
 };
 
 // A sink that holds what is written into it until it is copied out: the
-// first `bound` bytes in memory, the rest in a temporary file.
+// first `bound` bytes in memory (besides the sink's buffer), the rest in
+// a temporary file.
 class HeldText final : public Sink {
 public:
     static constexpr size_t default_bound = 1024 * 1024;
