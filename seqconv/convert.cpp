@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "jsonl.h"
+#include "spill.h"
 #include "structure.h"
 
 namespace seqconv {
@@ -98,6 +99,7 @@ public:
     void begin() {
         cr_held_ = false;
         runs_.clear();
+        earlier_runs_.clear();
     }
 
     // A run may hold line feeds (the parser's line_feeds_in_text), where
@@ -157,9 +159,35 @@ public:
                 return;
             }
         }
+        // A run of text holds a block of bytes, which may hold a run of
+        // bad bytes every other byte: beyond a few thousand, the runs
+        // wait in the temporary file, so that memory stays bounded.
+        if (runs_.size() == runs_held) {
+            earlier_runs_.append(reinterpret_cast<const char*>(runs_.data()), runs_.size() * sizeof(BadRun));
+            runs_.clear();
+        }
         runs_.push_back({offset, 1, byte});
     }
     void settle_bad() override {
+        if (!runs_.empty()) settle_runs();  // while runs wait in the file, one is held too
+    }
+    // The runs in the file, then those held.
+    void settle_runs() {
+        if (earlier_runs_.size() > 0) {
+            std::vector<BadRun> later;
+            later.swap(runs_);
+            for (uint64_t at = 0; at < earlier_runs_.size(); at += runs_held * sizeof(BadRun)) {
+                runs_.resize(
+                    static_cast<size_t>(std::min<uint64_t>(runs_held, (earlier_runs_.size() - at) / sizeof(BadRun))));
+                earlier_runs_.read(at, reinterpret_cast<char*>(runs_.data()), runs_.size() * sizeof(BadRun));
+                tell_runs();
+            }
+            earlier_runs_.clear();
+            runs_.swap(later);
+        }
+        tell_runs();
+    }
+    void tell_runs() {
         for (const BadRun& r : runs_) {
             char message[200];
             if (r.count == 1)
@@ -202,7 +230,9 @@ private:
         uint64_t count;
         uint8_t first;
     };
+    static constexpr size_t runs_held = 4096;
     std::vector<BadRun> runs_;
+    SpillFile earlier_runs_;  // the runs before those held, in their order
     bool cr_held_ = false;
     uint64_t cr_at_ = 0;
 };

@@ -22,6 +22,7 @@
 #include "convert.h"
 #include "index.h"
 #include "sink.h"
+#include "spill.h"
 
 namespace {
 
@@ -520,15 +521,22 @@ int run_dir(const Options& opts, seqconv::FdSink& sink, std::string& current) {
     if (dir.back() != '/') dir.push_back('/');
     std::set<std::string> taken;
     if (opts.format == Format::Html) taken.insert("index.html");
+    // The index's rows, one a document (its names, title and author: half
+    // a kilobyte or so), kept only for the index of HTML pages; the other
+    // formats gather each into one row, which the next overwrites.
     std::vector<seqconv::IndexRow> rows;
+    seqconv::IndexRow scratch;
+    bool keep_rows = opts.format == Format::Html;
     bool on_terminal = isatty(2);
     int status = 0;
+    size_t done = 0;
     for (const char* in : opts.inputs) {
-        if (on_terminal) show_progress(rows.size(), opts.inputs.size());
+        if (on_terminal) show_progress(done, opts.inputs.size());
+        ++done;
         bool is_stdin = std::strcmp(in, "-") == 0;
         current = shown_input(in, is_stdin);
         const char* named = is_stdin ? "standard input" : in;
-        seqconv::IndexRow& row = rows.emplace_back();
+        seqconv::IndexRow& row = keep_rows ? rows.emplace_back() : (scratch = {});
         row.name = named;
         struct stat st {};
         int fd = open_input(in, is_stdin, st, current);
@@ -551,7 +559,7 @@ int run_dir(const Options& opts, seqconv::FdSink& sink, std::string& current) {
         if (!is_stdin) close(fd);
     }
     if (on_terminal) {
-        show_progress(rows.size(), opts.inputs.size());
+        show_progress(done, opts.inputs.size());
         clear_progress();
     }
     if (opts.format != Format::Html) return status;
@@ -592,7 +600,11 @@ int main(int argc, char** argv) {
     } catch (const seqconv::WriteError& e) {
         drop_temp();
         stdout_sink = nullptr;  // what it holds cannot be written
-        say(writing_to + ": write error: " + cause(e.error));
+        if (e.place == seqconv::spill_place)
+            say(current + ": can't hold text in a temporary file in " + shown(seqconv::spill_dir()) + ": " +
+                cause(e.error));
+        else
+            say(writing_to + ": write error: " + cause(e.error));
     } catch (const std::bad_alloc&) {
         drop_temp();
         stdout_sink = nullptr;

@@ -13,7 +13,8 @@
 namespace seqconv {
 
 struct WriteError {
-    int error;  // the errno of the write that failed
+    int error;                    // the errno of the write that failed
+    const char* place = nullptr;  // nullptr: the output; spill_place: the temporary file of held text
 };
 
 class Sink {
@@ -59,6 +60,8 @@ public:
 protected:
     // All n bytes taken, or false with errno set.
     virtual bool drain(const char* p, size_t n) = 0;
+    // What the buffer holds dropped, not handed on.
+    void discard() { pos_ = buf_; }
 
 private:
     void put_slow(const char* p, size_t n);
@@ -84,8 +87,8 @@ private:
     int fd_;
 };
 
-// Memory: the fuzz target's output, and the footnotes of a page, held
-// until the page's end (the one store that grows with the document).
+// Memory, as much as is written: the output of the fuzz target and of
+// the tests.
 class StringSink final : public Sink {
 public:
     std::string text;

@@ -97,8 +97,13 @@ constexpr Role indent_roles[] = {Role::LeftIndent, Role::BothIndent,    Role::Le
 
 }  // namespace
 
-Structure::Structure(const Rendering& r, const Charset& charset, Sink& out, Reporter& reporter)
-    : r_(r), out_(out), reporter_(reporter) {
+Structure::Structure(const Rendering& r, const Charset& charset, Sink& out, Reporter& reporter, HeldBounds bounds)
+    : r_(r),
+      out_(out),
+      reporter_(reporter),
+      notes_(bounds.notes),
+      footers_(bounds.footers),
+      index_(bounds.index, bounds.index_fan_in) {
     make_table(flow_, &charset, r.flow_escaping, Controls::Replace);
     make_table(raw_, &charset, r.raw_escaping, Controls::Replace);
     make_table(flow_utf8_, nullptr, r.flow_escaping, Controls::Replace);
@@ -1221,54 +1226,47 @@ void Structure::index_entry(const seqscan::Sequence& s) {
     if (!entry || entry->size == 0) return;
     const Field* sub = field_of(s, "subentry", FieldType::Text);
     const Field* bold = field_of(s, "boldface", FieldType::Flag);
-    IndexItem item;
-    item.entry.assign(entry->text, entry->size);
-    if (sub) item.subentry.assign(sub->text, sub->size);
-    item.key = item.entry + '\0' + item.subentry;
-    item.bold = bold && bold->number != 0;
-    item.id = static_cast<long>(index_.size()) + 1;
-    item.offset = s.offset;
-    add_anchor(*cur_, "ix-" + std::to_string(item.id));
-    index_.push_back(std::move(item));
+    long id = index_.add({entry->text, entry->size}, sub ? std::string_view(sub->text, sub->size) : std::string_view(),
+                         bold && bold->number != 0, s.offset);
+    add_anchor(*cur_, "ix-" + std::to_string(id));
 }
 
 // The index at the page's end: its entries in the order of their bytes,
 // an entry's places after its first as links numbered from 2.
 void Structure::write_index() {
     if (index_.empty()) return;
-    std::stable_sort(index_.begin(), index_.end(),
-                     [](const IndexItem& a, const IndexItem& b) { return a.key < b.key; });
     Context& c = main_;
     put_item(c, r_.index_open);
     if (c.gap_pending) put_lead(c, "");
     Sink& out = *c.sink;
     auto word = [&](std::string_view w) { out.put(w.data(), w.size()); };
-    for (size_t k = 0; k < index_.size();) {
-        const IndexItem& first = index_[k];
-        std::string name = first.entry;
-        if (!first.subentry.empty()) name += ", " + first.subentry;
-        Field text{};
-        text.type = FieldType::Text;
-        text.text = name.data();
-        text.size = name.size();
-        bool bold = false;
-        for (size_t j = k; j < index_.size() && index_[j].key == first.key; ++j) bold |= index_[j].bold;
-        word(r_.index_item_open);
-        if (bold) word(r_.index_bold_open);
-        put_template(out, r_.index_link, "ix-" + std::to_string(first.id), &text, flow_, first.offset);
-        if (bold) word(r_.index_bold_close);
-        size_t j = k + 1;
-        for (int place = 2; j < index_.size() && index_[j].key == first.key; ++j, ++place) {
-            std::string number = std::to_string(place);
+    bool item_open = false;
+    int place = 1;
+    index_.sorted([&](const IndexSort::Item& e) {
+        if (!e.first) {
+            std::string number = std::to_string(++place);
             Field n{};
             n.type = FieldType::Text;
             n.text = number.data();
             n.size = number.size();
-            put_template(out, r_.index_more, "ix-" + std::to_string(index_[j].id), &n, flow_utf8_, 0);
+            put_template(out, r_.index_more, "ix-" + std::to_string(e.id), &n, flow_utf8_, 0);
+            return;
         }
-        word(r_.index_item_close);
-        k = j;
-    }
+        if (item_open) word(r_.index_item_close);
+        item_open = true;
+        place = 1;
+        std::string name(e.entry);
+        if (!e.subentry.empty()) name.append(", ").append(e.subentry);
+        Field text{};
+        text.type = FieldType::Text;
+        text.text = name.data();
+        text.size = name.size();
+        word(r_.index_item_open);
+        if (e.bold) word(r_.index_bold_open);
+        put_template(out, r_.index_link, "ix-" + std::to_string(e.id), &text, flow_, e.offset);
+        if (e.bold) word(r_.index_bold_close);
+    });
+    if (item_open) word(r_.index_item_close);
     c.gap_pending = true;
     put_item(c, r_.index_close);
     c.gap_pending = true;
@@ -1466,17 +1464,15 @@ void Structure::end(bool, uint64_t) {
     }
     out_.put(r_.page_close.data(), r_.page_close.size());
     if (have_footers_) {
-        footers_.flush();
         if (main_.gap_pending) out_.put(r_.gap.data(), r_.gap.size());
-        out_.put(footers_.text);
+        footers_.copy_to(out_);
         main_.gap_pending = true;
         footers_.clear();
     }
     if (note_count_ > 0) {
         put_item(main_, r_.notes_open);
         if (main_.gap_pending) put_lead(main_, "");
-        notes_.flush();
-        out_.put(notes_.text);
+        notes_.copy_to(out_);
         main_.gap_pending = note_.gap_pending;
         put_item(main_, r_.notes_close);
         notes_.clear();

@@ -5,8 +5,10 @@
 // these is a Rendering: a table of pieces (html.cpp, markdown.cpp,
 // text.cpp); the writer decides where they go.
 //
-// Memory: fixed buffers, but for the footnotes' bodies, which are written
-// into memory as they come and held there until the end of the page.
+// Memory: fixed buffers, but for the footnotes' bodies and the footers,
+// which are written as they come and held until the end of the page, and
+// the index's entries, sorted there: each held in memory up to a bound and
+// beyond it in a temporary file (spill.h).
 #pragma once
 
 #include <seqscan/document.h>
@@ -19,6 +21,7 @@
 #include "convert.h"
 #include "escape.h"
 #include "sink.h"
+#include "spill.h"
 
 namespace seqconv {
 
@@ -146,9 +149,19 @@ extern const Rendering html_rendering;
 extern const Rendering markdown_rendering;
 extern const Rendering text_rendering;
 
+// How much a writer holds in memory before it holds the rest in a
+// temporary file: of the footnotes' text, of the footers' and of the
+// index's entries (the tests make them small, to spill at once).
+struct HeldBounds {
+    size_t notes = HeldText::default_bound;
+    size_t footers = HeldText::default_bound;
+    size_t index = IndexSort::default_bound;
+    size_t index_fan_in = IndexSort::default_fan_in;
+};
+
 class Structure final : public Target {
 public:
-    Structure(const Rendering& r, const Charset& charset, Sink& out, Reporter& reporter);
+    Structure(const Rendering& r, const Charset& charset, Sink& out, Reporter& reporter, HeldBounds bounds = {});
     void begin(const char* name) override;
     // The language tag the pages that follow are in ("" for none): one a
     // language tag can be, as is_language_tag says.
@@ -221,14 +234,6 @@ private:
         uint8_t overprint;  // 1: the next line is printed over this one; 2: its piece is open
         Grid grid;
     };
-    struct IndexItem {
-        std::string key;  // entry, a zero byte, subentry: the order of the index
-        std::string entry, subentry;
-        bool bold;
-        long id;
-        uint64_t offset;  // of its sequence, for the warnings of its bytes
-    };
-
     void reset(Context& c, Sink* sink, Container base);
     void start();
     Container top(const Context& c) const { return c.stack[c.depth - 1].type; }
@@ -290,12 +295,12 @@ private:
     const Rendering& r_;
     Sink& out_;
     Reporter& reporter_;
-    StringSink notes_;
+    HeldText notes_;  // the footnotes' bodies, written after the body
     Table flow_, raw_, flow_utf8_, raw_utf8_, head_text_, head_attr_, value_;
     Context main_, note_;
     Context* cur_;
-    uint8_t wanted_;      // the attributes toggled on, one bit each
-    StringSink footers_;  // the footers' blocks, written after the body
+    uint8_t wanted_;    // the attributes toggled on, one bit each
+    HeldText footers_;  // the footers' blocks, written after the body
     bool have_footers_;
     bool bad_told_ = false;  // a byte of the text handed to the Reporter since the last line end
     bool started_;
@@ -306,7 +311,7 @@ private:
     char name_[3 * 1024];
     char stop_[1200];
     size_t stop_n_;
-    std::vector<IndexItem> index_;
+    IndexSort index_;  // the index's entries, with the offsets of their sequences
     // The tab stops in force: the ruler's, as columns from its left margin.
     long stops_[32];
     int stop_count_;

@@ -4,6 +4,7 @@
 // its writers kept from one document to the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -192,6 +193,24 @@ TEST(Convert, LineEndsAndWarningsOfText) {
         EXPECT_EQ(c.messages, r.messages) << r.what;
         EXPECT_TRUE(c.ok) << r.what;
     }
+}
+
+// A block of text may hold a run of bad bytes every other byte, more runs
+// than are held in memory: each is still told, in its order, with the
+// runs of a sequence's value after it.
+TEST(Convert, ManyRunsInOneTextAreEachToldInOrder) {
+    std::string doc, messages;
+    for (int i = 0; i < 20000; ++i) {
+        doc += i % 3 ? "\x01-" : "\x02\x02-";
+        messages += "seqconv: doc: byte " + std::to_string(doc.size() - (i % 3 ? 2 : 3)) + ": " +
+                    (i % 3 ? "byte 0x01 is no character of CP437"
+                           : "2 bytes from offset " + std::to_string(doc.size() - 3) + " are not characters of CP437") +
+                    "\n";
+    }
+    Converted c = convert_text(doc + "\n");
+    EXPECT_TRUE(c.ok);
+    EXPECT_TRUE(c.messages == messages);
+    EXPECT_EQ(std::count(c.messages.begin(), c.messages.end(), '\n'), 20000);
 }
 
 // The last byte a CR: it is held to see whether a line end follows, and

@@ -160,10 +160,11 @@ struct Written {
 };
 
 // The events through a writer of `r`, as the conversion hands them on.
-Written write(const seqconv::Rendering& r, std::vector<Event> events, const char* name = "letter.doc") {
+Written write(const seqconv::Rendering& r, std::vector<Event> events, const char* name = "letter.doc",
+              seqconv::HeldBounds bounds = {}) {
     seqconv::StringSink out;
     Bad bad;
-    seqconv::Structure s(r, cp437(), out, bad);
+    seqconv::Structure s(r, cp437(), out, bad, bounds);
     s.begin(name);
     // An event without an offset of its own stands after the one before,
     // as in a document: a line end and a backspace a byte, a sequence
@@ -1365,6 +1366,37 @@ TEST(StructureWarnings, BadBytesOfTextAreReportedAtTheirOffsets) {
         std::string page = row.r == &seqconv::html_rendering ? html_body(w.page) : w.page;
         EXPECT_EQ(page, row.written);
         EXPECT_EQ(w.bad, (std::vector<std::pair<uint64_t, uint8_t>>{{101, 0x02}, {201, 0x1B}}));
+    }
+}
+
+// What is held until the page's end (the footnotes, the footers, the
+// index) gives the same page whether it stays in memory or goes to the
+// temporary file: bounds that keep it all in memory, the program's own,
+// and bounds that spill at once, with the index merged in many runs.
+TEST(StructureHeld, ThePageIsTheSameWhereverItsHeldTextIsKept) {
+    std::vector<Event> events;
+    const char* keys[] = {"cats", "dogs", "birds", "cat", "ants", "\x84l", "zebra"};
+    for (int i = 0; i < 6000; ++i) {
+        events.push_back(bytes("word " + std::to_string(i) + " "));
+        events.push_back(open(Role::Footnote, i % 70000 + 1));
+        events.push_back(bytes("note " + std::to_string(i) + " " + std::string(250 + i % 50, 'n')));
+        events.push_back(close(Role::Footnote));
+        events.push_back(index(keys[i % 7], i % 3 ? "" : keys[(i / 3) % 7], i % 11 == 0));
+        events.push_back(nl());
+        if (i % 3 == 0) {
+            events.push_back(open(Role::FooterBoth));
+            events.push_back(bytes("footer " + std::to_string(i) + " " + std::string(200, 'f')));
+            events.push_back(nl());
+            events.push_back(close(Role::FooterBoth));
+        }
+    }
+    const seqconv::HeldBounds in_memory{64 << 20, 64 << 20, 64 << 20, 16}, program{}, spilled{1000, 10, 2000, 2};
+    for (const seqconv::Rendering* r :
+         {&seqconv::html_rendering, &seqconv::markdown_rendering, &seqconv::text_rendering}) {
+        std::string whole = write(*r, events, "held.doc", in_memory).page;
+        EXPECT_GT(whole.size(), 2u << 20);  // the footnotes alone are more than the program holds in memory
+        EXPECT_TRUE(write(*r, events, "held.doc", program).page == whole);
+        EXPECT_TRUE(write(*r, events, "held.doc", spilled).page == whole);
     }
 }
 

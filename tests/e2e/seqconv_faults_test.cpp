@@ -62,6 +62,7 @@ struct Child {
     bool err_nonblocking = false;  // standard error a non-blocking pipe, read late
     rlim_t fsize = RLIM_INFINITY;  // RLIMIT_FSIZE, SIGXFSZ ignored
     rlim_t as = RLIM_INFINITY;     // RLIMIT_AS
+    std::string tmpdir = {};       // TMPDIR, when not empty
 };
 
 struct Ran {
@@ -107,6 +108,7 @@ Ran start(const Child& c) {
         setrlimit(RLIMIT_FSIZE, &fl);
         rlimit al{c.as, c.as};
         setrlimit(RLIMIT_AS, &al);
+        if (!c.tmpdir.empty()) setenv("TMPDIR", c.tmpdir.c_str(), 1);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -178,6 +180,68 @@ TEST_F(SeqconvFaults, AFileSizeLimitIsReportedAndTheOutputFileKept) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(slurp(page.path()), "the old page\n");
     EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.txt"});
+}
+
+// Text held past its bound in memory goes to a temporary file in $TMPDIR,
+// which has no name there, and comes back whole: the footnotes, the
+// footers and the index of a document that holds megabytes of each.
+TEST_F(SeqconvFaults, HeldTextPastItsBoundComesBackWholeAndLeavesNoFile) {
+    const std::string B = " 1 0 0 0 0";
+    std::string doc, body, footers, notes;
+    std::vector<std::string> keys;
+    for (int i = 1; i <= 12000; ++i) {
+        std::string n = std::to_string(i), key = "key" + std::to_string(i % 50) + std::string(100, 'x');
+        std::string note = "note " + n + " " + std::string(150, 'n'), foot = "foot " + n + " " + std::string(100, 'f');
+        doc += "w" + n + seq(0x1A, B) + note + seq(0x1A, B) + seq(0x12, key + " " + byte(0) + " 0 ") + "\n" +
+               seq(0x45, B) + foot + "\n" + seq(0x45, B);
+        body += "w" + n + "[" + n + "]\n\n";
+        footers += "[Footer, every page]\n\n" + foot + "\n\n[End of footer]\n\n";
+        notes += "[" + n + "] " + note + "\n";
+        if (i <= 50) keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::string index = "Index\n\n";
+    for (const std::string& k : keys) index += k + "\n";
+    TempFile page("", "page.txt");
+    Ran r = start({.args = {"--to", "text", "-o", page.path()}, .input = doc, .tmpdir = page.dir()});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    std::string want = body + index + "\n" + footers + notes;
+    EXPECT_GT(notes.size(), 3u << 20 >> 1);
+    EXPECT_GT(footers.size(), 3u << 20 >> 1);
+    std::string got = slurp(page.path());
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want);
+    EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.txt"});
+}
+
+// The temporary file that cannot be made or written is a message with its
+// cause, and the page is left as it was.
+TEST_F(SeqconvFaults, ATemporaryFileThatFailsIsReportedAndTheOutputFileKept) {
+    struct Row {
+        const char* what;
+        std::string tmpdir;  // in the page's folder
+        rlim_t fsize;
+        const char* cause;
+    };
+    const Row rows[] = {
+        {"a folder that does not exist", "/missing", RLIM_INFINITY, "No such file or directory"},
+        {"a file-size limit", "", 2 << 20, "File too large"},
+    };
+    std::string note = seq(0x1A, " 1 0 0 0 0");
+    std::string doc = note + std::string(4 << 20, 'n') + note;
+    for (const Row& row : rows) {
+        TempFile page("the old page\n", "page.txt");
+        std::string tmpdir = page.dir() + row.tmpdir;
+        Ran r =
+            start({.args = {"--to", "text", "-o", page.path()}, .input = doc, .fsize = row.fsize, .tmpdir = tmpdir});
+        EXPECT_EQ(without_coverage_notes(r.err),
+                  "seqconv: standard input: can't hold text in a temporary file in " + tmpdir + ": " + row.cause + "\n")
+            << row.what;
+        EXPECT_EQ(r.status, 1) << row.what;
+        EXPECT_EQ(slurp(page.path()), "the old page\n") << row.what;
+        EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.txt"}) << row.what;
+    }
 }
 
 TEST_F(SeqconvFaults, ASignalRemovesTheTemporaryFileAndEndsTheRunByIt) {
@@ -292,16 +356,31 @@ TEST_F(SeqconvFaults, RunningOutOfMemoryIsAMessageAndTheOutputFileKept) {
 #ifdef SEQSCAN_UNDER_EMULATOR
     GTEST_SKIP() << "the emulator, not the program, is held to the limit on memory";
 #endif
-    TempFile page("the old page\n", "page.html");
-    // A footnote is held until the page's end: one of 64 MiB needs more
-    // memory than the run is given.
+    // A footnote is held until the page's end, beyond a bound in a
+    // temporary file: one of 64 MiB converts in less memory than itself.
+    TempFile page("the old page\n", "page.txt");
     std::string inside(64 << 20, 'a');
     std::string doc = seq(0x1A, " 1 0 0 0 0") + inside + seq(0x1A, " 1 0 0 0 0");
-    Ran r = start({.args = {"-o", page.path()}, .input = doc, .as = 48 << 20});
-    EXPECT_EQ(r.err, "seqconv: standard input: Cannot allocate memory\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(slurp(page.path()), "the old page\n");
-    EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.html"});
+    Ran whole =
+        start({.args = {"--to", "text", "-o", page.path()}, .input = doc, .as = 48 << 20, .tmpdir = page.dir()});
+    EXPECT_EQ(whole.err, "");
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_TRUE(slurp(page.path()) == "[1]\n\n[1] " + inside + "\n");
+    EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.txt"});
+    // With less and less memory, the first run that fails says why, and
+    // leaves the page as it was.
+    doc = seq(0x1A, " 1 0 0 0 0") + std::string(2 << 20, 'a') + seq(0x1A, " 1 0 0 0 0");
+    for (rlim_t as = 20 << 20; as > 1 << 20; as -= 512 << 10) {
+        std::ofstream(page.path(), std::ios::binary) << "the old page\n";
+        Ran r = start({.args = {"-o", page.path()}, .input = doc, .as = as, .tmpdir = page.dir()});
+        if (r.status == 0) continue;
+        EXPECT_EQ(r.err, "seqconv: standard input: Cannot allocate memory\n") << as;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(slurp(page.path()), "the old page\n");
+        EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.txt"});
+        return;
+    }
+    ADD_FAILURE() << "memory never ran out";
 }
 #endif
 

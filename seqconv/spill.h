@@ -1,0 +1,142 @@
+// What a conversion holds until the end of a document, in bounded memory:
+// the footnotes' and the footers' text (HeldText) and the index's entries,
+// sorted (IndexSort); convert.cpp keeps the runs of bad bytes of a long
+// text in a SpillFile of its own.  Each keeps what it holds in memory up
+// to a bound and the rest in a temporary file, which no exit leaves
+// behind: it has no name from the start (O_TMPFILE), or loses it as soon
+// as it is made, in $TMPDIR or /tmp.  A failed write or read of it throws WriteError with
+// its errno and spill_place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sink.h"
+
+namespace seqconv {
+
+// The place of a WriteError of the temporary file, which tells it apart
+// from one of the output.
+inline constexpr const char spill_place[] = "the temporary file of held text";
+
+// The folder of the temporary file: $TMPDIR, else /tmp.
+const char* spill_dir();
+
+// The temporary file: bytes appended at its end and read back from
+// anywhere.  It is made at the first append and kept, emptied, for the
+// next document.
+class SpillFile {
+public:
+    SpillFile() = default;
+    ~SpillFile();
+    SpillFile(const SpillFile&) = delete;
+    SpillFile& operator=(const SpillFile&) = delete;
+
+    uint64_t size() const { return size_; }
+    void append(const char* p, size_t n);
+    // Exactly n bytes from `at`, all appended before.
+    void read(uint64_t at, char* to, size_t n);
+    // Empty again (its room given back to the file system).
+    void clear();
+
+private:
+    void make();
+#ifdef _WIN32
+    std::FILE* file_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+    uint64_t size_ = 0;
+};
+
+// A sink that holds what is written into it until it is copied out: the
+// first `bound` bytes in memory (besides the sink's buffer), the rest in
+// a temporary file.
+class HeldText final : public Sink {
+public:
+    static constexpr size_t default_bound = 1024 * 1024;
+    explicit HeldText(size_t bound = default_bound) : bound_(bound) {}
+
+    // Everything written since the last clear, written into `out` in that
+    // order, the file's part read back in large blocks; what is held stays.
+    void copy_to(Sink& out);
+    // Nothing held (what the buffer holds is dropped, not written).
+    void clear();
+    // The bytes held, those in the buffer too.
+    uint64_t size() const { return memory_.size() + file_.size() + pending().size(); }
+    bool spilled() const { return file_.size() > 0; }
+
+private:
+    bool drain(const char* p, size_t n) override;
+    size_t bound_;
+    std::string memory_;
+    SpillFile file_;
+};
+
+// The index's entries, each a key (its entry and subentry) and where it
+// stands, given back sorted by key, the entries of one key in the order
+// they came: the order of a stable sort.  They are held in memory up to a
+// bound of bytes; beyond it each full load is sorted and written to the
+// temporary file as a run, runs are merged `fan_in` at a time into longer
+// ones as they pile up, and the last merge hands the entries over.
+class IndexSort {
+public:
+    static constexpr size_t default_bound = 1024 * 1024;
+    static constexpr size_t default_fan_in = 16;
+    static constexpr size_t default_buffer = 32 * 1024;  // a run's read buffer while merging
+    explicit IndexSort(size_t bound = default_bound, size_t fan_in = default_fan_in, size_t buffer = default_buffer);
+
+    // An entry (each text at most 255 bytes): its number, counted from 1
+    // in the order the entries came.
+    long add(std::string_view entry, std::string_view subentry, bool bold, uint64_t offset);
+    bool empty() const { return count_ == 0; }
+
+    struct Item {
+        std::string_view entry, subentry;  // valid for the call
+        long id;
+        uint64_t offset;
+        bool first;  // the first entry of its key
+        bool bold;   // for the first: some entry of its key is bold
+    };
+    // Every entry in order, to `f`; then nothing is held.
+    void sorted(const std::function<void(const Item&)>& f);
+    void clear();
+
+    // The runs in the temporary file now (for the tests).
+    size_t runs() const { return runs_.size(); }
+
+private:
+    struct Held {
+        uint64_t offset;
+        long id;
+        uint32_t at;  // the key's place in the arena: entry, a zero byte, subentry
+        uint16_t entry_size, key_size;
+        bool bold, key_bold;
+    };
+    struct Run {
+        uint64_t begin, end;
+        int level;  // merged from fan_in runs of the level below
+    };
+    class RunReader;
+    class RunWriter;
+
+    std::string_view key_of(const Held& h) const { return {arena_.data() + h.at, h.key_size}; }
+    void sort_held();
+    void spill_held();
+    void merge_tail(size_t n);
+    void merge(const Run* runs, size_t n, RunWriter* to, const std::function<void(const Item&)>* f);
+
+    size_t bound_, fan_in_, buffer_;
+    std::string arena_;
+    std::vector<Held> held_;
+    std::vector<Run> runs_;
+    SpillFile file_;
+    long count_ = 0;
+};
+
+}  // namespace seqconv
