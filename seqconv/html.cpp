@@ -39,7 +39,7 @@ constexpr char style[] =
     "header.document dl { display: grid; grid-template-columns: max-content auto; gap: 0 1em; margin: 0.25em 0; }\n"
     "header.document dt { font-weight: bold; }\n"
     "header.document dd { margin: 0; }\n"
-    "footer { margin-top: 1em; }\n"
+    "body > footer { max-width: 42em; margin: 1em auto 0; }\n"
     ".footnote-back { margin: 0; font-size: smaller; }\n"
     "hr.page-break { border: 0; border-top: 1px dashed #bbb; margin: 1.5em 0; }\n"
     "@media print {\n"
