@@ -9,7 +9,8 @@
 // every output is valid UTF-8, with no C1 control, bidirectional control
 // or noncharacter, and no control byte but the line feed, the tab and the
 // form feed (in Markdown, where a form feed is a character reference, but
-// the line feed and the tab); the HTML page opens and closes as a page,
+// the line feed and the tab); HTML, Markdown and text the same when the
+// runs of text hold the line feeds, as seqconv reads files; the HTML page opens and closes as a page,
 // and every '<' in it (in Markdown every '<' without a backslash before
 // it) begins one of the converter's own tags, well nested, so that no
 // byte of a document became markup; every JSON line is one object with
@@ -31,14 +32,21 @@ namespace {
 
 seqconv::Charset charsets[4];
 
+// The document from memory: with the library's own reading, or with a
+// parser that keeps line feeds in its runs, as seqconv reads a file.
 class Memory final : public seqconv::Input {
 public:
-    Memory(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    seqscan::Result read(seqscan::Reader& reader) override { return seqscan::read_memory(data_, size_, reader); }
+    Memory(const uint8_t* data, size_t size, seqscan::Parser* parser = nullptr)
+        : data_(data), size_(size), parser_(parser) {}
+    seqscan::Result read(seqscan::Reader& reader) override {
+        return parser_ ? parser_->read_memory(data_, size_, "memory", reader)
+                       : seqscan::read_memory(data_, size_, reader);
+    }
 
 private:
     const uint8_t* data_;
     size_t size_;
+    seqscan::Parser* parser_;
 };
 
 class Messages final : public seqconv::Diagnostics {
@@ -173,6 +181,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const char* mark =
                 format == seqconv::Format::Jsonl ? "{\"type\":\"fatal\"" : "The conversion stopped here: ";
             harness::check(s.find(mark) != std::string::npos, "a document that failed with no mark where it stopped");
+        }
+        // The structure writer's runs over line ends write what it writes
+        // of the lines one by one, and say the same.
+        if (format != seqconv::Format::Jsonl) {
+            static seqscan::Parser joined;
+            joined.set_line_feeds_in_text(true);
+            static seqconv::StringSink again;
+            Memory same(data, size, &joined);
+            Messages said;
+            again.clear();
+            harness::check(seqconv::convert(same, "fuzz input", format, charset, again, said) == ok,
+                           "runs over line ends read another way than lines");
+            again.flush();
+            harness::check(again.text == s, "runs over line ends written otherwise than lines");
+            harness::check(said.text == messages.text, "runs over line ends told otherwise than lines");
         }
         switch (format) {
             case seqconv::Format::Html:
