@@ -340,6 +340,9 @@ void Structure::begin_content(Context& c) {
     c.held_n = 0;
     if (line_start) grid_mark(c, Grid::line_mark);
     if (c.overprint == 1 && !cell) {
+        // The attributes open over the line break reopen inside the piece,
+        // which closes them before its own end.
+        close_attrs(c);
         c.sink->put(r_.overprint_open.data(), r_.overprint_open.size());
         c.overprint = 2;
     }
