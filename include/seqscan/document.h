@@ -50,9 +50,9 @@
 namespace seqscan {
 
 inline constexpr int version_major = 1;
-inline constexpr int version_minor = 2;
+inline constexpr int version_minor = 3;
 inline constexpr int version_patch = 0;
-SEQSCAN_API const char* version();  // "1.2.0"
+SEQSCAN_API const char* version();  // "1.3.0"
 
 // Every assigned code, by the name its messages carry: code::BOLD,
 // code::FILE_ID.  Codes 0x00 and 0x01 are reserved; every other code is

@@ -36,9 +36,9 @@
 
 /* The header's version, the same as <seqscan/document.h>'s. */
 #define SEQSCAN_VERSION_MAJOR 1
-#define SEQSCAN_VERSION_MINOR 2
+#define SEQSCAN_VERSION_MINOR 3
 #define SEQSCAN_VERSION_PATCH 0
-/* MAJOR * 10000 + MINOR * 100 + PATCH: 10200 for 1.2.0. */
+/* MAJOR * 10000 + MINOR * 100 + PATCH: 10300 for 1.3.0. */
 #define SEQSCAN_VERSION (SEQSCAN_VERSION_MAJOR * 10000 + SEQSCAN_VERSION_MINOR * 100 + SEQSCAN_VERSION_PATCH)
 
 #include "export.h"
@@ -457,7 +457,7 @@ SEQSCAN_API const char* seqscan_kind_name(int kind);
 /* What ERROR means, in a few words: "a malformed or unreadable document". */
 SEQSCAN_API const char* seqscan_error_string(int error);
 
-/* The library's version: "1.2.0", and 10200 as SEQSCAN_VERSION counts it. */
+/* The library's version: "1.3.0", and 10300 as SEQSCAN_VERSION counts it. */
 SEQSCAN_API const char* seqscan_version(void);
 SEQSCAN_API int seqscan_version_number(void);
 /* 1 when the library runs a program built with the header of version

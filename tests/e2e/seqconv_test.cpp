@@ -76,9 +76,9 @@ Result usage(const std::string& message) { return {"", "seqconv: " + message + "
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Options, SeqconvRun, testing::Values(
-    Case{.what = "--version", .args = {"--version"}, .input = "", .expected = {"seqconv 1.2.0\n", "", 0}},
+    Case{.what = "--version", .args = {"--version"}, .input = "", .expected = {"seqconv 1.3.0\n", "", 0}},
     Case{.what = "--version before anything else wins", .args = {"--version", "--to", "xml"}, .input = "",
-         .expected = {"seqconv 1.2.0\n", "", 0}},
+         .expected = {"seqconv 1.3.0\n", "", 0}},
     Case{.what = "text from standard input", .args = {"--to", "text"}, .input = "one\ntwo\n",
          .expected = {"one\ntwo\n"}},
     Case{.what = "--to=text", .args = {"--to=text"}, .input = "one\n", .expected = {"one\n"}},
