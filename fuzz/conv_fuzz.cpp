@@ -100,21 +100,20 @@ bool tag_at(const std::string& out, size_t at, bool markdown, size_t& end, std::
 
 // Every '<' begins one of the converter's own tags, well nested; in
 // Markdown a '<' may also be text, with a backslash before it (after a
-// run of escaped backslashes), whose '>' has one too.
+// run of escaped backslashes), which nothing after it makes a tag.
 void check_tags(const std::string& out, bool markdown) {
     std::vector<std::string_view> open;
     size_t style_end = 0;
     for (size_t at = out.find('<'); at != std::string::npos; at = out.find('<', at + 1)) {
         if (at < style_end) continue;
+        size_t slashes = 0;
+        while (slashes < at && out[at - 1 - slashes] == '\\') ++slashes;
+        if (markdown && slashes % 2 == 1) continue;
         size_t end = 0;
         std::string_view name;
         bool closing = false;
-        if (!tag_at(out, at, markdown, end, name, closing)) {
-            size_t slashes = 0;
-            while (slashes < at && out[at - 1 - slashes] == '\\') ++slashes;
-            harness::check(markdown && slashes % 2 == 1, "a '<' that begins no tag and is not escaped");
-            continue;
-        }
+        if (!tag_at(out, at, markdown, end, name, closing))
+            harness::fail("a '<' that begins no tag and is not escaped");
         if (known(name, alone, std::size(alone))) continue;
         harness::check(known(name, paired, std::size(paired)), "a tag that is not the converter's own");
         if (!closing) {
