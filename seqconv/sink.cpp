@@ -31,26 +31,6 @@ void Sink::put_slow(const char* p, size_t n) {
     pos_ += n;
 }
 
-void Sink::put_number(unsigned long long v) {
-    char digits[24];
-    char* e = digits + sizeof digits;
-    char* b = e;
-    do {
-        *--b = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v);
-    put(b, static_cast<size_t>(e - b));
-}
-
-void Sink::put_number(long long v) {
-    if (v < 0) {
-        put("-", 1);
-        put_number(static_cast<unsigned long long>(-(v + 1)) + 1);
-    } else {
-        put_number(static_cast<unsigned long long>(v));
-    }
-}
-
 // A descriptor a parent left non-blocking is waited on when full.
 bool FdSink::drain(const char* p, size_t n) {
     while (n > 0) {

@@ -5,6 +5,7 @@
 // before stays written.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -15,6 +16,12 @@ namespace seqconv {
 struct WriteError {
     int error;  // the errno of the write that failed
 };
+
+// The decimal digits of v, a minus sign first when it is negative, stored
+// at `to` (room for most_digits bytes): returns their end.
+inline constexpr size_t most_digits = 20;
+inline char* write_number(char* to, unsigned long long v) { return std::to_chars(to, to + most_digits, v).ptr; }
+inline char* write_number(char* to, long long v) { return std::to_chars(to, to + most_digits, v).ptr; }
 
 class Sink {
 public:
@@ -48,8 +55,8 @@ public:
     void put_literal(const char (&text)[N]) {
         put(text, N - 1);
     }
-    void put_number(unsigned long long v);
-    void put_number(long long v);
+    void put_number(unsigned long long v) { done(write_number(room(most_digits), v)); }
+    void put_number(long long v) { done(write_number(room(most_digits), v)); }
     // Everything in the buffer handed on.
     void flush();
     // How many times it was: a writer that looks back at pending() knows

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -357,4 +358,46 @@ TEST(Sink, EveryByteInOrderWhateverTheWritesAgainstTheBlock) {
     want += std::string(64, 'e');
     sink.flush();
     EXPECT_TRUE(sink.text == want) << sink.text.size() << " bytes of " << want.size();
+}
+
+// Numbers as std::to_string writes them, at the ends of both ranges and
+// where the count of digits changes, however full the buffer is.
+TEST(Sink, NumbersAsToStringWritesThem) {
+    const long long signed_values[] = {0,
+                                       1,
+                                       -1,
+                                       9,
+                                       10,
+                                       -10,
+                                       99,
+                                       100,
+                                       999999,
+                                       1000000,
+                                       -1000000,
+                                       std::numeric_limits<long long>::max(),
+                                       std::numeric_limits<long long>::min()};
+    const unsigned long long unsigned_values[] = {0,
+                                                  7,
+                                                  10,
+                                                  4294967295ull,
+                                                  4294967296ull,
+                                                  9999999999999999999ull,
+                                                  10000000000000000000ull,
+                                                  std::numeric_limits<unsigned long long>::max()};
+    seqconv::StringSink sink;
+    std::string want;
+    sink.put(std::string(seqconv::Sink::block - 5, '.'));
+    want += std::string(seqconv::Sink::block - 5, '.');
+    for (long long v : signed_values) {
+        sink.put_number(v);
+        want += std::to_string(v) + ' ';
+        sink.put(" ", 1);
+    }
+    for (unsigned long long v : unsigned_values) {
+        sink.put_number(v);
+        want += std::to_string(v) + ' ';
+        sink.put(" ", 1);
+    }
+    sink.flush();
+    EXPECT_EQ(sink.text.substr(seqconv::Sink::block - 5), want.substr(seqconv::Sink::block - 5));
 }
