@@ -3,7 +3,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 
 namespace seqconv {
 
@@ -29,6 +31,50 @@ void Sink::put_slow(const char* p, size_t n) {
     }
     std::memcpy(pos_, p, n);
     pos_ += n;
+}
+
+namespace {
+
+// "00" to "99", each pair of digits at twice its value.
+constexpr auto digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (int v = 0; v < 100; ++v) {
+        pairs[2 * v] = static_cast<char>('0' + v / 10);
+        pairs[2 * v + 1] = static_cast<char>('0' + v % 10);
+    }
+    return pairs;
+}();
+
+// The digits of v from the last, two a step, ending at `end`: returns the first.
+template <class Unsigned>
+char* digits_before(char* end, Unsigned v) {
+    while (v >= 100) {
+        Unsigned q = v / 100;
+        end -= 2;
+        std::memcpy(end, &digit_pairs[2 * (v - q * 100)], 2);
+        v = q;
+    }
+    if (v >= 10) {
+        end -= 2;
+        std::memcpy(end, &digit_pairs[2 * v], 2);
+    } else {
+        *--end = static_cast<char>('0' + v);
+    }
+    return end;
+}
+
+}  // namespace
+
+// The digits made at the end of the first half of a buffer twice their
+// longest, and a whole most_digits bytes copied from their first: one
+// copy of a fixed size, whatever their count.  A number that fits 32
+// bits (every offset below 4 GiB) is made in 32-bit arithmetic.
+char* write_number(char* to, unsigned long long v) {
+    char buffer[2 * most_digits] = {};
+    char* const end = buffer + most_digits;
+    char* first = v <= UINT32_MAX ? digits_before(end, static_cast<uint32_t>(v)) : digits_before(end, v);
+    std::memcpy(to, first, most_digits);
+    return to + (end - first);
 }
 
 // A descriptor a parent left non-blocking is waited on when full.

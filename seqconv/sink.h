@@ -5,7 +5,6 @@
 // before stays written.
 #pragma once
 
-#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -18,10 +17,15 @@ struct WriteError {
 };
 
 // The decimal digits of v, a minus sign first when it is negative, stored
-// at `to` (room for most_digits bytes): returns their end.
+// at `to`, which has room for most_digits bytes (all of them may be
+// written): returns the number's end.
 inline constexpr size_t most_digits = 20;
-inline char* write_number(char* to, unsigned long long v) { return std::to_chars(to, to + most_digits, v).ptr; }
-inline char* write_number(char* to, long long v) { return std::to_chars(to, to + most_digits, v).ptr; }
+char* write_number(char* to, unsigned long long v);
+inline char* write_number(char* to, long long v) {
+    if (v >= 0) return write_number(to, static_cast<unsigned long long>(v));
+    *to = '-';
+    return write_number(to + 1, 0ull - static_cast<unsigned long long>(v));
+}
 
 class Sink {
 public:

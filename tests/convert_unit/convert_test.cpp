@@ -360,44 +360,35 @@ TEST(Sink, EveryByteInOrderWhateverTheWritesAgainstTheBlock) {
     EXPECT_TRUE(sink.text == want) << sink.text.size() << " bytes of " << want.size();
 }
 
-// Numbers as std::to_string writes them, at the ends of both ranges and
-// where the count of digits changes, however full the buffer is.
+// Numbers as std::to_string writes them: each side of every count of
+// digits and of 32 bits, the ends of both ranges, and random ones, one
+// after another in the sink and across its block's end.
 TEST(Sink, NumbersAsToStringWritesThem) {
-    const long long signed_values[] = {0,
-                                       1,
-                                       -1,
-                                       9,
-                                       10,
-                                       -10,
-                                       99,
-                                       100,
-                                       999999,
-                                       1000000,
-                                       -1000000,
-                                       std::numeric_limits<long long>::max(),
-                                       std::numeric_limits<long long>::min()};
-    const unsigned long long unsigned_values[] = {0,
-                                                  7,
-                                                  10,
-                                                  4294967295ull,
-                                                  4294967296ull,
-                                                  9999999999999999999ull,
-                                                  10000000000000000000ull,
-                                                  std::numeric_limits<unsigned long long>::max()};
+    std::vector<unsigned long long> values = {0, 4294967295ull, 4294967296ull,
+                                              std::numeric_limits<unsigned long long>::max()};
+    for (unsigned long long p = 1; p <= 1000000000000000000ull; p *= 10)
+        for (unsigned long long v : {p - 1, p, p + 1, 10 * p - 1, 10 * p}) values.push_back(v);
+    std::mt19937_64 random(25);
+    for (int k = 0; k < 1000; ++k) values.push_back(random() >> (k % 64));
     seqconv::StringSink sink;
     std::string want;
-    sink.put(std::string(seqconv::Sink::block - 5, '.'));
-    want += std::string(seqconv::Sink::block - 5, '.');
-    for (long long v : signed_values) {
+    const std::string lead(seqconv::Sink::block - 500, '.');
+    sink.put(lead);
+    for (unsigned long long v : values) {
         sink.put_number(v);
-        want += std::to_string(v) + ' ';
         sink.put(" ", 1);
-    }
-    for (unsigned long long v : unsigned_values) {
-        sink.put_number(v);
         want += std::to_string(v) + ' ';
+        auto s = static_cast<long long>(v);
+        sink.put_number(s);
         sink.put(" ", 1);
+        want += std::to_string(s) + ' ';
+        if (s == std::numeric_limits<long long>::min()) continue;
+        sink.put_number(-s);
+        sink.put(" ", 1);
+        want += std::to_string(-s) + ' ';
     }
+    sink.put_number(std::numeric_limits<long long>::min());
+    want += std::to_string(std::numeric_limits<long long>::min());
     sink.flush();
-    EXPECT_EQ(sink.text.substr(seqconv::Sink::block - 5), want.substr(seqconv::Sink::block - 5));
+    EXPECT_EQ(sink.text.substr(lead.size()), want);
 }
