@@ -255,7 +255,8 @@ TEST(Convert, RunsOverLineEndsConvertAsLineByLine) {
 }
 
 // Every kernel of the bulk copy writes what the table writes a byte at a
-// time, for every length, alignment and place of a byte it must stop at.
+// time, for every length, alignment and place of a byte it must stop at,
+// through the sink and in place.
 TEST(Escape, EveryKernelCopiesAsTheTableDoes) {
     seqconv::Table t;
     seqconv::make_table(t, &cp437(), seqconv::Escaping::Html, seqconv::Controls::Replace);
@@ -269,6 +270,13 @@ TEST(Escape, EveryKernelCopiesAsTheTableDoes) {
         seqconv::put_escaped(out, t, reinterpret_cast<const uint8_t*>(in.data()), in.size(), [](size_t) {});
         out.flush();
         return out.text;
+    };
+    auto in_place = [&](const std::string& in) {
+        std::string out(in.size() * seqconv::most_per_byte + seqconv::Sink::slack, '\0');
+        char* end =
+            seqconv::escape_to(out.data(), t, reinterpret_cast<const uint8_t*>(in.data()), in.size(), [](size_t) {});
+        out.resize(static_cast<size_t>(end - out.data()));
+        return out;
     };
     for (const seqconv::EscapeKernel& k : seqconv::escape_kernels) {
         if (!k.runs()) continue;
@@ -284,6 +292,7 @@ TEST(Escape, EveryKernelCopiesAsTheTableDoes) {
                         std::string whole = std::string(lead, 'z') + in;
                         std::string got = through(whole).substr(lead);
                         ASSERT_EQ(got, bytewise(in)) << k.name << " length " << len << " at " << at;
+                        ASSERT_EQ(in_place(whole).substr(lead), got) << k.name << " length " << len << " at " << at;
                     }
     }
 }
