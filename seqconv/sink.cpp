@@ -63,13 +63,29 @@ char* digits_before(char* end, Unsigned v) {
     return end;
 }
 
+// A number of five to eight digits (most offsets of a document) as
+// its two halves of four digits, each two pairs, without a loop: the
+// eight digits made, and eight bytes copied from the first that counts.
+char* write_eight_digits(char* to, uint32_t v) {
+    const uint32_t high = v / 10000, low = v % 10000;
+    char digits[16] = {};
+    std::memcpy(digits, &digit_pairs[2 * (high / 100)], 2);
+    std::memcpy(digits + 2, &digit_pairs[2 * (high % 100)], 2);
+    std::memcpy(digits + 4, &digit_pairs[2 * (low / 100)], 2);
+    std::memcpy(digits + 6, &digit_pairs[2 * (low % 100)], 2);
+    const size_t n = v >= 1000000 ? (v >= 10000000 ? 8 : 7) : (v >= 100000 ? 6 : 5);
+    std::memcpy(to, digits + 8 - n, 8);
+    return to + n;
+}
+
 }  // namespace
 
-// The digits made at the end of the first half of a buffer twice their
-// longest, and a whole most_digits bytes copied from their first: one
-// copy of a fixed size, whatever their count.  A number that fits 32
-// bits (every offset below 4 GiB) is made in 32-bit arithmetic.
+// Any other: the digits made at the end of the first half of a buffer
+// twice their longest, and a whole most_digits bytes copied from their
+// first: one copy of a fixed size, whatever their count.  A number that
+// fits 32 bits is made in 32-bit arithmetic.
 char* write_number(char* to, unsigned long long v) {
+    if (v >= 10000 && v < 100000000) return write_eight_digits(to, static_cast<uint32_t>(v));
     char buffer[2 * most_digits] = {};
     char* const end = buffer + most_digits;
     char* first = v <= UINT32_MAX ? digits_before(end, static_cast<uint32_t>(v)) : digits_before(end, v);
