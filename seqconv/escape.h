@@ -101,6 +101,12 @@ void put_escaped(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& b
 template <class Bad>
 size_t put_escaped_line(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& bad);
 
+// The same written in place at `out`, which has room for n times
+// most_per_byte bytes and the sink's slack after them: returns the end.
+// For a writer that takes room for a whole line, short texts and all.
+template <class Bad>
+char* escape_to(char* out, const Table& t, const uint8_t* p, size_t n, Bad&& bad);
+
 // ---------------------------------------------------------------------------
 // The kernels, one list, best first: make_table takes the first that this
 // processor runs.
@@ -177,6 +183,23 @@ size_t put_through(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&&
 }
 
 }  // namespace detail
+
+template <class Bad>
+char* escape_to(char* out, const Table& t, const uint8_t* p, size_t n, Bad&& bad) {
+    const uint8_t* const start = p;
+    const uint8_t* const end = p + n;
+    for (;;) {
+        const uint8_t* q = t.copy(start, p, end, out, t);
+        out += q - p;
+        p = q;
+        if (p == end) return out;
+        const Entry& e = t.entry[*p];
+        std::memcpy(out, &e, sizeof e);
+        out += e.size;
+        if (e.bad) bad(static_cast<size_t>(p - start));
+        ++p;
+    }
+}
 
 template <class Bad>
 void put_escaped(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& bad) {

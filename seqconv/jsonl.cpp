@@ -1,6 +1,9 @@
 #include "jsonl.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 namespace seqconv {
@@ -19,7 +22,63 @@ Jsonl::Jsonl(const Charset& charset, Sink& out, Reporter& reporter)
     make_table(text_, &charset, Escaping::Json, Controls::Replace);
     make_table(value_, &charset, Escaping::Json, Controls::Keep);
     make_table(utf8_, nullptr, Escaping::Json, Controls::Keep);
+    for (const Entry& e : value_.entry) value_has_bad_ = value_has_bad_ || e.bad;
+    for (size_t r = 0; r < std::size(roles_); ++r)
+        roles_[r] = std::string(",\"role\":\"") + seqscan::role_name(static_cast<Role>(r)) + "\",\"fields\":{";
 }
+
+namespace {
+
+// A constant piece stored at `to`, and its end.
+char* piece(char* to, std::string_view s) {
+    std::memcpy(to, s.data(), s.size());
+    return to + s.size();
+}
+
+// The pieces of a text's line around its offset and its text.
+constexpr std::string_view bytes_head = "{\"type\":\"text\",\"kind\":\"bytes\",\"offset\":";
+constexpr std::string_view text_open = ",\"text\":\"";
+constexpr std::string_view text_close = "\"}\n";
+
+// The longest run whose line is written in place at once: room for it
+// whatever its bytes become is a fraction of the sink's block.
+constexpr size_t run_at_once = 4096;
+
+// The longest text written through string_to in place; a longer one goes
+// through the sink's own loop.
+constexpr size_t string_at_once = 4096;
+
+// The resolved kinds of text, by TextKind: the line up to its offset, and
+// after it the text the kind stands for, as a JSON string.
+// clang-format off
+constexpr struct {
+    std::string_view head;
+    std::string_view tail;
+} resolved_kinds[] = {
+    // head                                                    tail
+    {"",                                                       ""},  // Bytes: the document's own, written by text()
+    {"{\"type\":\"text\",\"kind\":\"line_end\",\"offset\":",     ",\"text\":\"\\n\"}\n"},
+    {"{\"type\":\"text\",\"kind\":\"soft_line\",\"offset\":",    ",\"text\":\"\\n\"}\n"},
+    {"{\"type\":\"text\",\"kind\":\"soft_space\",\"offset\":",   ",\"text\":\" \"}\n"},
+    {"{\"type\":\"text\",\"kind\":\"non_breaking\",\"offset\":", ",\"text\":\"\xC2\xA0\"}\n"},
+    {"{\"type\":\"text\",\"kind\":\"overprint\",\"offset\":",    ",\"text\":\"\\n\"}\n"},
+    {"{\"type\":\"text\",\"kind\":\"backspace\",\"offset\":",    ",\"text\":\"\\b\"}\n"},
+};
+
+// A sequence's line between its size and its environment, by Block, and
+// between its environment and its values, by Placement.
+constexpr std::string_view block_pieces[] = {
+    ",\"block\":\"none\",\"environment\":",    // None
+    ",\"block\":\"opened\",\"environment\":",  // Opened
+    ",\"block\":\"closed\",\"environment\":",  // Closed
+};
+constexpr std::string_view placement_pieces[] = {
+    ",\"placement\":\"inline\",\"values\":[",  // Inline
+    ",\"placement\":\"alone\",\"values\":[",   // Alone
+};
+// clang-format on
+
+}  // namespace
 
 void Jsonl::string(const Table& t, const char* p, size_t n) {
     out_.put("\"", 1);
@@ -32,6 +91,39 @@ void Jsonl::utf8_string(const char* p, size_t n) {
     string(utf8_, scratch_, sanitize_utf8(scratch_, p, n));
 }
 
+// The same as a piece kept for later lines.
+std::string Jsonl::utf8_json(const char* p, size_t n) {
+    n = std::min(n, sizeof scratch_ / 3);
+    size_t k = sanitize_utf8(scratch_, p, n);
+    std::string json(k * most_per_byte + 2 + Sink::slack, '\0');
+    char* o = json.data();
+    *o++ = '"';
+    o = escape_to(o, utf8_, reinterpret_cast<const uint8_t*>(scratch_), k, [](size_t) {});
+    *o++ = '"';
+    json.resize(static_cast<size_t>(o - json.data()));
+    return json;
+}
+
+// Room for n bytes at the sink's end, what was written up to `o` kept.
+char* Jsonl::more(char* o, size_t n) {
+    out_.done(o);
+    return out_.room(n);
+}
+
+// A JSON string written through the table at `o`: returns its end.
+char* Jsonl::string_to(char* o, const Table& t, const char* p, size_t n) {
+    if (n > string_at_once) {
+        out_.done(o);
+        string(t, p, n);
+        return out_.room(0);
+    }
+    o = more(o, n * most_per_byte + 2);
+    *o++ = '"';
+    o = escape_to(o, t, reinterpret_cast<const uint8_t*>(p), n, [](size_t) {});
+    *o++ = '"';
+    return o;
+}
+
 void Jsonl::begin(const char* name) {
     out_.put_literal("{\"type\":\"document\",\"name\":");
     utf8_string(name, std::strlen(name));
@@ -40,141 +132,119 @@ void Jsonl::begin(const char* name) {
     out_.put_literal("}\n");
 }
 
-void Jsonl::text_head(const char* kind, uint64_t offset) {
-    out_.put_literal("{\"type\":\"text\",\"kind\":\"");
-    out_.put(kind, std::strlen(kind));
-    out_.put_literal("\",\"offset\":");
-    out_.put_number(static_cast<unsigned long long>(offset));
-    out_.put_literal(",\"text\":");
-}
-
-// The warnings of a run's bytes that are no characters stand before it,
-// each a line of its own, one a run of such bytes.
+// A run's line is written in place and kept when none of its bytes is
+// bad, as in most runs.  The warnings of bad bytes stand before their
+// run, each a line of its own, one a run of such bytes: the line written
+// is then left unkept, and written again after them.
 void Jsonl::text(const uint8_t* p, size_t n, uint64_t offset) {
+    if (n <= run_at_once) {
+        char* o = out_.room(bytes_head.size() + most_digits + text_open.size() + n * most_per_byte + text_close.size());
+        o = write_number(piece(o, bytes_head), static_cast<unsigned long long>(offset));
+        o = piece(o, text_open);
+        bool bad = false;
+        o = escape_to(o, text_, p, n, [&bad](size_t) { bad = true; });
+        if (!bad) return out_.done(piece(o, text_close));
+    }
     for (size_t i = 0; i < n; ++i)
         if (text_.entry[p[i]].bad) reporter_.bad_byte(offset + i, p[i]);
     reporter_.settle_bad();
-    text_head("bytes", offset);
-    string(text_, reinterpret_cast<const char*>(p), n);
-    out_.put_literal("}\n");
+    char* o = out_.room(bytes_head.size() + most_digits + text_open.size());
+    o = write_number(piece(o, bytes_head), static_cast<unsigned long long>(offset));
+    out_.done(piece(o, text_open));
+    put_escaped(out_, text_, p, n, [](size_t) {});
+    out_.put(text_close.data(), text_close.size());
 }
 
 void Jsonl::line_end_cr(uint64_t offset) {
-    text_head("bytes", offset);
-    out_.put_literal("\"\\r\"}\n");
+    constexpr std::string_view tail = ",\"text\":\"\\r\"}\n";
+    char* o = out_.room(bytes_head.size() + most_digits + tail.size());
+    o = write_number(piece(o, bytes_head), static_cast<unsigned long long>(offset));
+    out_.done(piece(o, tail));
 }
-
-// The resolved kinds of text, by TextKind: the kind's name and the text
-// it stands for, as a JSON string.
-// clang-format off
-constexpr struct {
-    const char* name;
-    std::string_view json;
-} resolved_kinds[] = {
-    // name           json
-    {nullptr,         ""},            // Bytes: the document's own, written by text()
-    {"line_end",      "\"\\n\"}\n"},
-    {"soft_line",     "\"\\n\"}\n"},
-    {"soft_space",    "\" \"}\n"},
-    {"non_breaking",  "\"\xC2\xA0\"}\n"},
-    {"overprint",     "\"\\n\"}\n"},
-    {"backspace",     "\"\\b\"}\n"},
-};
-// clang-format on
 
 void Jsonl::resolved(TextKind kind, uint64_t offset) {
     const auto& k = resolved_kinds[static_cast<size_t>(kind)];
-    if (!k.name) return;
-    text_head(k.name, offset);
-    out_.put(k.json.data(), k.json.size());
+    if (k.head.empty()) return;
+    char* o = out_.room(k.head.size() + most_digits + k.tail.size());
+    o = write_number(piece(o, k.head), static_cast<unsigned long long>(offset));
+    out_.done(piece(o, k.tail));
 }
 
-// A field's value: a number, a text, true or false, a date as
-// {"year","month","day"}, a list of texts.
-void Jsonl::field(const seqscan::Field& f) {
+// A field's value at `o`: a number, a text, true or false, a date as
+// {"year","month","day"}, a list of texts.  Returns its end.
+char* Jsonl::field(char* o, const seqscan::Field& f) {
     switch (f.type) {
-        case FieldType::Number: out_.put_number(static_cast<long long>(f.number)); break;
-        case FieldType::Text: string(value_, f.text, f.size); break;
-        case FieldType::Flag:
-            if (f.number)
-                out_.put_literal("true");
-            else
-                out_.put_literal("false");
-            break;
+        case FieldType::Number: return write_number(more(o, most_digits), static_cast<long long>(f.number));
+        case FieldType::Text: return string_to(o, value_, f.text, f.size);
+        case FieldType::Flag: return piece(more(o, 5), f.number ? "true" : "false");
         case FieldType::Date:
-            out_.put_literal("{\"year\":");
-            out_.put_number(static_cast<long long>(f.date.year));
-            out_.put_literal(",\"month\":");
-            out_.put_number(static_cast<long long>(f.date.month));
-            out_.put_literal(",\"day\":");
-            out_.put_number(static_cast<long long>(f.date.day));
-            out_.put_literal("}");
-            break;
+            o = more(o, 3 * most_digits + 32);
+            o = write_number(piece(o, "{\"year\":"), static_cast<long long>(f.date.year));
+            o = write_number(piece(o, ",\"month\":"), static_cast<long long>(f.date.month));
+            o = write_number(piece(o, ",\"day\":"), static_cast<long long>(f.date.day));
+            return piece(o, "}");
         case FieldType::List:
-            out_.put("[", 1);
+            o = piece(more(o, 1), "[");
             for (size_t k = 0; k < f.item_count; ++k) {
-                if (k > 0) out_.put(",", 1);
-                string(value_, f.items[k].text, f.items[k].size);
+                if (k > 0) o = piece(more(o, 1), ",");
+                o = string_to(o, value_, f.items[k].text, f.items[k].size);
             }
-            out_.put("]", 1);
-            break;
+            return piece(more(o, 1), "]");
     }
+    return o;
+}
+
+// Field k's key for the code of c, made when first met.
+const std::string& Jsonl::key(CodePieces& c, size_t k, const char* name) {
+    if (c.field_names[k] != name) {
+        c.field_names[k] = name;
+        c.keys[k] = std::string(k > 0 ? 1 : 0, ',') + utf8_json(name, std::strlen(name)) + ':';
+    }
+    return c.keys[k];
 }
 
 void Jsonl::sequence(const seqscan::Sequence& s) {
-    for (size_t k = 0; k < s.value_count; ++k) {
-        const seqscan::Value& v = s.values[k];
-        if (v.kind != seqscan::Value::String) continue;
-        for (size_t i = 0; i < v.size; ++i) {
-            auto b = static_cast<uint8_t>(v.text[i]);
-            if (value_.entry[b].bad) reporter_.bad_byte(s.offset, b);
+    if (value_has_bad_) {
+        for (size_t k = 0; k < s.value_count; ++k) {
+            const seqscan::Value& v = s.values[k];
+            if (v.kind != seqscan::Value::String) continue;
+            for (size_t i = 0; i < v.size; ++i) {
+                auto b = static_cast<uint8_t>(v.text[i]);
+                if (value_.entry[b].bad) reporter_.bad_byte(s.offset, b);
+            }
         }
+        reporter_.settle_bad();
     }
-    reporter_.settle_bad();
-    out_.put_literal("{\"type\":\"sequence\",\"code\":");
-    out_.put_number(static_cast<unsigned long long>(s.code));
-    out_.put_literal(",\"name\":");
-    utf8_string(s.name, std::strlen(s.name));
-    out_.put_literal(",\"offset\":");
-    out_.put_number(static_cast<unsigned long long>(s.offset));
-    out_.put_literal(",\"size\":");
-    out_.put_number(static_cast<unsigned long long>(s.size));
-    out_.put_literal(",\"block\":");
-    if (s.block == Block::Opened)
-        out_.put_literal("\"opened\"");
-    else if (s.block == Block::Closed)
-        out_.put_literal("\"closed\"");
-    else
-        out_.put_literal("\"none\"");
-    out_.put_literal(",\"environment\":");
-    out_.put_number(static_cast<long long>(s.environment));
-    out_.put_literal(",\"placement\":");
-    if (s.placement == Placement::Alone)
-        out_.put_literal("\"alone\"");
-    else
-        out_.put_literal("\"inline\"");
-    out_.put_literal(",\"values\":[");
+    CodePieces& c = codes_[s.code];
+    if (c.name != s.name) {
+        c.name = s.name;
+        c.head = "{\"type\":\"sequence\",\"code\":" + std::to_string(s.code) + ",\"name\":";
+        c.head += utf8_json(s.name, std::strlen(s.name));
+        c.head += ",\"offset\":";
+    }
+    char* o = out_.room(c.head.size() + 3 * most_digits + 96);
+    o = write_number(piece(o, c.head), static_cast<unsigned long long>(s.offset));
+    o = write_number(piece(o, ",\"size\":"), static_cast<unsigned long long>(s.size));
+    o = write_number(piece(o, block_pieces[static_cast<size_t>(s.block)]), static_cast<long long>(s.environment));
+    o = piece(o, placement_pieces[static_cast<size_t>(s.placement)]);
     for (size_t k = 0; k < s.value_count; ++k) {
-        if (k > 0) out_.put(",", 1);
+        if (k > 0) o = piece(more(o, 1), ",");
         const seqscan::Value& v = s.values[k];
         if (v.kind == seqscan::Value::Number)
-            out_.put_number(static_cast<long long>(v.number));
+            o = write_number(more(o, most_digits), static_cast<long long>(v.number));
         else
-            string(value_, v.text, v.size);
+            o = string_to(o, value_, v.text, v.size);
     }
-    out_.put_literal("],\"description\":");
-    string(value_, s.description, s.description_size);
-    out_.put_literal(",\"role\":\"");
-    const char* role = seqscan::role_name(s.role);
-    out_.put(role, std::strlen(role));
-    out_.put_literal("\",\"fields\":{");
+    o = piece(more(o, 32), "],\"description\":");
+    o = string_to(o, value_, s.description, s.description_size);
+    const std::string& role = roles_[static_cast<size_t>(s.role)];
+    o = piece(more(o, role.size()), role);
     for (size_t k = 0; k < s.field_count; ++k) {
-        if (k > 0) out_.put(",", 1);
-        utf8_string(s.fields[k].name, std::strlen(s.fields[k].name));
-        out_.put(":", 1);
-        field(s.fields[k]);
+        const std::string& key_piece = key(c, k, s.fields[k].name);
+        o = piece(more(o, key_piece.size()), key_piece);
+        o = field(o, s.fields[k]);
     }
-    out_.put_literal("}}\n");
+    out_.done(piece(more(o, 3), "}}\n"));
 }
 
 void Jsonl::problem(const char* type, uint64_t offset, const char* message) {

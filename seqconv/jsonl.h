@@ -2,6 +2,8 @@
 // no structure; docs/seqconv.schema.json describes every object.
 #pragma once
 
+#include <string>
+
 #include "convert.h"
 #include "escape.h"
 
@@ -20,16 +22,33 @@ public:
     void end(bool ok, uint64_t size) override;
 
 private:
-    void text_head(const char* kind, uint64_t offset);
+    // What a sequence's line holds that its code alone decides: its head
+    // up to the offset, and each field's key.  Made when the code is first
+    // met, from the name the event gives, and made again should another
+    // name come (names are the library's own constants: it never does).
+    struct CodePieces {
+        const char* name = nullptr;
+        std::string head;  // {"type":"sequence","code":C,"name":"NAME","offset":
+        const char* field_names[12] = {};
+        std::string keys[12];  // "KEY": (with the comma before it after the first)
+    };
+
     void string(const Table& t, const char* p, size_t n);
     void utf8_string(const char* p, size_t n);
+    std::string utf8_json(const char* p, size_t n);
+    char* string_to(char* o, const Table& t, const char* p, size_t n);
+    char* more(char* o, size_t n);
+    char* field(char* o, const seqscan::Field& f);
+    const std::string& key(CodePieces& c, size_t k, const char* name);
     void problem(const char* type, uint64_t offset, const char* message);
-    void field(const seqscan::Field& f);
 
     const Charset& charset_;
     Sink& out_;
     Reporter& reporter_;
     Table text_, value_, utf8_;
+    bool value_has_bad_ = false;  // the set has bytes that are no characters, even among values
+    CodePieces codes_[256];
+    std::string roles_[static_cast<size_t>(seqscan::Role::Reserved) + 1];  // ,"role":"ROLE","fields":{
     char scratch_[3 * 1024];
 };
 

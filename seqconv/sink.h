@@ -17,6 +17,17 @@ struct WriteError {
     const char* place = nullptr;  // nullptr: the output; spill_place: the temporary file of held text
 };
 
+// The decimal digits of v, a minus sign first when it is negative, stored
+// at `to`, which has room for most_digits bytes (all of them may be
+// written): returns the number's end.
+inline constexpr size_t most_digits = 20;
+char* write_number(char* to, unsigned long long v);
+inline char* write_number(char* to, long long v) {
+    if (v >= 0) return write_number(to, static_cast<unsigned long long>(v));
+    *to = '-';
+    return write_number(to + 1, 0ull - static_cast<unsigned long long>(v));
+}
+
 class Sink {
 public:
     static constexpr size_t block = 256 * 1024;
@@ -49,8 +60,8 @@ public:
     void put_literal(const char (&text)[N]) {
         put(text, N - 1);
     }
-    void put_number(unsigned long long v);
-    void put_number(long long v);
+    void put_number(unsigned long long v) { done(write_number(room(most_digits), v)); }
+    void put_number(long long v) { done(write_number(room(most_digits), v)); }
     // Everything in the buffer handed on.
     void flush();
     // How many times it was: a writer that looks back at pending() knows

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -273,7 +274,8 @@ TEST(Convert, RunsOverLineEndsConvertAsLineByLine) {
 }
 
 // Every kernel of the bulk copy writes what the table writes a byte at a
-// time, for every length, alignment and place of a byte it must stop at.
+// time, for every length, alignment and place of a byte it must stop at,
+// through the sink and in place.
 TEST(Escape, EveryKernelCopiesAsTheTableDoes) {
     seqconv::Table t;
     seqconv::make_table(t, &cp437(), seqconv::Escaping::Html, seqconv::Controls::Replace);
@@ -287,6 +289,13 @@ TEST(Escape, EveryKernelCopiesAsTheTableDoes) {
         seqconv::put_escaped(out, t, reinterpret_cast<const uint8_t*>(in.data()), in.size(), [](size_t) {});
         out.flush();
         return out.text;
+    };
+    auto in_place = [&](const std::string& in) {
+        std::string out(in.size() * seqconv::most_per_byte + seqconv::Sink::slack, '\0');
+        char* end =
+            seqconv::escape_to(out.data(), t, reinterpret_cast<const uint8_t*>(in.data()), in.size(), [](size_t) {});
+        out.resize(static_cast<size_t>(end - out.data()));
+        return out;
     };
     for (const seqconv::EscapeKernel& k : seqconv::escape_kernels) {
         if (!k.runs()) continue;
@@ -302,6 +311,7 @@ TEST(Escape, EveryKernelCopiesAsTheTableDoes) {
                         std::string whole = std::string(lead, 'z') + in;
                         std::string got = through(whole).substr(lead);
                         ASSERT_EQ(got, bytewise(in)) << k.name << " length " << len << " at " << at;
+                        ASSERT_EQ(in_place(whole).substr(lead), got) << k.name << " length " << len << " at " << at;
                     }
     }
 }
@@ -376,4 +386,37 @@ TEST(Sink, EveryByteInOrderWhateverTheWritesAgainstTheBlock) {
     want += std::string(64, 'e');
     sink.flush();
     EXPECT_TRUE(sink.text == want) << sink.text.size() << " bytes of " << want.size();
+}
+
+// Numbers as std::to_string writes them: each side of every count of
+// digits and of 32 bits, the ends of both ranges, and random ones, one
+// after another in the sink and across its block's end.
+TEST(Sink, NumbersAsToStringWritesThem) {
+    std::vector<unsigned long long> values = {0, 4294967295ull, 4294967296ull,
+                                              std::numeric_limits<unsigned long long>::max()};
+    for (unsigned long long p = 1; p <= 1000000000000000000ull; p *= 10)
+        for (unsigned long long v : {p - 1, p, p + 1, 10 * p - 1, 10 * p}) values.push_back(v);
+    std::mt19937_64 random(25);
+    for (int k = 0; k < 1000; ++k) values.push_back(random() >> (k % 64));
+    seqconv::StringSink sink;
+    std::string want;
+    const std::string lead(seqconv::Sink::block - 500, '.');
+    sink.put(lead);
+    for (unsigned long long v : values) {
+        sink.put_number(v);
+        sink.put(" ", 1);
+        want += std::to_string(v) + ' ';
+        auto s = static_cast<long long>(v);
+        sink.put_number(s);
+        sink.put(" ", 1);
+        want += std::to_string(s) + ' ';
+        if (s == std::numeric_limits<long long>::min()) continue;
+        sink.put_number(-s);
+        sink.put(" ", 1);
+        want += std::to_string(-s) + ' ';
+    }
+    sink.put_number(std::numeric_limits<long long>::min());
+    want += std::to_string(std::numeric_limits<long long>::min());
+    sink.flush();
+    EXPECT_EQ(sink.text.substr(lead.size()), want);
 }
