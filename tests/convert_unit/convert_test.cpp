@@ -240,6 +240,9 @@ TEST(Convert, RunsOverLineEndsConvertAsLineByLine) {
         {"paragraphs", "one\r\ntwo\r\nthree\r\n\r\nfour\r\n  five\r\n\tsix\r\nseven"},
         {"bare line feeds and lone CRs", "a\nb\rc\n\nd\r\r\ne\r"},
         {"tabs and blanks", "a\tb\r\n\t\tc\r\nd   \r\n   \r\ne"},
+        {"lines that would begin a Markdown block",
+         "one\r\n# not a heading, though long\r\n- nor a list item, though long\r\n12. nor a numbered one, long\r\n"
+         "> nor a quote, though it is long\r\nend\r\n"},
         {"tabs on lines that run on", "abc\r\ndefgh\tx\r\nij\tk\r\nlm\r\nnopqrstu\tv\tw\r\n"},
         {"bad bytes on lines", "a\x01\x02b\r\nc\x03\r\nd\r\n\x04e\r\n"},
         {"markup around lines", "a" + bold + "b\r\nc" + bold + "d\r\n" + centre + "e\r\nf\r\n"},
