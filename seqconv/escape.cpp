@@ -320,12 +320,23 @@ SEQCONV_AVX2_BMI const uint8_t* copy_plain_avx2(const uint8_t* from, const uint8
 
 #endif
 
+namespace {
+
+// What a block may begin with at a line's start: these characters, or
+// digits and then a full stop or a parenthesis.
+constexpr char block_starts[] = "#>-+=";
+bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool markdown_plain_start(uint8_t c) { return (c == 0 || !std::strchr(block_starts, c)) && !is_digit(c); }
+
 size_t markdown_line_lead(const uint8_t* p, size_t n, bool heading) {
     if (n == 0) return n;
     if (heading) return p[0] == '#' ? 0 : n;
-    if (p[0] != 0 && std::strchr("#>-+=", p[0])) return 0;
+    if (p[0] != 0 && std::strchr(block_starts, p[0])) return 0;
     size_t k = 0;
-    while (k < n && k < 10 && p[k] >= '0' && p[k] <= '9') ++k;
+    while (k < n && k < 10 && is_digit(p[k])) ++k;
     if (k > 0 && k < n && (p[k] == '.' || p[k] == ')')) return k;
     return n;
 }

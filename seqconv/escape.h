@@ -88,6 +88,11 @@ void make_table(Table& t, const Charset* charset, Escaping escaping, Controls co
 // its end.
 size_t markdown_line_lead(const uint8_t* p, size_t n, bool heading);
 
+// Whether a line of text (not a heading's) that begins with the character
+// c begins no block whatever follows: then markdown_line_lead puts no
+// backslash before it.
+bool markdown_plain_start(uint8_t c);
+
 // The largest entry, for the room a run takes.
 inline constexpr size_t most_per_byte = 14;
 

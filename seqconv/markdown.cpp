@@ -89,6 +89,7 @@ constexpr Rendering markdown_of(Rendering r) {
     r.flow_escaping = Escaping::Markdown;
     r.raw_escaping = Escaping::Markdown;
     r.line_lead = markdown_line_lead;
+    r.plain_start = markdown_plain_start;
     r.line_break = "\\\n";
     // A heading is one line: its line break a tag, a blank after it for
     // the renderer that drops the tag.

@@ -480,21 +480,14 @@ void Structure::text(const uint8_t* p, size_t n, uint64_t offset) {
 // Whether the line after a line end, from p on, goes on the paragraph at
 // once: a byte of text, not a blank (held as the line's indent), nor
 // another line end; and the run holds it.  Where a line's start may begin
-// a block (Markdown), its first characters as the rule reads them, all of
-// this line and of the run, must begin none.
+// a block (Markdown), its first character as the start rule reads it
+// begins none whatever follows (else the line takes its steps, which
+// escape it).
 bool Structure::goes_on(const Context& c, const uint8_t* p, const uint8_t* end) const {
     if (p == end || *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') return false;
     if (!r_.line_lead) return true;
-    constexpr size_t read = 16;
-    if (static_cast<size_t>(end - p) < read) return false;
-    const Table& t = inline_table(c);
-    uint8_t chars[read];
-    for (size_t k = 0; k < read; ++k) {
-        if (p[k] == '\r' || p[k] == '\n' || p[k] == '\t') return false;
-        const Entry& e = t.entry[p[k]];
-        chars[k] = e.size == 1 ? static_cast<uint8_t>(e.bytes[0]) : 0;
-    }
-    return r_.line_lead(chars, read, false) == read;
+    const Entry& e = inline_table(c).entry[*p];
+    return r_.plain_start(e.size == 1 ? static_cast<uint8_t>(e.bytes[0]) : 0);
 }
 
 // A line end in a paragraph that runs on: the line break, and the next

@@ -122,6 +122,7 @@ struct Rendering {
     // count, which the rule does not make columns; the opening of a
     // footnote's paragraph after its first.
     size_t (*line_lead)(const uint8_t* p, size_t n, bool heading) = nullptr;
+    bool (*plain_start)(uint8_t c) = nullptr;  // a line that begins with c needs no backslash (line_lead's)
     std::string_view table_rule_open = {}, table_rule = {}, cell_join = {};
     std::string_view note_para_open = {};
     // The attributes' pieces hug the text they mark: an opening one goes
