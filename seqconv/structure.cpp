@@ -854,7 +854,10 @@ void Structure::text_part(const uint8_t* p, size_t n, uint64_t offset) {
         // The line's first text: what would begin a block there is escaped.
         const bool lead = !c.line_content && r_.line_lead;
         begin_content(c);
-        if (lead) {
+        // (A line of text whose first character begins no block needs no more.)
+        const bool heading = top(c) == Container::Heading;
+        const Entry& first = inline_table(c).entry[*p];
+        if (lead && (heading || !r_.plain_start(first.size == 1 ? static_cast<uint8_t>(first.bytes[0]) : 0))) {
             // The rule reads the characters the bytes become, a byte that
             // becomes more than one byte none of those it looks for: a
             // high byte of some sets is a full stop, a bracket or a dash.
@@ -865,7 +868,7 @@ void Structure::text_part(const uint8_t* p, size_t n, uint64_t offset) {
                 const Entry& e = t.entry[p[k]];
                 chars[k] = e.size == 1 ? static_cast<uint8_t>(e.bytes[0]) : 0;
             }
-            size_t k = r_.line_lead(chars, m, top(c) == Container::Heading);
+            size_t k = r_.line_lead(chars, m, heading);
             if (k < m) {
                 put_escaped(*c.sink, inline_table(c), p, k, bad);
                 c.sink->put("\\", 1);
