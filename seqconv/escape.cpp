@@ -1,6 +1,7 @@
 #include "escape.h"
 
 #include <cstdio>
+#include <string_view>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -324,17 +325,22 @@ namespace {
 
 // What a block may begin with at a line's start: these characters, or
 // digits and then a full stop or a parenthesis.
-constexpr char block_starts[] = "#>-+=";
+constexpr std::string_view block_starts = "#>-+=";
 bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool starts_block(uint8_t c) {
+    for (char s : block_starts)
+        if (c == static_cast<uint8_t>(s)) return true;
+    return false;
+}
 
 }  // namespace
 
-bool markdown_plain_start(uint8_t c) { return (c == 0 || !std::strchr(block_starts, c)) && !is_digit(c); }
+bool markdown_plain_start(uint8_t c) { return !starts_block(c) && !is_digit(c); }
 
 size_t markdown_line_lead(const uint8_t* p, size_t n, bool heading) {
     if (n == 0) return n;
     if (heading) return p[0] == '#' ? 0 : n;
-    if (p[0] != 0 && std::strchr(block_starts, p[0])) return 0;
+    if (starts_block(p[0])) return 0;
     size_t k = 0;
     while (k < n && k < 10 && is_digit(p[k])) ++k;
     if (k > 0 && k < n && (p[k] == '.' || p[k] == ')')) return k;
