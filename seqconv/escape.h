@@ -101,11 +101,6 @@ inline constexpr size_t most_per_byte = 14;
 template <class Bad>
 void put_escaped(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& bad);
 
-// The same up to the first line feed, CR or tab, which the structure
-// writer reads for what it is: returns its index, or n when none.
-template <class Bad>
-size_t put_escaped_line(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& bad);
-
 // The same written in place at `out`, which has room for n times
 // most_per_byte bytes and the sink's slack after them: returns the end.
 // For a writer that takes room for a whole line, short texts and all.
@@ -150,45 +145,6 @@ const EscapeKernel& pick_escape_kernel();  // the first that runs here, found on
 
 // ---------------------------------------------------------------------------
 
-namespace detail {
-
-inline bool line_byte(uint8_t b) { return b == '\n' || b == '\r' || b == '\t'; }
-
-// Writes through the table until the end or, when Line, a line byte.
-template <bool Line, class Bad>
-size_t put_through(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& bad) {
-    const uint8_t* const start = p;
-    const uint8_t* const end = p + n;
-    while (p < end) {
-        // Room for a part of the run at the largest entry, the slack for whole stores.
-        if (sink.free() < 64 * most_per_byte) sink.flush();
-        size_t part = std::min(static_cast<size_t>(end - p), sink.free() / most_per_byte);
-        const uint8_t* const part_end = p + part;
-        char* out = sink.room(0);
-        for (;;) {
-            const uint8_t* q = t.copy(start, p, part_end, out, t);
-            out += q - p;
-            p = q;
-            if (p == part_end) break;
-            if constexpr (Line) {
-                if (line_byte(*p)) {
-                    sink.done(out);
-                    return static_cast<size_t>(p - start);
-                }
-            }
-            const Entry& e = t.entry[*p];
-            std::memcpy(out, &e, sizeof e);
-            out += e.size;
-            if (e.bad) bad(static_cast<size_t>(p - start));
-            ++p;
-        }
-        sink.done(out);
-    }
-    return n;
-}
-
-}  // namespace detail
-
 template <class Bad>
 char* escape_to(char* out, const Table& t, const uint8_t* p, size_t n, Bad&& bad) {
     const uint8_t* const start = p;
@@ -208,12 +164,13 @@ char* escape_to(char* out, const Table& t, const uint8_t* p, size_t n, Bad&& bad
 
 template <class Bad>
 void put_escaped(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& bad) {
-    detail::put_through<false>(sink, t, p, n, bad);
-}
-
-template <class Bad>
-size_t put_escaped_line(Sink& sink, const Table& t, const uint8_t* p, size_t n, Bad&& bad) {
-    return detail::put_through<true>(sink, t, p, n, bad);
+    for (size_t done = 0; done < n;) {
+        // Room for a part of the run at the largest entry, the slack for whole stores.
+        if (sink.free() < 64 * most_per_byte) sink.flush();
+        size_t part = std::min(n - done, sink.free() / most_per_byte);
+        sink.done(escape_to(sink.room(0), t, p + done, part, [&](size_t i) { bad(done + i); }));
+        done += part;
+    }
 }
 
 }  // namespace seqconv

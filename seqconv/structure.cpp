@@ -518,26 +518,57 @@ bool Structure::runs_on(const Context& c) const {
 
 // The lines from p on while runs_on holds: returns where it stopped, at
 // the end, or at a byte a line's steps take (a tab, a lone CR, a line end
-// that the paragraph does not go on after).
+// that the paragraph does not go on after, or after a line with bytes
+// that are no characters, whose warning is told first).
+//
+// One loop writes in place, for most lines are a copy and a line break:
+// the room it takes, most_per_byte a byte, holds a line break for the
+// byte of the line feed, and the copy's whole stores within the sink's
+// slack.
 const uint8_t* Structure::run_on(Context& c, const uint8_t* p, const uint8_t* end, uint64_t offset) {
+    static_assert(most_per_byte >= 8, "a line break takes the room of its line feed");
     const uint8_t* const start = p;
-    const uint8_t* from = p;
-    auto bad = [&](size_t i) {
-        bad_told_ = true;
-        reporter_.bad_byte(offset + static_cast<uint64_t>(from - start) + i, from[i]);
-    };
+    const uint8_t* line = p;  // the current line's first byte
     const Table& t = inline_table(c);
-    for (;;) {
-        from = p;
-        size_t k = put_escaped_line(*c.sink, t, p, static_cast<size_t>(end - p), bad);
-        if (k > 0) c.last = p[k - 1];
-        p += k;
-        if (p == end) return p;
-        const uint8_t* lf = *p == '\n' ? p : *p == '\r' && end - p > 1 && p[1] == '\n' ? p + 1 : nullptr;
-        if (!lf || !goes_on(c, lf + 1, end)) return p;
-        break_line(c, offset + static_cast<uint64_t>(lf + 1 - start));
-        p = lf + 1;
+    Sink& sink = *c.sink;
+    const std::string_view br = r_.line_break.substr(0, most_per_byte);
+    auto stop = [&](char* out) {
+        sink.done(out);
+        if (p > line) c.last = p[-1];
+        return p;
+    };
+    while (p < end) {
+        if (sink.free() < 64 * most_per_byte) sink.flush();
+        const uint8_t* const part_end = p + std::min(static_cast<size_t>(end - p), sink.free() / most_per_byte);
+        char* out = sink.room(0);
+        for (;;) {
+            const uint8_t* q = t.copy(start, p, part_end, out, t);
+            out += q - p;
+            p = q;
+            if (p == part_end) break;
+            if (*p != '\n' && *p != '\r' && *p != '\t') {
+                const Entry& e = t.entry[*p];
+                std::memcpy(out, &e, sizeof e);
+                out += e.size;
+                if (e.bad) {
+                    bad_told_ = true;
+                    reporter_.bad_byte(offset + static_cast<uint64_t>(p - start), *p);
+                }
+                ++p;
+                continue;
+            }
+            const uint8_t* lf = *p == '\n' ? p : *p == '\r' && end - p > 1 && p[1] == '\n' ? p + 1 : nullptr;
+            if (!lf || lf >= part_end || bad_told_ || !goes_on(c, lf + 1, end)) return stop(out);
+            if (p > line) c.last = p[-1];
+            std::memcpy(out, br.data(), br.size());
+            out += br.size();
+            c.center_line = c.blanks_begun = false;
+            p = line = lf + 1;
+            restart_columns(c, offset + static_cast<uint64_t>(p - start), 0);
+        }
+        sink.done(out);
     }
+    return stop(sink.room(0));
 }
 
 // Text of one line, outside tables: tabs are the rendering's tab piece
