@@ -11,6 +11,7 @@ namespace seqscan::core {
 bool INWORD = false;
 TextScanFn count_scan = scan_text_plain;
 StepScanFn count_step = nullptr;
+BlockCountFn count_block = nullptr;
 
 namespace {
 StepCache step;           // the step that the last run was counted in
@@ -48,6 +49,8 @@ static bool count_run() {
     return len < n;
 }
 
+// The sequence at in_pos: its handler, then its word class: class 1 ends
+// a word, class 2 is transparent (a word goes on through it).
 static void sequence() {
     ++sc().in_pos;  // the escape byte
     dispatch(get_byte());
@@ -60,7 +63,22 @@ static void sequence() {
     }
 }
 
+RunState count_sequence(const uint8_t* esc, RunState now) {
+    sc().in_pos = esc;
+    INWORD = now.word_open;
+    sequence();
+    return {INWORD, counting()};
+}
+
+// The block loop when the kernel has one (count_block); the runs one at a
+// time through the step scanner or the scanner otherwise.
 void count_doc() {
+    if (count_block) {
+        RunState now{INWORD, counting()};
+        while (more_bytes()) now = count_block(now);
+        INWORD = now.word_open;
+        return;
+    }
     while (more_bytes())
         if (count_run()) sequence();
 }

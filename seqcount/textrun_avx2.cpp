@@ -194,6 +194,8 @@ SEQSCAN_AVX2_POPCNT size_t scan_step_avx2(const uint8_t* p, size_t n, bool& word
     return scan_with_step<step64, scan_text_avx2>(p, n, word_open, counts, step);
 }
 
+SEQSCAN_AVX2_POPCNT RunState count_block_avx2(RunState now) { return count_block_with<step64, scan_text_avx2>(now); }
+
 // The run from p up to the first escape byte, in three stages: steps of
 // bit masks while the run is short, byte counters while it is long, and
 // bit masks again for the vector that holds the escape byte and for the

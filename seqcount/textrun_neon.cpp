@@ -173,6 +173,8 @@ size_t scan_step_neon(const uint8_t* p, size_t n, bool& word_open, RunCounts& co
     return scan_with_step<step64, scan_text_neon>(p, n, word_open, counts, step);
 }
 
+RunState count_block_neon(RunState now) { return count_block_with<step64, scan_text_neon>(now); }
+
 // The run from p up to the first escape byte, in three stages: steps of
 // bit masks while the run is short, byte counters while it is long, and
 // bit masks again for the 64 bytes that hold the escape byte and for the
