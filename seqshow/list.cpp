@@ -30,8 +30,9 @@ struct Listing {
         out_done(out);
         return p;
     }
+    // Most often the copy has taken the whole run, and it is empty here.
     SEQSCAN_INLINE bool text(const uint8_t* p, const uint8_t* q) {
-        if (sc().SHOWTEXT) put(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
+        if (p != q && sc().SHOWTEXT) put(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
         return true;
     }
     void line_end(const uint8_t*) {
