@@ -5,6 +5,7 @@
 #include "seqscan/dispatch.h"
 #include "seqscan/state.h"
 #include "seqscan/stream.h"
+#include "sequence.h"
 
 namespace seqscan::core {
 
@@ -17,9 +18,6 @@ namespace {
 StepCache step;           // the step that the last run was counted in
 uint32_t step_block = 0;  // the block it belongs to
 }  // namespace
-
-// Text counts before a history header and again from TOP on.
-static bool counting() { return sc().INBODY || !sc().FORMATTE; }
 
 // Counts the text bytes that the stream holds up to the next escape byte
 // (or the end of the block) and moves past them, in one pass over them:
@@ -49,26 +47,8 @@ static bool count_run() {
     return len < n;
 }
 
-// The sequence at in_pos: its handler, then its word class: class 1 ends
-// a word, class 2 is transparent (a word goes on through it).
-static void sequence() {
-    ++sc().in_pos;  // the escape byte
-    dispatch(get_byte());
-    switch (sc().ISWHITE) {
-        case 1: INWORD = false; break;
-        case 0:
-            if (!INWORD && counting()) ++sc().WORDS;
-            break;
-        default: break;
-    }
-}
-
-RunState count_sequence(const uint8_t* esc, RunState now) {
-    sc().in_pos = esc;
-    INWORD = now.word_open;
-    sequence();
-    return {INWORD, counting()};
-}
+// The sequence at in_pos, the word state in INWORD.
+static void sequence() { INWORD = count_sequence(sc().in_pos, {INWORD, counting()}).word_open; }
 
 // The block loop when the kernel has one (count_block); the runs one at a
 // time through the step scanner or the scanner otherwise.

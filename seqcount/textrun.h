@@ -151,8 +151,9 @@ SEQSCAN_INLINE size_t scan_with_step(const uint8_t* p, size_t n, bool& word_open
 // has a run every few dozen bytes.  The block loop goes over the block in
 // steps of 64 bytes itself: the runs of text between the escape bytes of a
 // step are counted from the step's masks, and each sequence is handed to
-// the counter (count_sequence) from there, so that the kernel is neither
-// entered nor left for a run.  When the sequence ends inside the same step
+// the counter's sequence step (count_sequence, seqcount/sequence.h, a
+// template argument inlined there) from there, so that the kernel is
+// neither entered nor left for a run.  When the sequence ends inside the same step
 // (most do in a dense text) the loop takes up the masks it has; a run that
 // reaches past the step's end is counted to there from the masks and then
 // handed to the kernel's scanner, which takes long runs in bulk, and so are
@@ -165,12 +166,6 @@ struct RunState {
     bool word_open;
     bool counting;
 };
-
-// The counter's side (seqcount/count.cpp): the sequence whose escape byte
-// is at `esc`, in the block, read by its handler and its word class taken;
-// the stream then stands after it, in this block or a later one.  Returns
-// the state after it.
-RunState count_sequence(const uint8_t* esc, RunState now);
 
 // A run's counts added to the document's when the text counts; the word
 // state follows the words either way.
@@ -187,7 +182,8 @@ SEQSCAN_INLINE void add_run(RunState now, size_t chars, uint64_t line_feeds, uin
 // The loop over what is left of the block read last (in_pos to in_end),
 // up to its end or up to a sequence that takes the stream on to the next
 // block; returns the state there.  Written once for every kernel over its
-// classifier and its scanner, and always inlined into the kernel's own
+// classifier, its scanner and the counter's sequence step, and always
+// inlined into the kernel's own
 // function, whose target attribute the classifier needs.
 //
 // Registers: the position, the step's start and its three masks live
@@ -195,7 +191,7 @@ SEQSCAN_INLINE void add_run(RunState now, size_t chars, uint64_t line_feeds, uin
 // step costs a shift, a count of trailing zeros and two popcounts; the
 // block's end and number are read back from the Scan after each sequence,
 // since a handler that reads past the block moves the stream on.
-template <StepMasks (*classify)(const uint8_t*), TextScanFn scan>
+template <StepMasks (*classify)(const uint8_t*), TextScanFn scan, RunState (*count_sequence)(const uint8_t*, RunState)>
 SEQSCAN_INLINE RunState count_block_with(RunState now) {
     Scan& s = sc();
     const uint32_t block = s.block_no;
