@@ -150,14 +150,14 @@ SEQSCAN_INLINE size_t scan_with_step(const uint8_t* p, size_t n, bool& word_open
 // A step scanner is still called once for each run, and a dense document
 // has a run every few dozen bytes.  The block loop goes over the block in
 // steps of 64 bytes itself: the runs of text between the escape bytes of a
-// step are counted from the step's masks, and each sequence is handed to
-// the counter's sequence step (count_sequence, seqcount/sequence.h, a
-// template argument inlined there) from there, so that the kernel is
-// neither entered nor left for a run.  When the sequence ends inside the same step
-// (most do in a dense text) the loop takes up the masks it has; a run that
-// reaches past the step's end is counted to there from the masks and then
-// handed to the kernel's scanner, which takes long runs in bulk, and so are
-// the block's last bytes, fewer than a step.
+// step are counted from the step's masks, and each sequence is handed from
+// there to the counter's sequence step (count_sequence, seqcount/
+// sequence.h, a template argument, inlined), so that no kernel is entered
+// or left for a run.  When the sequence ends inside the same step (most do
+// in a dense text) the loop takes up the masks it has; a run that reaches
+// past the step's end is counted to there from the masks and then handed
+// to the kernel's scanner, which takes long runs in bulk, and so are the
+// block's last bytes, fewer than a step.
 
 // What the loop and the counter hand each other at a sequence: whether the
 // last byte was a word byte (INWORD, seqcount/count.cpp), and whether the
@@ -183,14 +183,15 @@ SEQSCAN_INLINE void add_run(RunState now, size_t chars, uint64_t line_feeds, uin
 // up to its end or up to a sequence that takes the stream on to the next
 // block; returns the state there.  Written once for every kernel over its
 // classifier, its scanner and the counter's sequence step, and always
-// inlined into the kernel's own
-// function, whose target attribute the classifier needs.
+// inlined into the kernel's own function, whose target attribute the
+// classifier needs.
 //
-// Registers: the position, the step's start and its three masks live
-// across the handlers' calls (callee-saved), so that the next run of the
-// step costs a shift, a count of trailing zeros and two popcounts; the
-// block's end and number are read back from the Scan after each sequence,
-// since a handler that reads past the block moves the stream on.
+// Registers: the position, the step's start, its masks and the word state
+// are kept across the handlers' calls (in callee-saved registers as far
+// as they go), so that the next run of the step costs a shift, a count of
+// trailing zeros and two popcounts; the block's end and number are read
+// back from the Scan after each sequence, since a handler that reads past
+// the block moves the stream on.
 template <StepMasks (*classify)(const uint8_t*), TextScanFn scan, RunState (*count_sequence)(const uint8_t*, RunState)>
 SEQSCAN_INLINE RunState count_block_with(RunState now) {
     Scan& s = sc();
