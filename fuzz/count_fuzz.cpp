@@ -5,7 +5,9 @@
 //   A  read in place, with one of the kernels of scan_kernels that run on
 //      this processor (the input decides which);
 //   B  read in pieces with the byte-at-a-time reference count;
-//   C  a prefix of it, read in place.
+//   C  a prefix of it, read in place;
+// and twice more in pieces, through a kernel's step scanner and through a
+// kernel's block loop (the program's own), each of which must count as B.
 // A and B must agree on everything (counts, fatal message, output); a
 // fatal message always has its one shape; seqcount's build writes nothing
 // to standard output; a text without sequences counts as plain text does;
@@ -40,18 +42,20 @@ struct Outcome {
 };
 
 template <class Feed>
-Outcome count(TextScanFn kernel, Feed feed, StepScanFn stepper = nullptr) {
+Outcome count(TextScanFn kernel, Feed feed, StepScanFn stepper = nullptr, BlockCountFn block = nullptr) {
     scan_reset();
     out_reset();
     INWORD = false;
     count_scan = kernel;
     count_step = stepper;
+    count_block = block;
     feed();
     Outcome o;
     harness::Ending end = harness::scantoend(count_doc);
     o.fatal = end.fatal;
     o.message = end.message;
     count_step = nullptr;
+    count_block = nullptr;
     o.chars = sc().CHARS;
     o.words = sc().WORDS;
     o.lines = sc().LINES;
@@ -78,6 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Outcome s = count(
         kernel, [&] { harness::feedpieces(data, size, h >> 8); }, stepper);
     harness::check(s == b, "the counts depend on the step scanner");
+    BlockCountFn block = kernels[(h >> 12) % kernels.size()].block;
+    Outcome l = count(
+        kernel, [&] { harness::feedpieces(data, size, h >> 16); }, nullptr, block);
+    harness::check(l == b, "the counts depend on the block loop");
     harness::check(a.chars >= 0 && static_cast<uint64_t>(a.chars) <= size, "more characters than bytes");
 
     if (!std::memchr(data, escape_byte, size)) {

@@ -77,6 +77,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 #if SEQSCAN_COUNTER
     count_scan = pick_scan();
     count_step = pick_step();
+    count_block = pick_block();
 #endif
     warnings = memfd_create("warnings", MFD_CLOEXEC);
     if (warnings < 0) harness::fail("no memory file for the warnings");

@@ -5,20 +5,19 @@
 #include "seqscan/dispatch.h"
 #include "seqscan/state.h"
 #include "seqscan/stream.h"
+#include "sequence.h"
 
 namespace seqscan::core {
 
 bool INWORD = false;
 TextScanFn count_scan = scan_text_plain;
 StepScanFn count_step = nullptr;
+BlockCountFn count_block = nullptr;
 
 namespace {
 StepCache step;           // the step that the last run was counted in
 uint32_t step_block = 0;  // the block it belongs to
 }  // namespace
-
-// Text counts before a history header and again from TOP on.
-static bool counting() { return sc().INBODY || !sc().FORMATTE; }
 
 // Counts the text bytes that the stream holds up to the next escape byte
 // (or the end of the block) and moves past them, in one pass over them:
@@ -48,19 +47,18 @@ static bool count_run() {
     return len < n;
 }
 
-static void sequence() {
-    ++sc().in_pos;  // the escape byte
-    dispatch(get_byte());
-    switch (sc().ISWHITE) {
-        case 1: INWORD = false; break;
-        case 0:
-            if (!INWORD && counting()) ++sc().WORDS;
-            break;
-        default: break;
-    }
-}
+// The sequence at in_pos, the word state in INWORD.
+static void sequence() { INWORD = count_sequence(sc().in_pos, {INWORD, counting()}).word_open; }
 
+// The block loop when the kernel has one (count_block); the runs one at a
+// time through the step scanner or the scanner otherwise.
 void count_doc() {
+    if (count_block) {
+        RunState now{INWORD, counting()};
+        while (more_bytes()) now = count_block(now);
+        INWORD = now.word_open;
+        return;
+    }
     while (more_bytes())
         if (count_run()) sequence();
 }

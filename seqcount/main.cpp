@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     start_io();
     count_scan = pick_scan();
     count_step = pick_step();
+    count_block = pick_block();
     try {
         MAIN(argc, argv);
         out_flush();

@@ -14,6 +14,7 @@
 
 #include "seqscan/format.h"
 #include "seqscan/inline.h"
+#include "seqscan/scan.h"
 #include "seqscan/simd.h"
 
 namespace seqscan::core {
@@ -144,6 +145,120 @@ SEQSCAN_INLINE size_t scan_with_step(const uint8_t* p, size_t n, bool& word_open
 }
 
 // ---------------------------------------------------------------------------
+// The block loop: text and sequences in one pass over the steps
+//
+// A step scanner is still called once for each run, and a dense document
+// has a run every few dozen bytes.  The block loop goes over the block in
+// steps of 64 bytes itself: the runs of text between the escape bytes of a
+// step are counted from the step's masks, and each sequence is handed from
+// there to the counter's sequence step (count_sequence, seqcount/
+// sequence.h, a template argument, inlined), so that no kernel is entered
+// or left for a run.  When the sequence ends inside the same step (most do
+// in a dense text) the loop takes up the masks it has; a run that reaches
+// past the step's end is counted to there from the masks and then handed
+// to the kernel's scanner, which takes long runs in bulk, and so are the
+// block's last bytes, fewer than a step.
+
+// What the loop and the counter hand each other at a sequence: whether the
+// last byte was a word byte (INWORD, seqcount/count.cpp), and whether the
+// text counts now; only a sequence changes the second.
+struct RunState {
+    bool word_open;
+    bool counting;
+};
+
+// A run's counts added to the document's when the text counts; the word
+// state follows the words either way.
+SEQSCAN_INLINE void add_run(RunState now, size_t chars, uint64_t line_feeds, uint64_t word_starts) {
+    if constexpr (counter_build) {
+        if (!now.counting) return;
+        Scan& s = sc();
+        s.CHARS += static_cast<int64_t>(chars);
+        s.LINES += static_cast<int64_t>(line_feeds);
+        s.WORDS += static_cast<int64_t>(word_starts);
+    }
+}
+
+// The loop over what is left of the block read last (in_pos to in_end),
+// up to its end or up to a sequence that takes the stream on to the next
+// block; returns the state there.  Written once for every kernel over its
+// classifier, its scanner and the counter's sequence step, and always
+// inlined into the kernel's own function, whose target attribute the
+// classifier needs.
+//
+// Registers: the position, the step's start, its masks and the word state
+// are kept across the handlers' calls (in callee-saved registers as far
+// as they go), so that the next run of the step costs a shift, a count of
+// trailing zeros and two popcounts; the block's end and number are read
+// back from the Scan after each sequence, since a handler that reads past
+// the block moves the stream on.
+template <StepMasks (*classify)(const uint8_t*), TextScanFn scan, RunState (*count_sequence)(const uint8_t*, RunState)>
+SEQSCAN_INLINE RunState count_block_with(RunState now) {
+    Scan& s = sc();
+    const uint32_t block = s.block_no;
+    const uint8_t* p = s.in_pos;
+    for (;;) {
+        size_t left = static_cast<size_t>(s.in_end - p);
+        if (left < 64) {
+            // The block's last bytes: the scanner's run, and the sequence
+            // after it, if one comes.
+            RunCounts c{0, 0};
+            size_t len = scan(p, left, now.word_open, c);
+            add_run(now, len, c.line_feeds, c.word_starts);
+            p += len;
+            if (len == left) {
+                s.in_pos = p;
+                return now;
+            }
+        } else {
+            const uint8_t* at = p;
+            StepMasks m = classify(at);
+            // The runs of the step, each up to its escape byte, and each
+            // sequence after one, while the stream comes back into the step.
+            size_t off = 0;
+            uint64_t escs;
+            while ((escs = m.esc_bytes >> off) != 0) {
+                size_t len = static_cast<size_t>(std::countr_zero(escs));
+                uint64_t keep = (uint64_t{1} << len) - 1;  // len < 64 - off
+                uint64_t bytes = (m.word_bytes >> off) & keep;
+                uint64_t starts = bytes & ~((bytes << 1) | (now.word_open ? 1 : 0));
+                add_run(now, len, static_cast<uint64_t>(std::popcount((m.line_feeds >> off) & keep)),
+                        static_cast<uint64_t>(std::popcount(starts)));
+                if (len > 0) now.word_open = bytes >> (len - 1) & 1;
+                now = count_sequence(at + off + len, now);
+                if (s.block_no != block) return now;
+                p = s.in_pos;
+                off = static_cast<size_t>(p - at);
+                if (off >= 64) break;
+            }
+            if (off >= 64) continue;  // a sequence took the stream past the step
+            // No escape byte from p to the step's end: the run is counted
+            // to there from the masks, and the scanner takes it on.
+            uint64_t bytes = m.word_bytes >> off;
+            uint64_t starts = bytes & ~((bytes << 1) | (now.word_open ? 1 : 0));
+            add_run(now, 64 - off, static_cast<uint64_t>(std::popcount(m.line_feeds >> off)),
+                    static_cast<uint64_t>(std::popcount(starts)));
+            now.word_open = m.word_bytes >> 63;
+            p = at + 64;
+            left = static_cast<size_t>(s.in_end - p);
+            RunCounts c{0, 0};
+            size_t len = scan(p, left, now.word_open, c);
+            add_run(now, len, c.line_feeds, c.word_starts);
+            p += len;
+            if (len == left) {
+                s.in_pos = p;
+                return now;
+            }
+        }
+        // An escape byte at p, after a run the scanner counted.
+        now = count_sequence(p, now);
+        if (s.block_no != block) return now;
+        p = s.in_pos;
+    }
+}
+using BlockCountFn = RunState (*)(RunState now);
+
+// ---------------------------------------------------------------------------
 // The kernels, one list
 //
 // Each kernel has a file of its own, textrun_NAME.cpp, which the build
@@ -156,6 +271,7 @@ SEQSCAN_INLINE size_t scan_with_step(const uint8_t* p, size_t n, bool& word_open
 // its own); the step's masks a byte at a time.
 size_t scan_text_plain(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts);
 size_t scan_step_plain(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step);
+RunState count_block_plain(RunState now);
 RunCounts count_text_plain(const uint8_t* p, size_t n, bool& word_open);
 
 #ifdef SEQSCAN_HAVE_AVX2
@@ -163,6 +279,7 @@ RunCounts count_text_plain(const uint8_t* p, size_t n, bool& word_open);
 // processors that have AVX2 and POPCNT, which has_avx2_popcnt asks.
 size_t scan_text_avx2(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts);
 size_t scan_step_avx2(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step);
+RunState count_block_avx2(RunState now);
 bool has_avx2_popcnt();
 #endif
 
@@ -171,6 +288,7 @@ bool has_avx2_popcnt();
 // ARM64 processor has NEON, so it runs anywhere.
 size_t scan_text_neon(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts);
 size_t scan_step_neon(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step);
+RunState count_block_neon(RunState now);
 #endif
 
 // A kernel: its name, its functions, and the test of whether this
@@ -179,6 +297,7 @@ struct ScanKernel {
     const char* name;
     TextScanFn scan;
     StepScanFn step;
+    BlockCountFn block;
     bool (*runs)();
 };
 
@@ -186,14 +305,14 @@ struct ScanKernel {
 // runs; the tests, the fuzz targets and seqbench go through the same list.
 // clang-format off
 inline constexpr ScanKernel scan_kernels[] = {
-    // name     scan             step             runs where
+    // name     scan             step             block              runs where
 #ifdef SEQSCAN_HAVE_AVX2
-    {"avx2",    scan_text_avx2,  scan_step_avx2,  has_avx2_popcnt},
+    {"avx2",    scan_text_avx2,  scan_step_avx2,  count_block_avx2,  has_avx2_popcnt},
 #endif
 #ifdef SEQSCAN_HAVE_NEON
-    {"neon",    scan_text_neon,  scan_step_neon,  runs_anywhere},
+    {"neon",    scan_text_neon,  scan_step_neon,  count_block_neon,  runs_anywhere},
 #endif
-    {"plain",   scan_text_plain, scan_step_plain, runs_anywhere},
+    {"plain",   scan_text_plain, scan_step_plain, count_block_plain, runs_anywhere},
 };
 // clang-format on
 
@@ -203,5 +322,6 @@ consteval bool scan_listed(TextScanFn scan) { return has_row(scan_kernels, &Scan
 const ScanKernel& pick_kernel();  // the first in scan_kernels that runs here
 inline TextScanFn pick_scan() { return pick_kernel().scan; }
 inline StepScanFn pick_step() { return pick_kernel().step; }
+inline BlockCountFn pick_block() { return pick_kernel().block; }
 
 }  // namespace seqscan::core

@@ -13,6 +13,7 @@
 // program is built for the plain processor and this file needs no flag of
 // its own; pick_kernel chooses it only where has_avx2_popcnt finds the
 // features the attribute names.
+#include "sequence.h"
 #include "textrun.h"
 
 #ifdef SEQSCAN_HAVE_AVX2
@@ -192,6 +193,10 @@ SEQSCAN_AVX2_POPCNT inline bool has_escape(__m256i a, __m256i b) {
 SEQSCAN_AVX2_POPCNT size_t scan_step_avx2(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts,
                                           StepCache& step) {
     return scan_with_step<step64, scan_text_avx2>(p, n, word_open, counts, step);
+}
+
+SEQSCAN_AVX2_POPCNT RunState count_block_avx2(RunState now) {
+    return count_block_with<step64, scan_text_avx2, count_sequence>(now);
 }
 
 // The run from p up to the first escape byte, in three stages: steps of

@@ -11,6 +11,7 @@
 //
 // NEON is part of every ARM64 processor, so this file needs no flag and
 // no test at run time.
+#include "sequence.h"
 #include "textrun.h"
 
 #ifdef SEQSCAN_HAVE_NEON
@@ -172,6 +173,8 @@ inline void count_long_run(const uint8_t* p, size_t n, size_t& i, RunSums& sums)
 size_t scan_step_neon(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step) {
     return scan_with_step<step64, scan_text_neon>(p, n, word_open, counts, step);
 }
+
+RunState count_block_neon(RunState now) { return count_block_with<step64, scan_text_neon, count_sequence>(now); }
 
 // The run from p up to the first escape byte, in three stages: steps of
 // bit masks while the run is short, byte counters while it is long, and

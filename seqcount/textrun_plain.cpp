@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sequence.h"
 #include "textrun.h"
 
 namespace seqscan::core {
@@ -48,6 +49,8 @@ StepMasks step64(const uint8_t* p) {
 size_t scan_step_plain(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step) {
     return scan_with_step<step64, scan_text_plain>(p, n, word_open, counts, step);
 }
+
+RunState count_block_plain(RunState now) { return count_block_with<step64, scan_text_plain, count_sequence>(now); }
 
 // The escape byte by the C library's search, then the run by the counter.
 size_t scan_text_plain(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts) {

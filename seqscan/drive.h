@@ -8,7 +8,9 @@
 //
 //   copy(p, e)      the text from p on copied in bulk where it can be (the
 //                   lister's copy kernel); returns where it stopped, p for a
-//                   sink that copies nothing ahead
+//                   sink that copies nothing ahead.  It may take the
+//                   sequences it meets on its way too (the lister's does),
+//                   the stream then standing in the block where it returns
 //   text(p, q)      the run [p, q) the search found, perhaps empty; false
 //                   makes the step end before the byte at q, which the next
 //                   one takes

@@ -22,16 +22,29 @@ struct Listing {
 
     // The copy writes as far as the buffer goes, line feeds included, and
     // asks for no room: where the buffer is full, the rest of the run goes
-    // through put, which writes a long one straight through.
-    SEQSCAN_INLINE const uint8_t* copy(const uint8_t* p, const uint8_t* e) {
-        if (!sc().SHOWTEXT) return p;
-        char* out = out_room(0);
-        p = kernels.copy(p, e, out, sc().out_lim());
-        out_done(out);
-        return p;
+    // through put, which writes a long one straight through.  Where it
+    // stops at an escape byte, the sequence is listed there and the copy
+    // goes on after it, so that a dense text's runs and sequences take no
+    // step of the one loop each; anything else it stops at (a backspace,
+    // the block's last bytes, a full buffer) is the step's.  The positions
+    // are read back from the Scan after each sequence, as its handler
+    // moves them (into the next block, when it reads past this one).
+    SEQSCAN_INLINE const uint8_t* copy(const uint8_t* p, const uint8_t*) {
+        Scan& s = sc();
+        if (!s.SHOWTEXT) return p;
+        for (;;) {
+            char* out = out_room(0);
+            p = kernels.copy(p, s.in_end, out, s.out_lim());
+            out_done(out);
+            if (p == s.in_end || *p != escape_byte) return p;
+            s.in_pos = p + 1;
+            sequence(p);
+            p = s.in_pos;
+        }
     }
+    // Most often the copy has taken the whole run, and it is empty here.
     SEQSCAN_INLINE bool text(const uint8_t* p, const uint8_t* q) {
-        if (sc().SHOWTEXT) put(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
+        if (p != q && sc().SHOWTEXT) put(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
         return true;
     }
     void line_end(const uint8_t*) {

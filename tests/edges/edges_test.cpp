@@ -73,10 +73,14 @@ Outcome scan(const std::string& document, size_t readmost, bool fast) {
         fast_seqs = fast;
 #if SEQSCAN_COUNTER
         count_scan = pick_scan();
+        count_block = pick_block();  // the programs' loop
 #endif
         o.status = drive::run();
         read_most = in_block;
         fast_seqs = true;
+#if SEQSCAN_COUNTER
+        count_block = nullptr;
+#endif
     }
     dup2(savedout, 1);
     dup2(savederr, 2);

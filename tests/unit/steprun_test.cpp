@@ -70,11 +70,12 @@ struct Counts {
     bool operator==(const Counts&) const = default;
 };
 
-Counts countwith(StepScanFn stepper, const std::string& document) {
+Counts countwith(StepScanFn stepper, const std::string& document, BlockCountFn block = nullptr) {
     feedtest::Feed feed(document);
     INWORD = false;
     count_scan = scan_text_plain;
     count_step = stepper;
+    count_block = block;
     bool fatal = false;
     try {
         count_doc();
@@ -82,6 +83,7 @@ Counts countwith(StepScanFn stepper, const std::string& document) {
         fatal = true;
     }
     count_step = nullptr;
+    count_block = nullptr;
     return {sc().LINES, sc().WORDS, sc().CHARS, fatal};
 }
 
@@ -94,8 +96,12 @@ TEST(StepScan, DocumentsCountAsWithoutSteps) {
         Counts plain = countwith(nullptr, d);
         for (const ScanKernel& k : steppers()) {
             EXPECT_EQ(countwith(k.step, d), plain) << k.name;
+            EXPECT_EQ(countwith(nullptr, d, k.block), plain) << k.name << " block loop";
             read_most = 61;  // a block's edge in every few steps
             EXPECT_EQ(countwith(k.step, d), plain) << k.name << " in 61-byte blocks";
+            EXPECT_EQ(countwith(nullptr, d, k.block), plain) << k.name << " block loop in 61-byte blocks";
+            read_most = 200;  // blocks of a few steps and a tail
+            EXPECT_EQ(countwith(nullptr, d, k.block), plain) << k.name << " block loop in 200-byte blocks";
             read_most = in_block;
         }
     }
