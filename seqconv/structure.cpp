@@ -571,6 +571,131 @@ const uint8_t* Structure::run_on(Context& c, const uint8_t* p, const uint8_t* en
     return stop(sink.room(0));
 }
 
+// ---------------------------------------------------------------------------
+// A line printed over the one before it
+//
+// A line of underscores (and blanks) typed over a line of text underlines
+// the characters it stands under, where the page has an underline.  Its
+// text is held until its end, while the line under it is still in the
+// sink as the page wrote it (the sink not flushed since): that line is
+// written again with the underline's pieces around the columns the
+// underscores cover.  Any other line printed over one is written as a
+// line of its own, marked.
+
+// Where the text of the line just ended begins in the sink's bytes, or
+// npos when it cannot be underlined: a plain paragraph's line, after the
+// last line end in the buffer (or at its start, when nothing was ever
+// handed on), nothing after the pieces that open it but text (characters,
+// references, escapes), so that the underline's pieces nest in what is open.
+size_t Structure::under_start(const Context& c) const {
+    constexpr size_t none = std::string_view::npos;
+    if (r_.attr_open[2].empty() || c.para != Para::Plain || c.grid.on ||
+        (top(c) != Container::Flow && top(c) != Container::Note))
+        return none;
+    std::string_view out = c.sink->pending();
+    size_t line = out.rfind('\n');
+    if (line == none && c.sink->flushes() > 0) return none;
+    size_t at = line + 1;  // (npos + 1: the buffer's start)
+    while (at < out.size() && out[at] == '<') {
+        size_t close = out.find('>', at);
+        if (close == none) return none;
+        at = close + 1;
+    }
+    if (at == out.size() || out.find('<', at) != none) return none;
+    // Where attributes are marked with characters (Markdown's emphasis),
+    // none stands among the text: only escaped characters.
+    if (r_.line_lead)
+        for (size_t k = at; k < out.size(); ++k) {
+            if (out[k] == '\\')
+                ++k;
+            else if (out[k] == '*' || out[k] == '_' || out[k] == '~')
+                return none;
+        }
+    return at;
+}
+
+// Holds the text of a line printed over one, while it is underscores and
+// blanks: true when it is held, else the line is let go (written as it
+// came, the text after it too).
+bool Structure::hold_over(Context& c, const uint8_t* p, size_t n, uint64_t offset) {
+    bool rule = n <= sizeof c.over - c.over_n;
+    for (size_t k = 0; rule && k < n; ++k) rule = p[k] == '_' || p[k] == ' ';
+    if (!rule) {
+        release_over(c);
+        return false;
+    }
+    if (c.over_n == 0) {
+        c.over_at = offset;
+        c.under_flushes = c.sink->flushes();
+        c.under_from = under_start(c);
+        if (c.under_from == std::string_view::npos) {
+            release_over(c);
+            return false;
+        }
+    }
+    std::memcpy(c.over + c.over_n, p, n);
+    c.over_n += n;
+    return true;
+}
+
+// The held line written as it came, a line of its own marked.
+void Structure::release_over(Context& c) {
+    if (c.overprint != 3) return;
+    c.overprint = 1;
+    if (c.over_n == 0) return;
+    char held[sizeof c.over];
+    size_t n = c.over_n;
+    std::memcpy(held, c.over, n);
+    c.over_n = 0;
+    text_line(reinterpret_cast<const uint8_t*>(held), n, c.over_at);
+}
+
+// The line under the held one written again, its characters under the
+// underscores within the underline's pieces.  A character is a UTF-8
+// character (a combining mark takes no column), a character reference,
+// or, where the rendering escapes with backslashes, an escape and its
+// character.
+void Structure::underline_under(Context& c) {
+    c.overprint = 0;
+    const size_t held = c.over_n;
+    c.over_n = 0;
+    Sink& sink = *c.sink;
+    std::string under(sink.pending().substr(c.under_from));
+    sink.done(sink.room(0) - under.size());
+    const std::string_view open = r_.attr_open[2], close = r_.attr_close[2];
+    bool on = false;
+    size_t column = 0;
+    for (size_t i = 0; i < under.size();) {
+        size_t j = i + 1;
+        const auto b = static_cast<uint8_t>(under[i]);
+        bool takes_column = true;
+        if (b == '&') {
+            size_t semi = under.find(';', i);
+            j = semi == std::string::npos ? i + 1 : semi + 1;
+        } else if (b == '\\' && r_.line_lead && i + 1 < under.size()) {
+            j = i + 2;
+        } else if (b >= 0xC0) {
+            while (j < under.size() && (static_cast<uint8_t>(under[j]) & 0xC0) == 0x80) ++j;
+            // U+0300 to U+036F, the combining marks, are 0xCC 0x80 to 0xCD
+            // 0xAF; U+00AD, a soft hyphen, is 0xC2 0xAD: neither is a column.
+            const auto next = j - i == 2 ? static_cast<uint8_t>(under[i + 1]) : 0;
+            takes_column = !(b == 0xCC || (b == 0xCD && next < 0xB0) || (b == 0xC2 && next == 0xAD));
+        }
+        if (takes_column) {
+            bool want = column < held && c.over[column] == '_';
+            if (want != on) {
+                std::string_view piece = want ? open : close;
+                sink.put(piece.data(), piece.size());
+                on = want;
+            }
+            ++column;
+        }
+        sink.put(under.data() + i, j - i);
+        i = j;
+    }
+    if (on) sink.put(close.data(), close.size());
+}
+
 // Text of one line, outside tables: tabs are the rendering's tab piece
 // when it has one of its own (a tab stop the page keeps), else they stay
 // in the text.
@@ -578,6 +703,7 @@ void Structure::text_line(const uint8_t* p, size_t n, uint64_t offset) {
     Context& c = *cur_;
     settle_hyphen(c, false);
     if (n == 0) return;
+    if (c.overprint == 3 && hold_over(c, p, n, offset)) return;
     if (c.overstrike) {
         size_t k = strike_over(c, p, offset);
         p += k;
@@ -913,6 +1039,18 @@ void Structure::text_part(const uint8_t* p, size_t n, uint64_t offset) {
 
 void Structure::resolved(TextKind kind, uint64_t offset) {
     Context& c = *cur_;
+    if (c.overprint == 3) {
+        // The held line ends: it underlines the line under it (whose end
+        // was this line's start), or is written as it came.
+        if (kind == TextKind::LineEnd && c.over_n > 0 && c.sink->flushes() == c.under_flushes &&
+            c.under_from < c.sink->pending().size()) {
+            underline_under(c);
+            restart_columns(c, offset + 1, 0);
+            c.last = 0;
+            return;
+        }
+        release_over(c);
+    }
     if (c.soft_hyphen && kind == TextKind::SoftLine) return settle_hyphen(c, true);
     settle_hyphen(c, false);
     // Only a character strikes over the one before it.
@@ -935,7 +1073,8 @@ void Structure::resolved(TextKind kind, uint64_t offset) {
                 break;
             }
             hard_end(c);
-            c.overprint = 1;
+            c.overprint = under_start(c) != std::string_view::npos ? 3 : 1;
+            c.over_n = 0;
             c.attrs_ok = false;  // (the next line's piece opens on the slow path)
             break;
         case TextKind::SoftLine: restart_columns(c, std::max(seq_end_, offset), 0); [[fallthrough]];
@@ -1403,6 +1542,7 @@ void Structure::page_break() {
 }
 
 void Structure::sequence(const seqscan::Sequence& s) {
+    release_over(*cur_);
     // A sequence takes no column; before a line's content the columns count from after it.
     seq_end_ = s.offset + s.size;
     if (!cur_->line_content && cur_->held_n == 0 && cur_->lead_tabs == 0 && cur_->tab_to == 0)
@@ -1482,6 +1622,7 @@ void Structure::fatal(uint64_t offset, const char* message) {
 // The page's end: every open element closed, the mark of a conversion
 // that stopped, the footnotes, the page closed.
 void Structure::end(bool, uint64_t) {
+    release_over(*cur_);
     start();
     settle_hyphen(*cur_, false);
     if (cur_ == &note_) finish_note();

@@ -227,12 +227,22 @@ private:
         // col_from, and the bytes of sequences after it, which take none.
         uint64_t col_from, col_skip;
         long col_at;
-        bool stop_open;     // a tab's placed text open (Tabs::Stops)
-        bool soft_joined;   // the line holds a soft line end the page joins: no stop is placed on it
-        int lead_tabs;      // a grid's tabs before the line's first content
-        long tab_to;        // the stop the next content is placed at (Tabs::Stops), 0 for none
-        int cell_column;    // the column (stop number) the next cell of the row starts in
-        uint8_t overprint;  // 1: the next line is printed over this one; 2: its piece is open
+        bool stop_open;    // a tab's placed text open (Tabs::Stops)
+        bool soft_joined;  // the line holds a soft line end the page joins: no stop is placed on it
+        int lead_tabs;     // a grid's tabs before the line's first content
+        long tab_to;       // the stop the next content is placed at (Tabs::Stops), 0 for none
+        int cell_column;   // the column (stop number) the next cell of the row starts in
+        // 1: the next line is printed over this one; 2: its piece is open;
+        // 3: the next line's text is held while it may underline this one
+        uint8_t overprint;
+        // The line printed over, while held: where the text of the line
+        // under it begins in the sink's bytes (after the pieces that open
+        // it), the sink's flushes then, and the held line's bytes.
+        size_t under_from;
+        unsigned long under_flushes;
+        uint64_t over_at;
+        size_t over_n;
+        char over[256];
         Grid grid;
     };
     void reset(Context& c, Sink* sink, Container base);
@@ -289,6 +299,10 @@ private:
     bool runs_on(const Context& c) const;
     const uint8_t* run_on(Context& c, const uint8_t* p, const uint8_t* end, uint64_t offset);
     void settle_bad();
+    size_t under_start(const Context& c) const;
+    bool hold_over(Context& c, const uint8_t* p, size_t n, uint64_t offset);
+    void release_over(Context& c);
+    void underline_under(Context& c);
     bool goes_on(const Context& c, const uint8_t* p, const uint8_t* end) const;
     void break_line(Context& c, uint64_t next);
     void settle_hyphen(Context& c, bool at_wrap);

@@ -1186,6 +1186,48 @@ Case{.what = "an overprint over an empty line takes its place; over text, a line
              "cd\n"
              "x\n",
 },
+Case{.what = "underscores printed over a line underline the characters under them, escaped or not",
+    .events = {bytes("Total due: 12.50"), resolved(TextKind::Overprint), bytes("_____      _____"), nl(),
+     attr(Role::Bold), bytes("A & B *caf\x82*"), attr(Role::Bold), resolved(TextKind::Overprint), bytes("____ "), bytes("__ ____"), nl(), bytes("x"), nl()},
+    .html = "<p><u>Total</u> due: <u>12.50</u><br>\n"
+             "<strong><u>A &amp; </u>B<u> *</u>c<u>af\xC3\xA9*</u></strong><br>\n"
+             "x</p>\n"
+             "</main>\n",
+    .md = "<u>Total</u> due: <u>12.50</u>\\\n"
+             "**A \\& B \\*caf\xC3\xA9\\***\\\n"
+             "\\_\\_\\_\\_ \\_\\_ \\_\\_\\_\\_\\\n"
+             "x\n",
+    .text = "Total due: 12.50\n"
+             "_____      _____\n"
+             "A & B *caf\xC3\xA9*\n"
+             "____ __ ____\n"
+             "x\n",
+},
+Case{.what = "a line printed over that is not only underscores, or is cut by a sequence, stands as it came",
+    .events = {bytes("ab"), resolved(TextKind::Overprint), bytes("__"), attr(Role::Bold), bytes("__"), attr(Role::Bold), nl(),
+     bytes("cd"), resolved(TextKind::Overprint), bytes("_x_"), nl(), bytes("ef"), resolved(TextKind::Overprint), nl(), bytes("g"), nl()},
+    .html = "<p>ab<br>\n"
+             "<span class=\"overprint\">__<strong>__</strong></span><br>\n"
+             "cd<br>\n"
+             "<span class=\"overprint\">_x_</span><br>\n"
+             "ef</p>\n"
+             "<p>g</p>\n"
+             "</main>\n",
+    .md = "ab\\\n"
+             "\\_\\_**\\_\\_**\\\n"
+             "cd\\\n"
+             "\\_x\\_\\\n"
+             "ef\n"
+             "\n"
+             "g\n",
+    .text = "ab\n"
+             "____\n"
+             "cd\n"
+             "_x_\n"
+             "ef\n"
+             "\n"
+             "g\n",
+},
 Case{.what = "a mark struck before its letter is the letter with its combining mark",
     .events = {bytes("x_"), resolved(TextKind::Backspace), bytes("ab"), nl()},
     .html = "<p>xa\xCC\xB2" "b</p>\n"
