@@ -1122,6 +1122,80 @@ Case{.what = "a ruler's stops place the text after each tab, counted from its le
     .text = "   Item   Price x       y\n"
              "ab 1.50\n",
 },
+Case{.what = "a ruler of more stops than are kept: the first 32 are its stops, tabs past them every 8",
+    .events = {sequence(Kind::Ruler, Role::RulerLine, Block::None,
+                        {text_field("image1", "L" + std::string(40, '!') + "R"), text_field("image2", "L-------R")}),
+     bytes(std::string(33, '\t') + "x"), nl()},
+    .html = "<p> <span class=\"tab-stop\" style=\"left:40ch\">x</span></p>\n"
+             "</main>\n",
+    .md = "x\n",
+    .text = "                                        x\n",
+},
+Case{.what = "CENTER at the start of a table's row or a heading's line centres nothing",
+    .events = {open(Role::Table), mark(Role::Center), bytes("a\tb"), nl(), close(Role::Table), open(Role::Level1),
+     mark(Role::Center), bytes("h"), nl(), close(Role::Level1)},
+    .html = "<table>\n"
+             "<tr><td>a</td><td>b</td></tr>\n"
+             "</table>\n"
+             "<h1 id=\"h-1\">h</h1>\n"
+             "</main>\n",
+    .md = "| a | b |\n"
+             "| --- | --- |\n"
+             "\n"
+             "# h\n",
+    .text = "a       b\n"
+             "\n"
+             "h\n",
+},
+Case{.what = "a hard page break ends an open table and heading; in a footnote it breaks nothing",
+    .events = {open(Role::Table), bytes("a\tb"), nl(), sequence(Kind::Break, Role::HardPage), bytes("after"),
+     open(Role::Footnote, 1), bytes("n"), sequence(Kind::Break, Role::HardPage), bytes("m"), close(Role::Footnote), nl(),
+     open(Role::Level1), bytes("h"), sequence(Kind::Break, Role::HardPage), bytes("i"), nl(), close(Role::Level1)},
+    .html = "<table>\n"
+             "<tr><td>a</td><td>b</td></tr>\n"
+             "</table>\n"
+             "<hr class=\"page-break\">\n"
+             "<p>after<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup></p>\n"
+             "<h1 id=\"h-1\">h</h1>\n"
+             "<hr class=\"page-break\">\n"
+             "<p>i</p>\n"
+             "</main>\n"
+             "<section class=\"footnotes\">\n"
+             "<ol>\n"
+             "<li id=\"fn-1\" value=\"1\">\n"
+             "<p>nm</p>\n"
+             "<p class=\"footnote-back\"><a href=\"#fnref-1\">\xE2\x86\xA9 back to the text</a></p>\n"
+             "</li>\n"
+             "</ol>\n"
+             "</section>\n",
+    .md = "| a | b |\n"
+             "| --- | --- |\n"
+             "\n"
+             "---\n"
+             "\n"
+             "after[^1]\n"
+             "\n"
+             "# h\n"
+             "\n"
+             "---\n"
+             "\n"
+             "i\n"
+             "\n"
+             "[^1]: nm\n",
+    .text = "a       b\n"
+             "\n"
+             "\x0C\n"
+             "\n"
+             "after[1]\n"
+             "\n"
+             "h\n"
+             "\n"
+             "\x0C\n"
+             "\n"
+             "i\n"
+             "\n"
+             "[1] nm\n",
+},
 Case{.what = "with no ruler a stop every 8 columns: blanks and sequences before a tab count as the line has them",
     .events = {bytes("  a"), attr(Role::Bold), bytes("b\tc"), attr(Role::Bold), bytes("\t"), resolved(TextKind::SoftSpace),
      bytes("d"), nl()},
