@@ -1196,6 +1196,94 @@ Case{.what = "a hard page break ends an open table and heading; in a footnote it
              "\n"
              "[1] nm\n",
 },
+Case{.what = "a repeat with an empty count or none repeats until the end of the data",
+    .events = {merge(Role::Repeat, {text_field("count", "")}), merge(Role::Repeat, {})},
+    .html = "<aside class=\"merge\"><span class=\"merge-label\">Repeat</span> until the end of the data</aside>\n"
+             "<aside class=\"merge\"><span class=\"merge-label\">Repeat</span> until the end of the data</aside>\n"
+             "</main>\n",
+    .md = "> **Repeat** until the end of the data\n"
+             "\n"
+             "> **Repeat** until the end of the data\n",
+    .text = "[Repeat until the end of the data]\n"
+             "\n"
+             "[Repeat until the end of the data]\n",
+},
+Case{.what = "a condition inside a footnote and a table: its alternatives are blocks within them",
+    .events = {bytes("a"), open(Role::Footnote, 1), merge(Role::Condition, {text_field("condition", "x")}), bytes("y"),
+     merge(Role::Otherwise, {}), bytes("n"), merge(Role::EndCondition, {}), close(Role::Footnote), nl(),
+     open(Role::Table), bytes("c\t"), merge(Role::Condition, {text_field("condition", "z")}), bytes("d"), nl(),
+     merge(Role::EndCondition, {}), close(Role::Table)},
+    .html = "<p>a<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup></p>\n"
+             "<table>\n"
+             "<tr><td>c</td></tr>\n"
+             "</table>\n"
+             "<div class=\"merge-if\">\n"
+             "<p class=\"merge-label\">If <code>z</code></p>\n"
+             "<p>d</p>\n"
+             "</div>\n"
+             "</main>\n"
+             "<section class=\"footnotes\">\n"
+             "<ol>\n"
+             "<li id=\"fn-1\" value=\"1\">\n"
+             "<div class=\"merge-if\">\n"
+             "<p class=\"merge-label\">If <code>x</code></p>\n"
+             "<p>y</p>\n"
+             "</div>\n"
+             "<div class=\"merge-otherwise\">\n"
+             "<p class=\"merge-label\">Otherwise</p>\n"
+             "<p>n</p>\n"
+             "</div>\n"
+             "<p class=\"footnote-back\"><a href=\"#fnref-1\">\xE2\x86\xA9 back to the text</a></p>\n"
+             "</li>\n"
+             "</ol>\n"
+             "</section>\n",
+    .md = "a[^1]\n"
+             "\n"
+             "| c |\n"
+             "| --- |\n"
+             "\n"
+             "<div class=\"merge-if\">\n"
+             "\n"
+             "**If** z\n"
+             "\n"
+             "d\n"
+             "\n"
+             "</div>\n"
+             "\n"
+             "[^1]: <div class=\"merge-if\">\n"
+             "\n"
+             "**If** x\n"
+             "\n"
+             "y\n"
+             "\n"
+             "</div>\n"
+             "\n"
+             "<div class=\"merge-otherwise\">\n"
+             "\n"
+             "**Otherwise**\n"
+             "\n"
+             "n\n"
+             "\n"
+             "</div>\n",
+    .text = "a[1]\n"
+             "c       \n"
+             "\n"
+             "[If z]\n"
+             "\n"
+             "d\n"
+             "\n"
+             "[End if]\n"
+             "\n"
+             "[1] [If x]\n"
+             "\n"
+             "y\n"
+             "\n"
+             "[Otherwise]\n"
+             "\n"
+             "n\n"
+             "\n"
+             "[End if]\n",
+},
 Case{.what = "with no ruler a stop every 8 columns: blanks and sequences before a tab count as the line has them",
     .events = {bytes("  a"), attr(Role::Bold), bytes("b\tc"), attr(Role::Bold), bytes("\t"), resolved(TextKind::SoftSpace),
      bytes("d"), nl()},
