@@ -74,9 +74,27 @@ SpillFile::~SpillFile() {
     if (fd_ >= 0) close(fd_);
 }
 
+int file_made_and_unlinked(const char* dir) {
+    std::string path = dir;
+    if (path.back() != '/') path += '/';
+    path += "seqconv-held.XXXXXX";
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    int fd = mkostemp(path.data(), O_CLOEXEC);
+    int e = errno;
+    if (fd >= 0 && unlink(path.c_str()) != 0) {
+        e = errno;
+        close(fd);
+        fd = -1;
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    errno = e;
+    return fd;
+}
+
 // In $TMPDIR, else /tmp: a file without a name where the system makes one
-// (O_TMPFILE), else one made and unlinked at once, with every signal held
-// off in between, so that no exit finds it with a name.
+// (O_TMPFILE), else one made and unlinked at once.
 void SpillFile::make() {
     const char* dir = spill_dir();
 #ifdef O_TMPFILE
@@ -85,21 +103,8 @@ void SpillFile::make() {
     // A file system or a kernel without it says so in one of these ways.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) fail(errno);
 #endif
-    std::string path = dir;
-    if (path.back() != '/') path += '/';
-    path += "seqconv-held.XXXXXX";
-    sigset_t all, old;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &old);
-    fd_ = mkostemp(path.data(), O_CLOEXEC);
-    int e = errno;
-    if (fd_ >= 0 && unlink(path.c_str()) != 0) {
-        e = errno;
-        close(fd_);
-        fd_ = -1;
-    }
-    sigprocmask(SIG_SETMASK, &old, nullptr);
-    if (fd_ < 0) fail(e);
+    fd_ = file_made_and_unlinked(dir);
+    if (fd_ < 0) fail(errno);
 }
 
 void SpillFile::append(const char* p, size_t n) {

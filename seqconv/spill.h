@@ -27,6 +27,14 @@ inline constexpr const char spill_place[] = "the temporary file of held text";
 // The folder of the temporary file: $TMPDIR, else /tmp.
 const char* spill_dir();
 
+#ifndef _WIN32
+// A file made in `dir` (not empty) and unlinked at once, with every signal held off in
+// between, so that no exit finds it with a name: the temporary file where
+// the system cannot make one without a name.  Its descriptor, or -1 with
+// errno.
+int file_made_and_unlinked(const char* dir);
+#endif
+
 // The temporary file: bytes appended at its end and read back from
 // anywhere.  It is made at the first append and kept, emptied, for the
 // next document.

@@ -181,21 +181,18 @@ void Structure::put_lead(Context& c, std::string_view piece) {
 
 // A piece with its numbers: '%' the number, '^' the count; a backslash
 // before either writes that character itself (Markdown's footnote label
-// begins with a caret).
+// begins with a caret); a piece never ends with a backslash.
 void Structure::put_numbered(Sink& out, std::string_view piece, long number, long count) {
     for (size_t at = 0;;) {
         size_t mark = piece.find_first_of("%^\\", at);
         out.put(piece.data() + at, (mark == std::string_view::npos ? piece.size() : mark) - at);
         if (mark == std::string_view::npos) return;
-        if (piece[mark] == '\\' && mark + 1 < piece.size()) {
+        if (piece[mark] == '\\') {  // the renderings' pieces never end with one
             out.put(piece.data() + mark + 1, 1);
             at = mark + 2;
             continue;
         }
-        if (piece[mark] == '\\')
-            out.put("\\", 1);
-        else
-            out.put_number(static_cast<long long>(piece[mark] == '%' ? number : count));
+        out.put_number(static_cast<long long>(piece[mark] == '%' ? number : count));
         at = mark + 1;
     }
 }

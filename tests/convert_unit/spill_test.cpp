@@ -132,6 +132,62 @@ TEST(HeldText, AFileThatCannotBeMadeIsAWriteErrorWithItsCause) {
     }
 }
 
+// Where the file system cannot make a file without a name (/proc answers
+// EOPNOTSUPP), the file is made with a name and unlinked at once; where that
+// fails too, the WriteError carries the cause of the second try.
+TEST(HeldText, WithoutUnnamedFilesTheFileIsMadeAndUnlinkedOrFailsWithItsCause) {
+    TmpDir tmp;
+    setenv("TMPDIR", "/proc", 1);
+    HeldText held(10);
+    std::string text = pattern(HeldText::block + 100, 2);
+    try {
+        held.put(text.data(), text.size());
+        held.flush();
+        FAIL() << "no error";
+    } catch (const seqconv::WriteError& e) {
+        EXPECT_EQ(e.error, ENOENT);  // mkostemp's, not open's EOPNOTSUPP
+        EXPECT_EQ(e.place, seqconv::spill_place);
+    }
+    for (const std::string& dir : {tmp.path(), tmp.path() + "/"}) {
+        int fd = seqconv::file_made_and_unlinked(dir.c_str());
+        ASSERT_GE(fd, 0) << dir;
+        EXPECT_EQ(tmp.names(), std::vector<std::string>{}) << dir << ": the file kept its name";
+        EXPECT_EQ(pwrite(fd, "held", 4, 0), 4) << dir;
+        char back[4] = {};
+        EXPECT_EQ(pread(fd, back, 4, 0), 4) << dir;
+        EXPECT_EQ(std::string(back, 4), "held") << dir;
+        close(fd);
+    }
+    errno = 0;
+    EXPECT_EQ(seqconv::file_made_and_unlinked((tmp.path() + "/missing").c_str()), -1);
+    EXPECT_EQ(errno, ENOENT);
+}
+
+// A read of bytes never appended, from a file not made or past its end,
+// is an error of the file (EIO), not bytes made up.
+TEST(SpillFile, AReadPastWhatWasAppendedIsAnError) {
+    TmpDir tmp;
+    seqconv::SpillFile file;
+    char to[8];
+    file.read(0, to, 0);  // nothing asked, nothing to fail
+    auto fails = [&](uint64_t at, size_t n) {
+        try {
+            file.read(at, to, n);
+        } catch (const seqconv::WriteError& e) {
+            return e.error == EIO && e.place == seqconv::spill_place;
+        }
+        return false;
+    };
+    EXPECT_TRUE(fails(0, 1)) << "no file made yet";
+    file.append("abcdef", 6);
+    file.read(2, to, 4);
+    EXPECT_EQ(std::string(to, 4), "cdef");
+    EXPECT_TRUE(fails(3, 4)) << "past the end";
+    file.clear();
+    EXPECT_TRUE(fails(0, 1)) << "emptied";
+    EXPECT_EQ(tmp.names(), std::vector<std::string>{});
+}
+
 // The order the converter's index had before entries were spilled: a
 // stable sort by entry, a zero byte, subentry; an entry first of its key,
 // and bold when any entry of its key is.

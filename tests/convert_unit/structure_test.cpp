@@ -282,6 +282,13 @@ std::string name_of(const testing::TestParamInfo<Case>& info) {
 }
 
 // clang-format off
+// GCC 12 at -O2 warns of an overlapping copy inside the name the test
+// macro makes ("prefix" + std::string, -Wrestrict): a known false alarm
+// of that compiler once the table is this long.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 INSTANTIATE_TEST_SUITE_P(Cases, StructureWrites, testing::Values(
 Case{.what = "two lines and a paragraph after an empty line",
     .events = {bytes("one"), nl(), bytes("two"), nl(), nl(), bytes("three"), nl()},
@@ -1122,6 +1129,168 @@ Case{.what = "a ruler's stops place the text after each tab, counted from its le
     .text = "   Item   Price x       y\n"
              "ab 1.50\n",
 },
+Case{.what = "a ruler of more stops than are kept: the first 32 are its stops, tabs past them every 8",
+    .events = {sequence(Kind::Ruler, Role::RulerLine, Block::None,
+                        {text_field("image1", "L" + std::string(40, '!') + "R"), text_field("image2", "L-------R")}),
+     bytes(std::string(33, '\t') + "x"), nl()},
+    .html = "<p> <span class=\"tab-stop\" style=\"left:40ch\">x</span></p>\n"
+             "</main>\n",
+    .md = "x\n",
+    .text = "                                        x\n",
+},
+Case{.what = "CENTER at the start of a table's row or a heading's line centres nothing",
+    .events = {open(Role::Table), mark(Role::Center), bytes("a\tb"), nl(), close(Role::Table), open(Role::Level1),
+     mark(Role::Center), bytes("h"), nl(), close(Role::Level1)},
+    .html = "<table>\n"
+             "<tr><td>a</td><td>b</td></tr>\n"
+             "</table>\n"
+             "<h1 id=\"h-1\">h</h1>\n"
+             "</main>\n",
+    .md = "| a | b |\n"
+             "| --- | --- |\n"
+             "\n"
+             "# h\n",
+    .text = "a       b\n"
+             "\n"
+             "h\n",
+},
+Case{.what = "a hard page break ends an open table and heading; in a footnote it breaks nothing",
+    .events = {open(Role::Table), bytes("a\tb"), nl(), sequence(Kind::Break, Role::HardPage), bytes("after"),
+     open(Role::Footnote, 1), bytes("n"), sequence(Kind::Break, Role::HardPage), bytes("m"), close(Role::Footnote), nl(),
+     open(Role::Level1), bytes("h"), sequence(Kind::Break, Role::HardPage), bytes("i"), nl(), close(Role::Level1)},
+    .html = "<table>\n"
+             "<tr><td>a</td><td>b</td></tr>\n"
+             "</table>\n"
+             "<hr class=\"page-break\">\n"
+             "<p>after<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup></p>\n"
+             "<h1 id=\"h-1\">h</h1>\n"
+             "<hr class=\"page-break\">\n"
+             "<p>i</p>\n"
+             "</main>\n"
+             "<section class=\"footnotes\">\n"
+             "<ol>\n"
+             "<li id=\"fn-1\" value=\"1\">\n"
+             "<p>nm</p>\n"
+             "<p class=\"footnote-back\"><a href=\"#fnref-1\">\xE2\x86\xA9 back to the text</a></p>\n"
+             "</li>\n"
+             "</ol>\n"
+             "</section>\n",
+    .md = "| a | b |\n"
+             "| --- | --- |\n"
+             "\n"
+             "---\n"
+             "\n"
+             "after[^1]\n"
+             "\n"
+             "# h\n"
+             "\n"
+             "---\n"
+             "\n"
+             "i\n"
+             "\n"
+             "[^1]: nm\n",
+    .text = "a       b\n"
+             "\n"
+             "\x0C\n"
+             "\n"
+             "after[1]\n"
+             "\n"
+             "h\n"
+             "\n"
+             "\x0C\n"
+             "\n"
+             "i\n"
+             "\n"
+             "[1] nm\n",
+},
+Case{.what = "a repeat with an empty count or none repeats until the end of the data",
+    .events = {merge(Role::Repeat, {text_field("count", "")}), merge(Role::Repeat, {})},
+    .html = "<aside class=\"merge\"><span class=\"merge-label\">Repeat</span> until the end of the data</aside>\n"
+             "<aside class=\"merge\"><span class=\"merge-label\">Repeat</span> until the end of the data</aside>\n"
+             "</main>\n",
+    .md = "> **Repeat** until the end of the data\n"
+             "\n"
+             "> **Repeat** until the end of the data\n",
+    .text = "[Repeat until the end of the data]\n"
+             "\n"
+             "[Repeat until the end of the data]\n",
+},
+Case{.what = "a condition inside a footnote and a table: its alternatives are blocks within them",
+    .events = {bytes("a"), open(Role::Footnote, 1), merge(Role::Condition, {text_field("condition", "x")}), bytes("y"),
+     merge(Role::Otherwise, {}), bytes("n"), merge(Role::EndCondition, {}), close(Role::Footnote), nl(),
+     open(Role::Table), bytes("c\t"), merge(Role::Condition, {text_field("condition", "z")}), bytes("d"), nl(),
+     merge(Role::EndCondition, {}), close(Role::Table)},
+    .html = "<p>a<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup></p>\n"
+             "<table>\n"
+             "<tr><td>c</td></tr>\n"
+             "</table>\n"
+             "<div class=\"merge-if\">\n"
+             "<p class=\"merge-label\">If <code>z</code></p>\n"
+             "<p>d</p>\n"
+             "</div>\n"
+             "</main>\n"
+             "<section class=\"footnotes\">\n"
+             "<ol>\n"
+             "<li id=\"fn-1\" value=\"1\">\n"
+             "<div class=\"merge-if\">\n"
+             "<p class=\"merge-label\">If <code>x</code></p>\n"
+             "<p>y</p>\n"
+             "</div>\n"
+             "<div class=\"merge-otherwise\">\n"
+             "<p class=\"merge-label\">Otherwise</p>\n"
+             "<p>n</p>\n"
+             "</div>\n"
+             "<p class=\"footnote-back\"><a href=\"#fnref-1\">\xE2\x86\xA9 back to the text</a></p>\n"
+             "</li>\n"
+             "</ol>\n"
+             "</section>\n",
+    .md = "a[^1]\n"
+             "\n"
+             "| c |\n"
+             "| --- |\n"
+             "\n"
+             "<div class=\"merge-if\">\n"
+             "\n"
+             "**If** z\n"
+             "\n"
+             "d\n"
+             "\n"
+             "</div>\n"
+             "\n"
+             "[^1]: <div class=\"merge-if\">\n"
+             "\n"
+             "**If** x\n"
+             "\n"
+             "y\n"
+             "\n"
+             "</div>\n"
+             "\n"
+             "<div class=\"merge-otherwise\">\n"
+             "\n"
+             "**Otherwise**\n"
+             "\n"
+             "n\n"
+             "\n"
+             "</div>\n",
+    .text = "a[1]\n"
+             "c       \n"
+             "\n"
+             "[If z]\n"
+             "\n"
+             "d\n"
+             "\n"
+             "[End if]\n"
+             "\n"
+             "[1] [If x]\n"
+             "\n"
+             "y\n"
+             "\n"
+             "[Otherwise]\n"
+             "\n"
+             "n\n"
+             "\n"
+             "[End if]\n",
+},
 Case{.what = "with no ruler a stop every 8 columns: blanks and sequences before a tab count as the line has them",
     .events = {bytes("  a"), attr(Role::Bold), bytes("b\tc"), attr(Role::Bold), bytes("\t"), resolved(TextKind::SoftSpace),
      bytes("d"), nl()},
@@ -1295,6 +1464,9 @@ Case{.what = "sequences the writer has nothing for write nothing",
              "b\n",
 }
 ), name_of);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 // clang-format on
 
 // A table and a centred paragraph hold Markdown (a pipe table; a

@@ -321,6 +321,50 @@ TEST_F(SeqconvFaults, AnOutputFileThatCannotBeMadeIsAMessageAfterTheInputOpened)
     }
 }
 
+// A folder made where the page is to stand while the document was read:
+// the temporary file cannot be renamed over it, which is a message with
+// its cause, the temporary file removed, with -o and with -d alike.
+TEST_F(SeqconvFaults, APageThatCannotReplaceItsTargetIsAMessageAndLeavesNoFile) {
+    TempFile dir_of("", "fifo-folder");
+    const std::string dir = dir_of.dir() + "/pages";
+    struct Row {
+        std::vector<std::string> args;
+        std::string target, out_dir;
+    };
+    const std::string input = dir + "/doc.vel";
+    const Row rows[] = {
+        {{"--to", "text", "-o", dir + "/page.txt", input}, dir + "/page.txt", dir},
+        {{"--to", "text", "-d", dir + "/out", input}, dir + "/out/doc.vel.txt", dir + "/out"},
+    };
+    for (const Row& row : rows) {
+        mkdir(dir.c_str(), 0700);
+        mkdir((dir + "/out").c_str(), 0700);
+        ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
+        // The document comes once its target's temporary file stands, and
+        // ends once a folder stands where the target is to go.
+        std::thread writer([&] {
+            int fd = open(input.c_str(), O_WRONLY | O_CLOEXEC);
+            for (int k = 0; k < 500 && names_in(row.out_dir).size() < (row.out_dir == dir ? 3u : 1u); ++k)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            mkdir(row.target.c_str(), 0700);
+            ssize_t w = write(fd, "words\n", 6);
+            EXPECT_EQ(w, 6);
+            close(fd);
+        });
+        Ran r = start({.args = row.args});
+        writer.join();
+        EXPECT_EQ(r.err, "seqconv: " + row.target + ": can't write the page there: Is a directory\n") << row.target;
+        EXPECT_EQ(r.status, 1) << row.target;
+        std::vector<std::string> left = names_in(row.out_dir), want = {"doc.vel", "out", "page.txt"};
+        if (row.out_dir != dir) want = {"doc.vel.txt"};
+        EXPECT_EQ(left, want) << row.target << ": the temporary file stayed";
+        rmdir(row.target.c_str());
+        unlink(input.c_str());
+        rmdir((dir + "/out").c_str());
+        rmdir(dir.c_str());
+    }
+}
+
 TEST_F(SeqconvFaults, AnOutputThatIsTheInputIsRefusedAndTheFileKept) {
     TempFile page("words\n", "page.txt");
     // -o naming the file standard input reads.
