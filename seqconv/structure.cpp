@@ -338,8 +338,8 @@ void Structure::begin_content(Context& c) {
     if (line_start) grid_mark(c, Grid::line_mark);
     if (c.overprint == 1 && !cell) {
         // The attributes open over the line break reopen inside the piece,
-        // which closes them before its own end.
-        close_attrs(c);
+        // which closes them before its own end (a piece there is).
+        if (!r_.overprint_open.empty()) close_attrs(c);
         c.sink->put(r_.overprint_open.data(), r_.overprint_open.size());
         c.overprint = 2;
     }
@@ -579,7 +579,8 @@ const uint8_t* Structure::run_on(Context& c, const uint8_t* p, const uint8_t* en
 // underscores cover.  Any other line printed over one is written as a
 // line of its own, marked.
 
-// Where the text of the line just ended begins in the sink's bytes, or
+// Where the text of the line just ended begins in the sink's bytes (kept
+// with the sink's flushes then, to know the line is still there), or
 // npos when it cannot be underlined: a plain paragraph's line, after the
 // last line end in the buffer (or at its start, when nothing was ever
 // handed on), nothing after the pieces that open it but text (characters,
@@ -621,15 +622,7 @@ bool Structure::hold_over(Context& c, const uint8_t* p, size_t n, uint64_t offse
         release_over(c);
         return false;
     }
-    if (c.over_n == 0) {
-        c.over_at = offset;
-        c.under_flushes = c.sink->flushes();
-        c.under_from = under_start(c);
-        if (c.under_from == std::string_view::npos) {
-            release_over(c);
-            return false;
-        }
-    }
+    if (c.over_n == 0) c.over_at = offset;
     std::memcpy(c.over + c.over_n, p, n);
     c.over_n += n;
     return true;
@@ -1070,7 +1063,9 @@ void Structure::resolved(TextKind kind, uint64_t offset) {
                 break;
             }
             hard_end(c);
-            c.overprint = under_start(c) != std::string_view::npos ? 3 : 1;
+            c.under_from = under_start(c);
+            c.under_flushes = c.sink->flushes();
+            c.overprint = c.under_from != std::string_view::npos ? 3 : 1;
             c.over_n = 0;
             c.attrs_ok = false;  // (the next line's piece opens on the slow path)
             break;

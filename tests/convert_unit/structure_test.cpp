@@ -1372,6 +1372,50 @@ Case{.what = "underscores printed over a line underline the characters under the
              "____ __ ____\n"
              "x\n",
 },
+Case{.what = "underscores underline marks struck and soft hyphens as no columns, and a line longer than they are",
+    .events = {bytes("ab"), resolved(TextKind::Backspace), bytes("_cd"), mark(Role::SoftHyphen), bytes("efgh"),
+     resolved(TextKind::Overprint), bytes("_ __"), nl(), bytes("x"), nl()},
+    .html = "<p><u>a</u>b\xCC\xB2<u>cd\xC2\xAD</u>efgh<br>\n"
+             "x</p>\n"
+             "</main>\n",
+    .md = "<u>a</u>b\xCC\xB2<u>cd\xC2\xAD</u>efgh\\\n"
+             "x\n",
+    .text = "ab\xCC\xB2" "cdefgh\n"
+             "_ __\n"
+             "x\n",
+},
+Case{.what = "underscores over a heading's line, a centred line or a line with markup within stand as they came",
+    .events = {open(Role::Level1), bytes("h"), resolved(TextKind::Overprint), bytes("_"), nl(), close(Role::Level1),
+     mark(Role::Center), bytes("c"), resolved(TextKind::Overprint), bytes("_"), nl(), nl(),
+     bytes("a"), attr(Role::Italic), bytes("b"), resolved(TextKind::Overprint), bytes("__"), nl(), attr(Role::Italic)},
+    .html = "<h1 id=\"h-1\">h<br><span class=\"overprint\">_</span></h1>\n"
+             "<p class=\"center\">c</p>\n"
+             "<p><span class=\"overprint\">_</span></p>\n"
+             "<p>a<em>b<br>\n"
+             "</em><span class=\"overprint\"><em>__</em></span></p>\n"
+             "</main>\n",
+    .md = "# h<br> \\_\n"
+             "\n"
+             "<div class=\"center\">\n"
+             "\n"
+             "c\n"
+             "\n"
+             "</div>\n"
+             "\n"
+             "\\_\n"
+             "\n"
+             "a*b\\\n"
+             "\\_\\_*\n",
+    .text = "h\n"
+             "_\n"
+             "\n"
+             "c\n"
+             "\n"
+             "_\n"
+             "\n"
+             "ab\n"
+             "__\n",
+},
 Case{.what = "a line printed over that is not only underscores, or is cut by a sequence, stands as it came",
     .events = {bytes("ab"), resolved(TextKind::Overprint), bytes("__"), attr(Role::Bold), bytes("__"), attr(Role::Bold), nl(),
      bytes("cd"), resolved(TextKind::Overprint), bytes("_x_"), nl(), bytes("ef"), resolved(TextKind::Overprint), nl(), bytes("g"), nl()},
