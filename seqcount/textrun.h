@@ -197,19 +197,23 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
     Scan& s = sc();
     const uint32_t block = s.block_no;
     const uint8_t* p = s.in_pos;
+    // The scanner's run from p, up to an escape byte or the block's end:
+    // true at the end, where the stream is left.
+    auto scan_run = [&] {
+        const auto left = static_cast<size_t>(s.in_end - p);
+        RunCounts c{0, 0};
+        size_t len = scan(p, left, now.word_open, c);
+        add_run(now, len, c.line_feeds, c.word_starts);
+        p += len;
+        if (len != left) return false;
+        s.in_pos = p;
+        return true;
+    };
     for (;;) {
-        size_t left = static_cast<size_t>(s.in_end - p);
-        if (left < 64) {
+        if (s.in_end - p < 64) {
             // The block's last bytes: the scanner's run, and the sequence
             // after it, if one comes.
-            RunCounts c{0, 0};
-            size_t len = scan(p, left, now.word_open, c);
-            add_run(now, len, c.line_feeds, c.word_starts);
-            p += len;
-            if (len == left) {
-                s.in_pos = p;
-                return now;
-            }
+            if (scan_run()) return now;
         } else {
             const uint8_t* at = p;
             StepMasks m = classify(at);
@@ -240,15 +244,7 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
                     static_cast<uint64_t>(std::popcount(starts)));
             now.word_open = m.word_bytes >> 63;
             p = at + 64;
-            left = static_cast<size_t>(s.in_end - p);
-            RunCounts c{0, 0};
-            size_t len = scan(p, left, now.word_open, c);
-            add_run(now, len, c.line_feeds, c.word_starts);
-            p += len;
-            if (len == left) {
-                s.in_pos = p;
-                return now;
-            }
+            if (scan_run()) return now;
         }
         // An escape byte at p, after a run the scanner counted.
         now = count_sequence(p, now);
