@@ -244,30 +244,46 @@ TEST_F(SeqconvFaults, ATemporaryFileThatFailsIsReportedAndTheOutputFileKept) {
     }
 }
 
+// `seqconv --to text -o PAGE` reading a pipe that `first` was written to,
+// its signals as `setup` leaves them; the pipe's write end in `feed`.
+// Returns once the temporary file stands beside the page (the input has
+// been opened), or after two seconds.
+pid_t convert_from_pipe(const TempFile& page, void (*setup)(), const std::string& first, int& feed) {
+    int p[2];
+    if (pipe2(p, O_CLOEXEC) != 0) return -1;
+    std::string program = runtest::seqconv();
+    std::string out = page.path();
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(p[0], 0);
+        setup();
+        execl(program.c_str(), program.c_str(), "--to", "text", "-o", out.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(p[0]);
+    feed = p[1];
+    EXPECT_EQ(write(feed, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    for (int i = 0; i < 200 && names_in(page.dir()).size() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return pid;
+}
+
 TEST_F(SeqconvFaults, ASignalRemovesTheTemporaryFileAndEndsTheRunByIt) {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         TempFile page("the old page\n", "page.txt");
-        int p[2];
-        ASSERT_EQ(pipe2(p, O_CLOEXEC), 0);
-        std::string program = runtest::seqconv();
-        std::string out = page.path();
-        pid_t pid = fork();
-        if (pid == 0) {
-            dup2(p[0], 0);
-            for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
-            execl(program.c_str(), program.c_str(), "--to", "text", "-o", out.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(p[0]);
-        ASSERT_EQ(write(p[1], "half a page\n", 12), 12);
-        // The temporary file stands once the input has been opened.
-        for (int i = 0; i < 200 && names_in(page.dir()).size() < 2; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        int feed = -1;
+        pid_t pid = convert_from_pipe(
+            page,
+            [] {
+                for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
+            },
+            "half a page\n", feed);
+        ASSERT_GT(pid, 0);
         EXPECT_EQ(names_in(page.dir()).size(), 2u) << sig;
         kill(pid, sig);
         int st = 0;
         waitpid(pid, &st, 0);
-        close(p[1]);
+        close(feed);
         EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == sig) << sig;
         EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.txt"}) << sig;
         EXPECT_EQ(slurp(page.path()), "the old page\n") << sig;
@@ -276,25 +292,18 @@ TEST_F(SeqconvFaults, ASignalRemovesTheTemporaryFileAndEndsTheRunByIt) {
 
 TEST_F(SeqconvFaults, ASignalThatTheParentIgnoredStaysIgnored) {
     TempFile page("the old page\n", "page.txt");
-    int p[2];
-    ASSERT_EQ(pipe2(p, O_CLOEXEC), 0);
-    std::string program = runtest::seqconv();
-    std::string out = page.path();
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(p[0], 0);
-        signal(SIGHUP, SIG_IGN);  // as nohup leaves it
-        execl(program.c_str(), program.c_str(), "--to", "text", "-o", out.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(p[0]);
-    ASSERT_EQ(write(p[1], "a whole ", 8), 8);
-    for (int i = 0; i < 200 && names_in(page.dir()).size() < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    int feed = -1;
+    pid_t pid = convert_from_pipe(
+        page,
+        [] {
+            signal(SIGHUP, SIG_IGN); /* as nohup leaves it */
+        },
+        "a whole ", feed);
+    ASSERT_GT(pid, 0);
     kill(pid, SIGHUP);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(write(p[1], "page\n", 5), 5);
-    close(p[1]);
+    ASSERT_EQ(write(feed, "page\n", 5), 5);
+    close(feed);
     int st = 0;
     waitpid(pid, &st, 0);
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
