@@ -282,13 +282,6 @@ std::string name_of(const testing::TestParamInfo<Case>& info) {
 }
 
 // clang-format off
-// GCC 12 at -O2 warns of an overlapping copy inside the name the test
-// macro makes ("prefix" + std::string, -Wrestrict): a known false alarm
-// of that compiler once the table is this long.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 INSTANTIATE_TEST_SUITE_P(Cases, StructureWrites, testing::Values(
 Case{.what = "two lines and a paragraph after an empty line",
     .events = {bytes("one"), nl(), bytes("two"), nl(), nl(), bytes("three"), nl()},
@@ -1508,9 +1501,6 @@ Case{.what = "sequences the writer has nothing for write nothing",
              "b\n",
 }
 ), name_of);
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 // clang-format on
 
 // A table and a centred paragraph hold Markdown (a pipe table; a
