@@ -40,10 +40,17 @@ constexpr Role record_roles[Head::record_count] = {Role::FileId, Role::Release, 
 // The footers, which the page shows after its body, where a printed page has them.
 constexpr Role footer_roles[] = {Role::FooterBoth, Role::FooterEven, Role::FooterOdd};
 
-// The field of a sequence by its name and type, or nullptr.
+// The field of a sequence by its name and type, or nullptr.  The names
+// are compared a byte at a time, for most differ in their first: no
+// length of the field's name taken first.
 const Field* field_of(const seqscan::Sequence& s, std::string_view name, FieldType type) {
-    for (size_t k = 0; k < s.field_count; ++k)
-        if (s.fields[k].type == type && name == s.fields[k].name) return &s.fields[k];
+    for (size_t k = 0; k < s.field_count; ++k) {
+        const Field& f = s.fields[k];
+        if (f.type != type) continue;
+        size_t i = 0;
+        while (i < name.size() && f.name[i] == name[i]) ++i;
+        if (i == name.size() && f.name[i] == 0) return &f;
+    }
     return nullptr;
 }
 
