@@ -494,6 +494,24 @@ bool Structure::goes_on(const Context& c, const uint8_t* p, const uint8_t* end) 
     return r_.plain_start(e.size == 1 ? static_cast<uint8_t>(e.bytes[0]) : 0);
 }
 
+// Where the next paragraph's first line begins, when from p on one empty
+// line ends the paragraph that runs on and a line that would go on it
+// follows; else nullptr.  Its end and the next one's start are then the
+// two pieces alone: nothing is open within the paragraph (attributes,
+// which its end would close), and it is one of the page's own (not a
+// note's, whose later paragraphs open otherwise, nor one that may be a
+// table, which takes each line's steps).  The pieces take the room of
+// the empty line and the line feed before it.
+const uint8_t* Structure::next_paragraph(const Context& c, const uint8_t* p, const uint8_t* end) const {
+    if (top(c) != Container::Flow || c.attr_depth != 0 || wanted_ != 0 || r_.tabs == Rendering::Tabs::Grid ||
+        r_.para_close.size() + r_.gap.size() + r_.para_open.size() > 2 * most_per_byte)
+        return nullptr;
+    if (p < end && *p == '\r') ++p;
+    if (p == end || *p != '\n') return nullptr;
+    ++p;
+    return goes_on(c, p, end) ? p : nullptr;
+}
+
 // A line end in a paragraph that runs on: the line break, and the next
 // line's columns counted from `next`, its first byte.
 void Structure::break_line(Context& c, uint64_t next) {
@@ -562,12 +580,25 @@ const uint8_t* Structure::run_on(Context& c, const uint8_t* p, const uint8_t* en
                 continue;
             }
             const uint8_t* lf = *p == '\n' ? p : *p == '\r' && end - p > 1 && p[1] == '\n' ? p + 1 : nullptr;
-            if (!lf || lf >= part_end || bad_told_ || !goes_on(c, lf + 1, end)) return stop(out);
-            if (p > line) c.last = p[-1];
-            std::memcpy(out, br.data(), br.size());
-            out += br.size();
+            if (!lf || lf >= part_end || bad_told_) return stop(out);
+            const uint8_t* next = lf + 1;
+            if (goes_on(c, next, end)) {
+                if (p > line) c.last = p[-1];
+                std::memcpy(out, br.data(), br.size());
+                out += br.size();
+            } else {
+                // A paragraph's end after one empty line, and the next one's start.
+                next = next_paragraph(c, next, part_end);
+                if (!next) return stop(out);
+                c.last = 0;
+                for (std::string_view piece : {r_.para_close, r_.gap, r_.para_open}) {
+                    std::memcpy(out, piece.data(), piece.size());
+                    out += piece.size();
+                }
+                c.wrote_item = true;
+            }
             c.center_line = c.blanks_begun = false;
-            p = line = lf + 1;
+            p = line = next;
             restart_columns(c, offset + static_cast<uint64_t>(p - start), 0);
         }
         sink.done(out);

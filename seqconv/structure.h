@@ -304,6 +304,7 @@ private:
     void release_over(Context& c);
     void underline_under(Context& c);
     bool goes_on(const Context& c, const uint8_t* p, const uint8_t* end) const;
+    const uint8_t* next_paragraph(const Context& c, const uint8_t* p, const uint8_t* end) const;
     void break_line(Context& c, uint64_t next);
     void settle_hyphen(Context& c, bool at_wrap);
 

@@ -235,7 +235,7 @@ std::string sample(const char* name) {
 // warnings where each line ends, at the same place in the output), a CR and its line feed on both sides of
 // the reader's buffer edge.
 TEST(Convert, RunsOverLineEndsConvertAsLineByLine) {
-    const std::string bold = "\x7F\x05\x7F", centre = "\x7F\x06\x7F";
+    const std::string bold = "\x7F\x05\x7F", centre = "\x7F\x06\x7F", footnote = "\x7F\x1A 1 0 0 0 0\x1A\x7F";
     std::vector<std::pair<std::string, std::string>> docs = {
         {"paragraphs", "one\r\ntwo\r\nthree\r\n\r\nfour\r\n  five\r\n\tsix\r\nseven"},
         {"bare line feeds and lone CRs", "a\nb\rc\n\nd\r\r\ne\r"},
@@ -247,6 +247,10 @@ TEST(Convert, RunsOverLineEndsConvertAsLineByLine) {
         {"bad bytes on lines", "a\x01\x02b\r\nc\x03\r\nd\r\n\x04e\r\n"},
         {"markup around lines", "a" + bold + "b\r\nc" + bold + "d\r\n" + centre + "e\r\nf\r\n"},
         {"high bytes and escapes", "caf\x82 & <b>\r\n\x82\x82\r\n*a* [b] `c`\r\n# h\r\n1. x\r\n"},
+        {"paragraphs after one empty line",
+         "a\r\nb\r\n\r\nc\n\nd\r\n\ne\r\n\r\n\r\nf\r\n\r\n g\r\n\r\n\th\r\n\r\n" + bold + "i\r\n\r\nj" + bold +
+             "\r\n\r\n" + centre + "k\r\n\r\nl\r\n\r\n\x01m\r\n\r\n# n\r\n\r\n- o\r\n\r\np"},
+        {"a footnote's paragraphs", "a" + footnote + "b\r\nc\r\n\r\nd\r\n\r\ne" + footnote + "f\r\n\r\ng\r\n"},
     };
     for (const char* name : {"formletter", "letter", "report", "rulers"}) docs.push_back({name, sample(name)});
     std::mt19937 rng(3);
