@@ -44,35 +44,41 @@ Converted convert_bytes(iconv_t cd, const uint8_t* bytes, size_t n, char* out, s
     return size > 0 ? Converted::Ok : Converted::NoCharacter;
 }
 
-// One byte into its glyph.
-Converted convert_one(iconv_t cd, uint8_t byte, Glyph& g) {
+// A byte converted alone, from the initial state: what came of it.
+struct Alone {
+    Converted how;
+    size_t size;
     char out[16];
-    size_t size = 0;
-    Converted c = convert_bytes(cd, &byte, 1, out, size);
-    if (c == Converted::Ok && size > sizeof g.utf8) return Converted::NoCharacter;
-    std::memcpy(g.utf8, out, size);
-    g.size = static_cast<uint8_t>(size);
-    return c;
+};
+
+// Its glyph, when it is one a glyph holds.
+Converted glyph_of(const Alone& one, Glyph& g) {
+    if (one.how == Converted::Ok && one.size > sizeof g.utf8) return Converted::NoCharacter;
+    std::memcpy(g.utf8, one.out, one.size);
+    g.size = static_cast<uint8_t>(one.size);
+    return one.how;
 }
 
 // Whether byte `a` changes what the byte after it means: a shift or the
 // start of an escape of a stateful set.  The two bytes must convert to
-// what each converts to alone.  (A byte that waits for the next alone
-// never comes here: load() has refused its set already.)
-bool shifts(iconv_t cd, uint8_t a, uint8_t b) {
-    char one[16], two[16], both[16];
-    size_t n1 = 0, n2 = 0, nb = 0;
-    Converted ca = convert_bytes(cd, &a, 1, one, n1);
-    if (convert_bytes(cd, &b, 1, two, n2) != Converted::Ok) return false;
+// what each converts to alone (each converted once, before).  (A byte
+// that waits for the next alone never comes here: load() has refused its
+// set already.)
+bool shifts(iconv_t cd, const Alone alone[256], uint8_t a, uint8_t b) {
+    const Alone &one = alone[a], &two = alone[b];
+    if (two.how != Converted::Ok) return false;
+    char both[16];
+    size_t nb = 0;
     const uint8_t pair[2] = {a, b};
     Converted cb = convert_bytes(cd, pair, 2, both, nb);
-    if (ca != Converted::Ok) {
+    if (one.how != Converted::Ok) {
         // A byte that is no character alone, then one that is: a set whose
         // bytes stand alone refuses the pair or gives the second as it is.
-        return cb == Converted::Incomplete || (cb == Converted::Ok && (nb != n2 || std::memcmp(both, two, n2) != 0));
+        return cb == Converted::Incomplete ||
+               (cb == Converted::Ok && (nb != two.size || std::memcmp(both, two.out, two.size) != 0));
     }
-    return cb != Converted::Ok || nb != n1 + n2 || std::memcmp(both, one, n1) != 0 ||
-           std::memcmp(both + n1, two, n2) != 0;
+    return cb != Converted::Ok || nb != one.size + two.size || std::memcmp(both, one.out, one.size) != 0 ||
+           std::memcmp(both + one.size, two.out, two.size) != 0;
 }
 
 // Whether iconv can open any character set of its modules: a set the C
@@ -100,16 +106,19 @@ const char* Charset::load(const char* name) {
     iconv_t cd = iconv_open("UTF-8", name);
     if (cd == reinterpret_cast<iconv_t>(-1)) return modules_present() ? unknown : no_modules;
     const char* why = nullptr;
+    Alone raw[256];
     Glyph alone[256] = {};
     Converted how[256];
     for (int b = 0; b < 256 && !why; ++b) {
-        how[b] = convert_one(cd, static_cast<uint8_t>(b), alone[b]);
+        const auto byte = static_cast<uint8_t>(b);
+        raw[b].how = convert_bytes(cd, &byte, 1, raw[b].out, raw[b].size);
+        how[b] = glyph_of(raw[b], alone[b]);
         if (how[b] == Converted::Incomplete) why = not_single;
     }
     // Every byte stands for itself alone: none shifts the next one.
     for (int a = 0; a < 256 && !why; ++a)
         for (uint8_t b : {uint8_t{'A'}, uint8_t{0xC1}})
-            if (shifts(cd, static_cast<uint8_t>(a), b)) why = not_single;
+            if (shifts(cd, raw, static_cast<uint8_t>(a), b)) why = not_single;
     for (int b = 0x20; b < 0x7F && !why; ++b)
         if (how[b] != Converted::Ok || alone[b].size != 1 || alone[b].utf8[0] != static_cast<char>(b)) why = not_ascii;
     iconv_close(cd);
