@@ -462,7 +462,7 @@ void Structure::text(const uint8_t* p, size_t n, uint64_t offset) {
     const uint8_t* const start = p;
     const uint8_t* const end = p + n;
     while (p < end) {
-        if (runs_on(*cur_)) {
+        if (resume(*cur_, *p)) {
             p = run_on(*cur_, p, end, offset + static_cast<uint64_t>(p - start));
             if (p == end) return;
         }
@@ -532,10 +532,30 @@ void Structure::settle_bad() {
 // with nothing waiting to be written before it: then each line end that
 // the next line's text follows at once is the line break alone, which
 // run_on writes without the steps of a line end and a line's start.
-bool Structure::runs_on(const Context& c) const {
-    return c.ready && c.para == Para::Plain && (top(c) == Container::Flow || top(c) == Container::Note) &&
-           !c.overstrike && !c.soft_hyphen && c.attrs_ok && c.held_n == 0 && c.anchors_n == 0 && started_ &&
-           !c.stop_open && !c.soft_joined && c.lead_tabs == 0 && c.tab_to == 0 && c.overprint == 0 && !c.grid.on;
+bool Structure::runs_on(const Context& c) const { return c.ready && c.attrs_ok && plain_line(c); }
+
+// A line of a plain paragraph with nothing held for it: no blanks, tab
+// stops, anchors, struck or overprinted text, soft hyphen or table to be.
+bool Structure::plain_line(const Context& c) const {
+    return c.para == Para::Plain && (top(c) == Container::Flow || top(c) == Container::Note) && !c.overstrike &&
+           !c.soft_hyphen && c.held_n == 0 && c.anchors_n == 0 && started_ && !c.stop_open && !c.soft_joined &&
+           c.lead_tabs == 0 && c.tab_to == 0 && c.overprint == 0 && !c.grid.on;
+}
+
+// Text that goes on within a line of a plain paragraph after a sequence
+// that wrote nothing (most often an attribute toggled): its start is the
+// attributes' pieces alone (begin_content's steps there), and the run
+// goes on as runs_on has it.  Not
+// at a line end or a tab, which a line's steps take first; nor where the
+// pieces hug the text, which blanks decide.
+bool Structure::resume(Context& c, uint8_t first) {
+    if (!plain_line(c)) return false;
+    if (c.ready && c.attrs_ok) return true;
+    if (r_.attrs_hug_text || !c.line_content || c.pending_break || c.blanks_begun || first == '\n' ||
+        first == '\r' || first == '\t')
+        return false;
+    begin_content(c);
+    return true;
 }
 
 // The lines from p on while runs_on holds: returns where it stopped, at

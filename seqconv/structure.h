@@ -297,6 +297,8 @@ private:
     size_t strike_over(Context& c, const uint8_t* p, uint64_t offset);
     void text_part(const uint8_t* p, size_t n, uint64_t offset);
     bool runs_on(const Context& c) const;
+    bool plain_line(const Context& c) const;
+    bool resume(Context& c, uint8_t first);
     const uint8_t* run_on(Context& c, const uint8_t* p, const uint8_t* end, uint64_t offset);
     void settle_bad();
     size_t under_start(const Context& c) const;
