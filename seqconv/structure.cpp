@@ -118,6 +118,14 @@ Structure::Structure(const Rendering& r, const Charset& charset, Sink& out, Repo
     make_table(head_text_, nullptr, r.head_escaping, Controls::Replace);
     make_table(head_attr_, nullptr, r.head_attr_escaping, Controls::Replace);
     make_table(value_, &charset, Escaping::None, Controls::Replace);
+    static_assert(most_per_byte < sizeof line_break_ && sizeof line_break_ <= Sink::slack);
+    std::memcpy(line_break_, r.line_break.data(), std::min(r.line_break.size(), most_per_byte));
+    static_assert(2 * most_per_byte <= sizeof para_turn_ && sizeof para_turn_ <= Sink::slack);
+    if (std::string turn = std::string(r.para_close) + std::string(r.gap) + std::string(r.para_open);
+        turn.size() <= 2 * most_per_byte) {
+        std::memcpy(para_turn_, turn.data(), turn.size());
+        para_turn_n_ = turn.size();
+    }
     begin("");
 }
 
@@ -481,16 +489,10 @@ void Structure::text(const uint8_t* p, size_t n, uint64_t offset) {
     }
 }
 
-// Whether the line after a line end, from p on, goes on the paragraph at
-// once: a byte of text, not a blank (held as the line's indent), nor
-// another line end; and the run holds it.  Where a line's start may begin
-// a block (Markdown), its first character as the start rule reads it
-// begins none whatever follows (else the line takes its steps, which
-// escape it).
-bool Structure::goes_on(const Context& c, const uint8_t* p, const uint8_t* end) const {
-    if (p == end || *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') return false;
-    if (!r_.line_lead) return true;
-    const Entry& e = inline_table(c).entry[*p];
+// Whether a line that begins with this byte begins no block, as the
+// start rule reads the character it becomes.
+bool Structure::starts_plain(const Context& c, uint8_t first) const {
+    const Entry& e = inline_table(c).entry[first];
     return r_.plain_start(e.size == 1 ? static_cast<uint8_t>(e.bytes[0]) : 0);
 }
 
@@ -503,11 +505,11 @@ bool Structure::goes_on(const Context& c, const uint8_t* p, const uint8_t* end) 
 // table, which takes each line's steps).  The pieces take the room of
 // the empty line and the line feed before it.
 const uint8_t* Structure::next_paragraph(const Context& c, const uint8_t* p, const uint8_t* end) const {
-    if (top(c) != Container::Flow || c.attr_depth != 0 || wanted_ != 0 || r_.tabs == Rendering::Tabs::Grid ||
-        r_.para_close.size() + r_.gap.size() + r_.para_open.size() > 2 * most_per_byte)
-        return nullptr;
     if (p < end && *p == '\r') ++p;
     if (p == end || *p != '\n') return nullptr;
+    if (top(c) != Container::Flow || c.attr_depth != 0 || wanted_ != 0 || r_.tabs == Rendering::Tabs::Grid ||
+        para_turn_n_ == 0)
+        return nullptr;
     ++p;
     return goes_on(c, p, end) ? p : nullptr;
 }
@@ -573,7 +575,7 @@ const uint8_t* Structure::run_on(Context& c, const uint8_t* p, const uint8_t* en
     const uint8_t* line = p;  // the current line's first byte
     const Table& t = inline_table(c);
     Sink& sink = *c.sink;
-    const std::string_view br = r_.line_break.substr(0, most_per_byte);
+    const size_t br = std::min(r_.line_break.size(), most_per_byte);
     auto stop = [&](char* out) {
         sink.done(out);
         if (p > line) c.last = p[-1];
@@ -603,18 +605,16 @@ const uint8_t* Structure::run_on(Context& c, const uint8_t* p, const uint8_t* en
             if (!lf || lf >= part_end || bad_told_) return stop(out);
             const uint8_t* next = lf + 1;
             if (goes_on(c, next, end)) {
-                if (p > line) c.last = p[-1];
-                std::memcpy(out, br.data(), br.size());
-                out += br.size();
+                // (The line's last byte is not kept as the one to strike
+                // over: the next line's text comes before any stop.)
+                std::memcpy(out, line_break_, sizeof line_break_);
+                out += br;
             } else {
                 // A paragraph's end after one empty line, and the next one's start.
                 next = next_paragraph(c, next, part_end);
                 if (!next) return stop(out);
-                c.last = 0;
-                for (std::string_view piece : {r_.para_close, r_.gap, r_.para_open}) {
-                    std::memcpy(out, piece.data(), piece.size());
-                    out += piece.size();
-                }
+                std::memcpy(out, para_turn_, sizeof para_turn_);
+                out += para_turn_n_;
                 c.wrote_item = true;
             }
             c.center_line = c.blanks_begun = false;

@@ -305,7 +305,17 @@ private:
     bool hold_over(Context& c, const uint8_t* p, size_t n, uint64_t offset);
     void release_over(Context& c);
     void underline_under(Context& c);
-    bool goes_on(const Context& c, const uint8_t* p, const uint8_t* end) const;
+    // Whether the line after a line end, from p on, goes on the paragraph at
+    // once: a byte of text, not a blank (held as the line's indent), nor
+    // another line end; and the run holds it.  Where a line's start may
+    // begin a block (Markdown), its first character as the start rule reads
+    // it begins none whatever follows (else the line takes its steps, which
+    // escape it).  Inline: run_on asks at every line end.
+    bool goes_on(const Context& c, const uint8_t* p, const uint8_t* end) const {
+        if (p == end || *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') return false;
+        return !r_.line_lead || starts_plain(c, *p);
+    }
+    bool starts_plain(const Context& c, uint8_t first) const;
     const uint8_t* next_paragraph(const Context& c, const uint8_t* p, const uint8_t* end) const;
     void break_line(Context& c, uint64_t next);
     void settle_hyphen(Context& c, bool at_wrap);
@@ -317,6 +327,12 @@ private:
     Table flow_, raw_, flow_utf8_, raw_utf8_, head_text_, head_attr_, value_;
     Context main_, note_;
     Context* cur_;
+    // The line break of a paragraph, in 16 bytes that run_on stores whole;
+    // a paragraph's end, the gap and the next one's start likewise, when
+    // they fit the room of two bytes (else para_turn_n_ is 0).
+    char line_break_[16] = {};
+    char para_turn_[32] = {};
+    size_t para_turn_n_ = 0;
     uint8_t wanted_;    // the attributes toggled on, one bit each
     HeldText footers_;  // the footers' blocks, written after the body
     bool have_footers_;
