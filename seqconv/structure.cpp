@@ -287,14 +287,7 @@ void Structure::begin_content(Context& c) {
                             : later_note_para      ? r_.note_para_open
                                                    : r_.para_open);
                 c.wrote_item = true;
-                if (r_.tabs == Rendering::Tabs::Grid && c.para == Para::Plain) {
-                    c.grid.on = true;
-                    c.grid.sink = c.sink;
-                    c.grid.flushes = c.sink->flushes();
-                    c.grid.lines = c.grid.marks = c.grid.line_tabs = 0;
-                    c.grid.tabs = -1;
-                    c.grid.inner = false;
-                }
+                if (r_.tabs == Rendering::Tabs::Grid && c.para == Para::Plain) start_grid(c);
             } else if (c.pending_break) {
                 close_unwanted(c);
                 c.sink->put(r_.line_break.data(), r_.line_break.size());
@@ -496,20 +489,28 @@ bool Structure::starts_plain(const Context& c, uint8_t first) const {
     return r_.plain_start(e.size == 1 ? static_cast<uint8_t>(e.bytes[0]) : 0);
 }
 
+// A plain paragraph begun where a paragraph may be a table: a candidate
+// until its lines say otherwise.
+void Structure::start_grid(Context& c) {
+    c.grid.on = true;
+    c.grid.sink = c.sink;
+    c.grid.flushes = c.sink->flushes();
+    c.grid.lines = c.grid.marks = c.grid.line_tabs = 0;
+    c.grid.tabs = -1;
+    c.grid.inner = false;
+}
+
 // Where the next paragraph's first line begins, when from p on one empty
 // line ends the paragraph that runs on and a line that would go on it
 // follows; else nullptr.  Its end and the next one's start are then the
 // two pieces alone: nothing is open within the paragraph (attributes,
 // which its end would close), and it is one of the page's own (not a
-// note's, whose later paragraphs open otherwise, nor one that may be a
-// table, which takes each line's steps).  The pieces take the room of
-// the empty line and the line feed before it.
+// note's, whose later paragraphs open otherwise).  The pieces take the
+// room of the empty line and the line feed before it.
 const uint8_t* Structure::next_paragraph(const Context& c, const uint8_t* p, const uint8_t* end) const {
     if (p < end && *p == '\r') ++p;
     if (p == end || *p != '\n') return nullptr;
-    if (top(c) != Container::Flow || c.attr_depth != 0 || wanted_ != 0 || r_.tabs == Rendering::Tabs::Grid ||
-        para_turn_n_ == 0)
-        return nullptr;
+    if (top(c) != Container::Flow || c.attr_depth != 0 || wanted_ != 0 || para_turn_n_ == 0) return nullptr;
     ++p;
     return goes_on(c, p, end) ? p : nullptr;
 }
@@ -604,6 +605,9 @@ const uint8_t* Structure::run_on(Context& c, const uint8_t* p, const uint8_t* en
             const uint8_t* lf = *p == '\n' ? p : *p == '\r' && end - p > 1 && p[1] == '\n' ? p + 1 : nullptr;
             if (!lf || lf >= part_end || bad_told_) return stop(out);
             const uint8_t* next = lf + 1;
+            // The end of a paragraph's first line that may have begun a
+            // table: no tab came (it stops the loop), so it is none.
+            c.grid.on = false;
             if (goes_on(c, next, end)) {
                 // (The line's last byte is not kept as the one to strike
                 // over: the next line's text comes before any stop.)
@@ -616,6 +620,13 @@ const uint8_t* Structure::run_on(Context& c, const uint8_t* p, const uint8_t* en
                 std::memcpy(out, para_turn_, sizeof para_turn_);
                 out += para_turn_n_;
                 c.wrote_item = true;
+                if (r_.tabs == Rendering::Tabs::Grid) {
+                    // It may be a table: its first line marked where it
+                    // begins, as a line's steps mark it.
+                    sink.done(out);
+                    start_grid(c);
+                    grid_mark(c, Grid::line_mark);
+                }
             }
             c.center_line = c.blanks_begun = false;
             p = line = next;

@@ -291,6 +291,7 @@ private:
     void restart_columns(Context& c, uint64_t at, long column);
     void close_stop(Context& c);
     void open_stop(Context& c, long column);
+    void start_grid(Context& c);
     void grid_mark(Context& c, uint16_t blanks);
     void end_grid(Context& c);
     void keep_ruler(const seqscan::Sequence& s);

@@ -250,6 +250,7 @@ TEST(Convert, RunsOverLineEndsConvertAsLineByLine) {
         {"paragraphs after one empty line",
          "a\r\nb\r\n\r\nc\n\nd\r\n\ne\r\n\r\n\r\nf\r\n\r\n g\r\n\r\n\th\r\n\r\n" + bold + "i\r\n\r\nj" + bold +
              "\r\n\r\n" + centre + "k\r\n\r\nl\r\n\r\n\x01m\r\n\r\n# n\r\n\r\n- o\r\n\r\np"},
+        {"tables after one empty line", "a\r\n\r\nname\tprice\r\npear\t3\r\n\r\nb\tc\r\n\r\nd\r\ne\tf\r\n\r\ng"},
         {"a footnote's paragraphs", "a" + footnote + "b\r\nc\r\n\r\nd\r\n\r\ne" + footnote + "f\r\n\r\ng\r\n"},
     };
     for (const char* name : {"formletter", "letter", "report", "rulers"}) docs.push_back({name, sample(name)});
