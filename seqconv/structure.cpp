@@ -463,8 +463,8 @@ void Structure::text(const uint8_t* p, size_t n, uint64_t offset) {
     const uint8_t* const start = p;
     const uint8_t* const end = p + n;
     while (p < end) {
-        if (resume(*cur_, *p)) {
-            p = run_on(*cur_, p, end, offset + static_cast<uint64_t>(p - start));
+        if (const uint8_t* from = runs_on(*cur_) ? p : resume(*cur_, p, end)) {
+            p = run_on(*cur_, from, end, offset + static_cast<uint64_t>(from - start));
             if (p == end) return;
         }
         const uint64_t at = offset + static_cast<uint64_t>(p - start);
@@ -537,28 +537,22 @@ void Structure::settle_bad() {
 // run_on writes without the steps of a line end and a line's start.
 bool Structure::runs_on(const Context& c) const { return c.ready && c.attrs_ok && plain_line(c); }
 
-// A line of a plain paragraph with nothing held for it: no blanks, tab
-// stops, anchors, struck or overprinted text, soft hyphen or table to be.
-bool Structure::plain_line(const Context& c) const {
-    return c.para == Para::Plain && (top(c) == Container::Flow || top(c) == Container::Note) && !c.overstrike &&
-           !c.soft_hyphen && c.held_n == 0 && c.anchors_n == 0 && started_ && !c.stop_open && !c.soft_joined &&
-           c.lead_tabs == 0 && c.tab_to == 0 && c.overprint == 0 && !c.grid.on;
-}
-
 // Text that goes on within a line of a plain paragraph after a sequence
 // that wrote nothing (most often an attribute toggled): its start is the
-// attributes' pieces alone (begin_content's steps there), and the run
-// goes on as runs_on has it.  Not
-// at a line end or a tab, which a line's steps take first; nor where the
-// pieces hug the text, which blanks decide.
-bool Structure::resume(Context& c, uint8_t first) {
-    if (!plain_line(c)) return false;
-    if (c.ready && c.attrs_ok) return true;
-    if (r_.attrs_hug_text || !c.line_content || c.pending_break || c.blanks_begun || first == '\n' ||
-        first == '\r' || first == '\t')
-        return false;
+// attributes' pieces alone (begin_content's steps there; where the pieces
+// hug the text, the blanks before its first other byte go first), and
+// the run goes on from there as runs_on has it.  Where the run goes on,
+// or nullptr where the text takes a line's steps: at a line end or a tab,
+// which those steps take first.
+const uint8_t* Structure::resume(Context& c, const uint8_t* p, const uint8_t* end) {
+    if (!plain_line(c) || !c.line_content || c.pending_break || c.blanks_begun) return nullptr;
+    const uint8_t* word = p;
+    if (r_.attrs_hug_text)
+        while (word < end && *word == ' ') ++word;
+    if (word == end || *word == '\n' || *word == '\r' || *word == '\t') return nullptr;
+    if (word != p) c.sink->put(reinterpret_cast<const char*>(p), static_cast<size_t>(word - p));
     begin_content(c);
-    return true;
+    return word;
 }
 
 // The lines from p on while runs_on holds: returns where it stopped, at

@@ -298,8 +298,14 @@ private:
     size_t strike_over(Context& c, const uint8_t* p, uint64_t offset);
     void text_part(const uint8_t* p, size_t n, uint64_t offset);
     bool runs_on(const Context& c) const;
-    bool plain_line(const Context& c) const;
-    bool resume(Context& c, uint8_t first);
+    // A line of a plain paragraph with nothing held for it: no blanks, tab
+    // stops, anchors, struck or overprinted text, soft hyphen or table to be.
+    bool plain_line(const Context& c) const {
+        return c.para == Para::Plain && (top(c) == Container::Flow || top(c) == Container::Note) && !c.overstrike &&
+               !c.soft_hyphen && c.held_n == 0 && c.anchors_n == 0 && started_ && !c.stop_open && !c.soft_joined &&
+               c.lead_tabs == 0 && c.tab_to == 0 && c.overprint == 0 && !c.grid.on;
+    }
+    const uint8_t* resume(Context& c, const uint8_t* p, const uint8_t* end);
     const uint8_t* run_on(Context& c, const uint8_t* p, const uint8_t* end, uint64_t offset);
     void settle_bad();
     size_t under_start(const Context& c) const;
