@@ -197,19 +197,23 @@ void Structure::put_lead(Context& c, std::string_view piece) {
 // A piece with its numbers: '%' the number, '^' the count; a backslash
 // before either writes that character itself (Markdown's footnote label
 // begins with a caret); a piece never ends with a backslash.
+//
+// (A loop of its own: find_first_of searches the set of three for each
+// byte of the piece.)
 void Structure::put_numbered(Sink& out, std::string_view piece, long number, long count) {
-    for (size_t at = 0;;) {
-        size_t mark = piece.find_first_of("%^\\", at);
-        out.put(piece.data() + at, (mark == std::string_view::npos ? piece.size() : mark) - at);
-        if (mark == std::string_view::npos) return;
-        if (piece[mark] == '\\') {  // the renderings' pieces never end with one
-            out.put(piece.data() + mark + 1, 1);
-            at = mark + 2;
-            continue;
+    size_t at = 0;
+    for (size_t k = 0; k < piece.size(); ++k) {
+        const char mark = piece[k];
+        if (mark != '%' && mark != '^' && mark != '\\') continue;
+        out.put(piece.data() + at, k - at);
+        if (mark == '\\') {  // the renderings' pieces never end with one
+            out.put(piece.data() + ++k, 1);
+        } else {
+            out.put_number(static_cast<long long>(mark == '%' ? number : count));
         }
-        out.put_number(static_cast<long long>(piece[mark] == '%' ? number : count));
-        at = mark + 1;
+        at = k + 1;
     }
+    out.put(piece.data() + at, piece.size() - at);
 }
 
 // ---------------------------------------------------------------------------
