@@ -41,7 +41,20 @@ SEQSCAN_AVX2_BMI const uint8_t* find_special_avx2(const uint8_t* p, const uint8_
     return find_special_plain(p, e);
 }
 
+// The runs between two sequences of a push read with line feeds in them
+// are long (whole paragraphs): two vectors a step, their compares joined
+// before the one test, and the step's place found only when it holds one.
 SEQSCAN_AVX2_BMI const uint8_t* find_escape_avx2(const uint8_t* p, const uint8_t* e) {
+    const __m256i bs = _mm256_set1_epi8('\b'), esc = _mm256_set1_epi8(escape_byte);
+    for (; e - p >= 64; p += 64) {
+        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        __m256i found = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a, bs), _mm256_cmpeq_epi8(a, esc)),
+                                        _mm256_or_si256(_mm256_cmpeq_epi8(b, bs), _mm256_cmpeq_epi8(b, esc)));
+        if (_mm256_testz_si256(found, found)) continue;
+        if (uint32_t m = specials<false>(a)) return p + _tzcnt_u32(m);
+        return p + 32 + _tzcnt_u32(specials<false>(b));
+    }
     for (; e - p >= 32; p += 32) {
         uint32_t m = specials<false>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
         if (m) return p + _tzcnt_u32(m);

@@ -58,10 +58,11 @@ TEST(TextCopy, RandomTextWithEveryByteValue) {
 }
 
 // The search of a run that goes on over line feeds stops at the other two
-// bytes alone, wherever they stand.
+// bytes alone, wherever they stand: in either half of a two-vector step,
+// a one-vector step or the bytes after the last.
 TEST(TextCopy, SearchPastLineFeeds) {
     for (const CopyKernel& k : available())
-        for (size_t len = 0; len <= 80; ++len)
+        for (size_t len = 0; len <= 170; ++len)
             for (size_t at = 0; at <= len; ++at)
                 for (char special : {'\b', '\x7F'}) {
                     std::string in(len, 'a');
