@@ -181,11 +181,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 format == seqconv::Format::Jsonl ? "{\"type\":\"fatal\"" : "The conversion stopped here: ";
             harness::check(s.find(mark) != std::string::npos, "a document that failed with no mark where it stopped");
         }
-        // The structure writer's runs over line ends write what it writes
-        // of the lines one by one, and say the same.
-        if (format != seqconv::Format::Jsonl) {
+        // The writers' runs over line ends write what they write of the
+        // lines one by one, and say the same.
+        {
             static seqscan::Parser joined;
             joined.set_line_feeds_in_text(true);
+            joined.set_listing(true);  // as the free functions read: the JSON Lines show it
             static seqconv::StringSink again;
             Memory same(data, size, &joined);
             Messages said;

@@ -29,9 +29,9 @@ public:
 // What a format's writer hears of a document (the structure writer for
 // html, md and text; the JSON Lines writer).  Text comes as the document's
 // own bytes or as the kind of a resolved one; a CR right before a line
-// end is part of the line end and never comes as text.  The structure
-// writer's runs may hold line feeds too (a parser reading with
-// line_feeds_in_text), and their CR LF pairs, which are its line ends.
+// end is part of the line end and never comes as text.  The runs may
+// hold line feeds too (a parser reading with line_feeds_in_text), and
+// their CR LF pairs, which are the line ends the writer takes itself.
 class Reporter;
 class Target {
 public:

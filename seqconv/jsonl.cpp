@@ -132,11 +132,28 @@ void Jsonl::begin(const char* name) {
     out_.put_literal("}\n");
 }
 
+// A run that may hold line feeds (a read with line feeds in its runs):
+// each line's bytes, the CR of its CR LF and its line end, each the line
+// it is when the lines come one event each.
+void Jsonl::text(const uint8_t* p, size_t n, uint64_t offset) {
+    const uint8_t* const start = p;
+    const uint8_t* const end = p + n;
+    while (const auto* lf = static_cast<const uint8_t*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) {
+        const auto at = [&](const uint8_t* q) { return offset + static_cast<uint64_t>(q - start); };
+        const bool cr = lf > p && lf[-1] == '\r';
+        if (const uint8_t* bytes_end = cr ? lf - 1 : lf; bytes_end > p) bytes(p, static_cast<size_t>(bytes_end - p), at(p));
+        if (cr) line_end_cr(at(lf - 1));
+        resolved(TextKind::LineEnd, at(lf));
+        p = lf + 1;
+    }
+    if (p < end) bytes(p, static_cast<size_t>(end - p), offset + static_cast<uint64_t>(p - start));
+}
+
 // A run's line is written in place and kept when none of its bytes is
 // bad, as in most runs.  The warnings of bad bytes stand before their
 // run, each a line of its own, one a run of such bytes: the line written
 // is then left unkept, and written again after them.
-void Jsonl::text(const uint8_t* p, size_t n, uint64_t offset) {
+void Jsonl::bytes(const uint8_t* p, size_t n, uint64_t offset) {
     if (n <= run_at_once) {
         char* o = out_.room(bytes_head.size() + most_digits + text_open.size() + n * most_per_byte + text_close.size());
         o = write_number(piece(o, bytes_head), static_cast<unsigned long long>(offset));

@@ -33,6 +33,7 @@ private:
         std::string keys[12];  // "KEY": (with the comma before it after the first)
     };
 
+    void bytes(const uint8_t* p, size_t n, uint64_t offset);
     void string(const Table& t, const char* p, size_t n);
     void utf8_string(const char* p, size_t n);
     std::string utf8_json(const char* p, size_t n);

@@ -593,9 +593,10 @@ int main(int argc, char** argv) {
     std::string current = "standard input";
     try {
         run_parser().set_listing(opts.format == Format::Jsonl);
-        // The structure writer takes line ends in its runs, a run between
-        // two sequences at a time; the JSON Lines keep one event a line end.
-        run_parser().set_line_feeds_in_text(opts.format != Format::Jsonl);
+        // Every writer takes line ends in its runs, a run between two
+        // sequences at a time (the JSON Lines write each line end's own
+        // lines from there).
+        run_parser().set_line_feeds_in_text(true);
         return opts.output_dir ? run_dir(opts, stdout_fd_sink, current) : run(opts, stdout_fd_sink, current);
     } catch (const seqconv::WriteError& e) {
         drop_temp();

@@ -119,11 +119,16 @@ struct Memory final : seqconv::Input {
     }
 };
 
-// A document read as seqconv reads a file: line feeds in the runs of text.
+// A document read as seqconv reads a file: line feeds in the runs of
+// text (or, with `lines`, a line end an event), the descriptions that
+// the JSON Lines show listed when `listing`.
 struct Joined final : seqconv::Input {
     std::string bytes;
     seqscan::Parser parser;
-    explicit Joined(std::string b) : bytes(std::move(b)) { parser.set_line_feeds_in_text(true); }
+    explicit Joined(std::string b, bool listing = false, bool lines = false) : bytes(std::move(b)) {
+        parser.set_line_feeds_in_text(!lines);
+        parser.set_listing(listing);
+    }
     seqscan::Result read(seqscan::Reader& reader) override {
         return parser.read_memory(bytes.data(), bytes.size(), "doc", reader);
     }
@@ -268,10 +273,12 @@ TEST(Convert, RunsOverLineEndsConvertAsLineByLine) {
         d += "x\r\ny\r\n\r\nz\r\n";
         docs.push_back({"a line end at the edge, shifted by " + std::to_string(shift), d});
     }
-    for (seqconv::Format format : {seqconv::Format::Html, seqconv::Format::Markdown, seqconv::Format::Text})
+    for (seqconv::Format format :
+         {seqconv::Format::Html, seqconv::Format::Markdown, seqconv::Format::Text, seqconv::Format::Jsonl})
         for (const auto& [what, d] : docs) {
-            Memory lines(d);
-            Joined runs(d);
+            const bool listing = format == seqconv::Format::Jsonl;
+            Joined lines(d, listing, true);
+            Joined runs(d, listing);
             seqconv::begin_output();
             Converted want = convert_input(lines, format, true);
             seqconv::begin_output();
