@@ -141,7 +141,8 @@ void Jsonl::text(const uint8_t* p, size_t n, uint64_t offset) {
     while (const auto* lf = static_cast<const uint8_t*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) {
         const auto at = [&](const uint8_t* q) { return offset + static_cast<uint64_t>(q - start); };
         const bool cr = lf > p && lf[-1] == '\r';
-        if (const uint8_t* bytes_end = cr ? lf - 1 : lf; bytes_end > p) bytes(p, static_cast<size_t>(bytes_end - p), at(p));
+        if (const uint8_t* bytes_end = cr ? lf - 1 : lf; bytes_end > p)
+            bytes(p, static_cast<size_t>(bytes_end - p), at(p));
         if (cr) line_end_cr(at(lf - 1));
         resolved(TextKind::LineEnd, at(lf));
         p = lf + 1;

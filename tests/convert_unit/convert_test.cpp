@@ -252,9 +252,9 @@ TEST(Convert, RunsOverLineEndsConvertAsLineByLine) {
         {"bad bytes on lines", "a\x01\x02b\r\nc\x03\r\nd\r\n\x04e\r\n"},
         {"markup around lines", "a" + bold + "b\r\nc" + bold + "d\r\n" + centre + "e\r\nf\r\n"},
         {"high bytes and escapes", "caf\x82 & <b>\r\n\x82\x82\r\n*a* [b] `c`\r\n# h\r\n1. x\r\n"},
-        {"paragraphs after one empty line",
-         "a\r\nb\r\n\r\nc\n\nd\r\n\ne\r\n\r\n\r\nf\r\n\r\n g\r\n\r\n\th\r\n\r\n" + bold + "i\r\n\r\nj" + bold +
-             "\r\n\r\n" + centre + "k\r\n\r\nl\r\n\r\n\x01m\r\n\r\n# n\r\n\r\n- o\r\n\r\np"},
+        {"paragraphs after one empty line", "a\r\nb\r\n\r\nc\n\nd\r\n\ne\r\n\r\n\r\nf\r\n\r\n g\r\n\r\n\th\r\n\r\n" +
+                                                bold + "i\r\n\r\nj" + bold + "\r\n\r\n" + centre +
+                                                "k\r\n\r\nl\r\n\r\n\x01m\r\n\r\n# n\r\n\r\n- o\r\n\r\np"},
         {"tables after one empty line", "a\r\n\r\nname\tprice\r\npear\t3\r\n\r\nb\tc\r\n\r\nd\r\ne\tf\r\n\r\ng"},
         {"a footnote's paragraphs", "a" + footnote + "b\r\nc\r\n\r\nd\r\n\r\ne" + footnote + "f\r\n\r\ng\r\n"},
     };
