@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -187,9 +188,10 @@ namespace {
 // A run's record: the sizes, the flags, the number and the offset, then
 // the key.
 constexpr size_t record_head = 2 + 2 + 1 + 8 + 8;
-constexpr size_t record_most = record_head + 255 + 1 + 255;
+constexpr size_t record_most = record_head + IndexSort::key_most;
 
 struct Record {
+    uint64_t prefix;
     std::string_view key;
     size_t entry_size;
     long id;
@@ -197,12 +199,55 @@ struct Record {
     bool bold, key_bold;
 };
 
+inline uint64_t byte_swap(uint64_t v) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_bswap64(v);
+#else
+    v = ((v & 0x00FF00FF00FF00FFull) << 8) | ((v >> 8) & 0x00FF00FF00FF00FFull);
+    v = ((v & 0x0000FFFF0000FFFFull) << 16) | ((v >> 16) & 0x0000FFFF0000FFFFull);
+    return (v << 32) | (v >> 32);
+#endif
+}
+
+// 8 bytes at p as one big-endian number.
+inline uint64_t load_big_endian(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::little) v = byte_swap(v);
+    return v;
+}
+
+// A key's prefix: its first 8 bytes as one big-endian number, zeros past
+// its n bytes, read from p where 8 bytes may be read whatever n is.  Keys
+// compare as their prefixes do where those differ.
+inline uint64_t prefix_of(const char* p, size_t n) {
+    uint64_t v = load_big_endian(p);
+    return n >= 8 ? v : v & ~(~uint64_t{0} >> (8 * n));
+}
+
+// Two keys of equal prefixes compared, as memcmp and then the shorter
+// first: their first 8 bytes (or all of the shorter) are equal.
+inline int rest_compare(const char* a, size_t a_size, const char* b, size_t b_size) {
+    size_t n = std::min(a_size, b_size);
+    if (n > 8) {
+        int c = std::memcmp(a + 8, b + 8, n - 8);
+        if (c != 0) return c;
+    }
+    return a_size < b_size ? -1 : a_size > b_size;
+}
+
+inline bool same_key(uint64_t a_prefix, std::string_view a, uint64_t b_prefix, std::string_view b) {
+    return a_prefix == b_prefix && a.size() == b.size() &&
+           (a.size() <= 8 || std::memcmp(a.data() + 8, b.data() + 8, a.size() - 8) == 0);
+}
+
 // The order of the index: by key, then by number, which is the order the
 // entries came in; every entry has a number of its own, so any merge of
 // runs sorted so gives the one order.
-bool before(std::string_view a_key, long a_id, std::string_view b_key, long b_id) {
-    int c = a_key.compare(b_key);
-    return c < 0 || (c == 0 && a_id < b_id);
+inline bool before(const Record& a, const Record& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    int c = rest_compare(a.key.data(), a.key.size(), b.key.data(), b.key.size());
+    return c < 0 || (c == 0 && a.id < b.id);
 }
 
 size_t put_record(char* to, const Record& r) {
@@ -226,7 +271,7 @@ size_t put_record(char* to, const Record& r) {
 class IndexSort::RunReader {
 public:
     RunReader(SpillFile& file, const Run& run, size_t buffer)
-        : file_(file), at_(run.begin), end_(run.end), buf_(std::max(buffer, 2 * record_most)) {
+        : file_(file), at_(run.begin), end_(run.end), room_(std::max(buffer, 2 * record_most)), buf_(room_ + 8) {
         step();
     }
     bool done() const { return done_; }
@@ -247,6 +292,7 @@ public:
         std::memcpy(&id, p + 5, 8);
         std::memcpy(&head_.offset, p + 13, 8);
         head_.key = {p + record_head, key};
+        head_.prefix = prefix_of(p + record_head, key);  // the buffer's 8 more bytes past its room
         head_.entry_size = entry;
         head_.id = static_cast<long>(id);
         head_.bold = flags & 1;
@@ -264,7 +310,7 @@ private:
     void refill() {
         size_t rest = have_ - pos_;
         std::memmove(buf_.data(), buf_.data() + pos_, rest);
-        size_t n = static_cast<size_t>(std::min<uint64_t>(buf_.size() - rest, end_ - at_));
+        size_t n = static_cast<size_t>(std::min<uint64_t>(room_ - rest, end_ - at_));
         file_.read(at_, buf_.data() + rest, n);
         at_ += n;
         pos_ = 0;
@@ -274,6 +320,7 @@ private:
 
     SpillFile& file_;
     uint64_t at_, end_;
+    size_t room_;
     std::vector<char> buf_;
     size_t pos_ = 0, have_ = 0;
     Record head_{};
@@ -311,36 +358,59 @@ long IndexSort::add(std::string_view entry, std::string_view subentry, bool bold
     entry = entry.substr(0, 255);
     subentry = subentry.substr(0, 255);
     size_t key = entry.size() + 1 + subentry.size();
-    // Half the bound for the keys, half for the rest, each taken at once.
-    if (held_.capacity() == 0) {
-        arena_.reserve(std::max(bound_ / 2, 2 * key));
-        held_.reserve(std::max<size_t>(bound_ / 2 / sizeof(Held), 1));
+    // Half the bound for the keys (room for the longest at least), half
+    // for the rest, each taken at once.
+    if (!arena_) {
+        arena_room_ = std::max(bound_ / 2, key_most);
+        arena_.reset(new char[arena_room_ + 8]);
+        constexpr size_t each = sizeof(Held) + sizeof(uint32_t) + sizeof(uint64_t);
+        held_room_ = std::clamp<size_t>(bound_ / 2 / each, 1, UINT32_MAX);
+        held_.reserve(held_room_);
+        at_.reserve(held_room_);
+        offset_.reserve(held_room_);
     }
-    if (!held_.empty() && (arena_.size() + key > arena_.capacity() || held_.size() == held_.capacity())) spill_held();
-    Held h{offset,
-           ++count_,
-           static_cast<uint32_t>(arena_.size()),
-           static_cast<uint16_t>(entry.size()),
-           static_cast<uint16_t>(key),
-           bold,
-           false};
-    arena_.append(entry);
-    arena_.push_back('\0');
-    arena_.append(subentry);
-    held_.push_back(h);
-    return h.id;
+    if (!held_.empty() && (arena_size_ + key > arena_room_ || held_.size() == held_room_)) spill_held();
+    char* k = arena_.get() + arena_size_;
+    // (An empty text may have no bytes at all: nullptr.)
+    if (!entry.empty()) std::memcpy(k, entry.data(), entry.size());
+    k[entry.size()] = '\0';
+    if (!subentry.empty()) std::memcpy(k + entry.size() + 1, subentry.data(), subentry.size());
+    // Zeros after it, until the next key's bytes take their place: its
+    // first 8 bytes are its prefix, whatever its size.
+    std::memset(k + key, 0, 8);
+    held_.push_back({load_big_endian(k), static_cast<uint32_t>(held_.size()), static_cast<uint16_t>(key),
+                     static_cast<uint8_t>(entry.size()), bold ? Held::bold : uint8_t{0}});
+    at_.push_back(static_cast<uint32_t>(arena_size_));
+    offset_.push_back(offset);
+    arena_size_ += key;
+    return ++count_;
 }
 
 // The held entries in order, each with whether some entry of its key
-// among them is bold.
+// among them is bold.  Most pairs differ in their prefixes, and are told
+// apart by them alone.
 void IndexSort::sort_held() {
-    std::sort(held_.begin(), held_.end(),
-              [this](const Held& a, const Held& b) { return before(key_of(a), a.id, key_of(b), b.id); });
+    const char* arena = arena_.get();
+    const uint32_t* at = at_.data();
+    std::sort(held_.begin(), held_.end(), [arena, at](const Held& a, const Held& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        // rest_compare's, the keys looked up only where both go past their prefixes.
+        if (a.key_size > 8 && b.key_size > 8) {
+            int c = std::memcmp(arena + at[a.seq] + 8, arena + at[b.seq] + 8, std::min(a.key_size, b.key_size) - 8u);
+            if (c != 0) return c < 0;
+        }
+        return a.key_size != b.key_size ? a.key_size < b.key_size : a.seq < b.seq;
+    });
+    auto same = [arena, at](const Held& a, const Held& b) {
+        return same_key(a.prefix, {arena + at[a.seq], a.key_size}, b.prefix, {arena + at[b.seq], b.key_size});
+    };
     for (size_t k = 0; k < held_.size();) {
-        size_t j = k;
-        bool bold = false;
-        for (; j < held_.size() && key_of(held_[j]) == key_of(held_[k]); ++j) bold |= held_[j].bold;
-        for (; k < j; ++k) held_[k].key_bold = bold;
+        size_t j = k + 1;
+        uint8_t bold = held_[k].flags & Held::bold;
+        for (; j < held_.size() && same(held_[j], held_[k]); ++j) bold |= held_[j].flags & Held::bold;
+        if (bold)
+            for (; k < j; ++k) held_[k].flags |= Held::key_bold;
+        k = j;
     }
 }
 
@@ -349,10 +419,20 @@ void IndexSort::sort_held() {
 void IndexSort::spill_held() {
     sort_held();
     RunWriter w(file_, buffer_);
-    for (const Held& h : held_) w.put({key_of(h), h.entry_size, h.id, h.offset, h.bold, h.key_bold});
+    for (const Held& h : held_)
+        w.put({h.prefix,
+               {key_at(h), h.key_size},
+               h.entry_size,
+               first_id_ + static_cast<long>(h.seq),
+               offset_[h.seq],
+               (h.flags & Held::bold) != 0,
+               (h.flags & Held::key_bold) != 0});
     runs_.push_back(w.finish(0));
-    arena_.clear();
+    arena_size_ = 0;
     held_.clear();
+    at_.clear();
+    offset_.clear();
+    first_id_ = count_ + 1;
     while (runs_.size() >= fan_in_) {
         int level = runs_.back().level;
         size_t same = 0;
@@ -375,47 +455,80 @@ void IndexSort::merge_tail(size_t n) {
 
 // Runs merged into a writer or handed to `f`.  An entry that begins its
 // key stands at the head of every run that holds the key, each with the
-// run's say of whether one of them is bold.
-void IndexSort::merge(const Run* runs, size_t n, RunWriter* to, const std::function<void(const Item&)>* f) {
+// run's say of whether one of them is bold.  The next entry is the
+// winner of a tree of losers over the runs' heads: each node holds the run
+// that lost the match there, the root's parent the one that won, and a
+// run that stepped plays its way back up against the losers on its path
+// (a run at its end loses to every other).
+void IndexSort::merge(const Run* runs, size_t n, RunWriter* to, const ItemFn* f) {
     std::vector<RunReader> readers;
     readers.reserve(n);
     for (size_t k = 0; k < n; ++k) readers.emplace_back(file_, runs[k], buffer_);
-    std::string last;
-    bool have_last = false, key_bold = false;
-    for (;;) {
-        RunReader* least = nullptr;
-        for (RunReader& r : readers)
-            if (!r.done() && (!least || before(r.head().key, r.head().id, least->head().key, least->head().id)))
-                least = &r;
-        if (!least) break;
-        Record rec = least->head();
-        bool first = !have_last || rec.key != last;
+    auto wins = [&readers](size_t a, size_t b) {
+        const RunReader& x = readers[a];
+        const RunReader& y = readers[b];
+        return !x.done() && (y.done() || before(x.head(), y.head()));
+    };
+    // The tree: node k's children are 2k and 2k+1, run r's leaf is n+r.
+    std::vector<size_t> loser(n), winner(2 * n);
+    for (size_t r = 0; r < n; ++r) winner[n + r] = r;
+    for (size_t k = n - 1; k >= 1; --k) {
+        size_t a = winner[2 * k], b = winner[2 * k + 1];
+        bool a_wins = wins(a, b);
+        winner[k] = a_wins ? a : b;
+        loser[k] = a_wins ? b : a;
+    }
+    size_t top = n == 1 ? 0 : winner[1];
+    char last[key_most];
+    std::string_view last_key;
+    uint64_t last_prefix = 0;
+    bool key_bold = false;
+    while (!readers[top].done()) {
+        RunReader& least = readers[top];
+        const Record& rec = least.head();
+        bool first = last_key.data() == nullptr || !same_key(rec.prefix, rec.key, last_prefix, last_key);
         if (first) {
-            last.assign(rec.key);
-            have_last = true;
+            std::memcpy(last, rec.key.data(), rec.key.size());
+            last_key = {last, rec.key.size()};
+            last_prefix = rec.prefix;
             key_bold = false;
             for (const RunReader& r : readers)
-                if (!r.done() && r.head().key == rec.key) key_bold |= r.head().key_bold;
+                if (!r.done() && same_key(r.head().prefix, r.head().key, rec.prefix, rec.key))
+                    key_bold |= r.head().key_bold;
         }
         if (to) {
-            rec.key_bold = key_bold;
-            to->put(rec);
+            Record r = rec;
+            r.key_bold = key_bold;
+            to->put(r);
         } else {
-            (*f)({rec.key.substr(0, rec.entry_size), rec.key.substr(rec.entry_size + 1), rec.id, rec.offset, first,
+            (*f)({{rec.key.data(), rec.entry_size},
+                  {rec.key.data() + rec.entry_size + 1, rec.key.size() - rec.entry_size - 1},
+                  rec.id,
+                  rec.offset,
+                  first,
                   key_bold});
         }
-        least->step();
+        least.step();
+        for (size_t k = (n + top) / 2; k >= 1; k /= 2)
+            if (wins(loser[k], top)) std::swap(loser[k], top);
     }
 }
 
-void IndexSort::sorted(const std::function<void(const Item&)>& f) {
+void IndexSort::sorted(ItemFn f) {
     if (runs_.empty()) {
         sort_held();
+        const char* arena = arena_.get();
         for (size_t k = 0; k < held_.size(); ++k) {
             const Held& h = held_[k];
-            std::string_view key = key_of(h);
-            bool first = k == 0 || key != key_of(held_[k - 1]);
-            f({key.substr(0, h.entry_size), key.substr(h.entry_size + 1), h.id, h.offset, first, h.key_bold});
+            const char* key = arena + at_[h.seq];
+            bool first = k == 0 || !same_key(h.prefix, {key, h.key_size}, held_[k - 1].prefix,
+                                             {key_at(held_[k - 1]), held_[k - 1].key_size});
+            f({{key, h.entry_size},
+               {key + h.entry_size + 1, h.key_size - h.entry_size - 1u},
+               first_id_ + static_cast<long>(h.seq),
+               offset_[h.seq],
+               first,
+               (h.flags & Held::key_bold) != 0});
         }
     } else {
         if (!held_.empty()) spill_held();
@@ -426,8 +539,11 @@ void IndexSort::sorted(const std::function<void(const Item&)>& f) {
 }
 
 void IndexSort::clear() {
-    arena_.clear();
+    arena_size_ = 0;
     held_.clear();
+    at_.clear();
+    offset_.clear();
+    first_id_ = 1;
     runs_.clear();
     file_.clear();
     count_ = 0;

@@ -11,9 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "sink.h"
@@ -86,12 +88,35 @@ private:
     SpillFile file_;
 };
 
+// A callable's reference, for a call a time without std::function's
+// wrapping: valid while the callable it was made from lives.
+template <class Signature>
+class FunctionRef;
+template <class R, class... Args>
+class FunctionRef<R(Args...)> {
+public:
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::remove_cvref_t<F>, FunctionRef>>>
+    FunctionRef(F&& f)  // NOLINT: made from any callable, as std::function is
+        : callable_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+          call_([](void* c, Args... args) -> R {
+              return (*static_cast<std::remove_reference_t<F>*>(c))(std::forward<Args>(args)...);
+          }) {}
+    R operator()(Args... args) const { return call_(callable_, std::forward<Args>(args)...); }
+
+private:
+    void* callable_;
+    R (*call_)(void*, Args...);
+};
+
 // The index's entries, each a key (its entry and subentry) and where it
 // stands, given back sorted by key, the entries of one key in the order
 // they came: the order of a stable sort.  They are held in memory up to a
 // bound of bytes; beyond it each full load is sorted and written to the
 // temporary file as a run, runs are merged `fan_in` at a time into longer
-// ones as they pile up, and the last merge hands the entries over.
+// ones as they pile up (a tree of losers picks each next entry), and the
+// last merge hands the entries over.  Keys are compared by their first 8
+// bytes as one big-endian number, held beside them, and by the rest only
+// where those are equal.
 class IndexSort {
 public:
     static constexpr size_t default_bound = 1024 * 1024;
@@ -111,20 +136,27 @@ public:
         bool first;  // the first entry of its key
         bool bold;   // for the first: some entry of its key is bold
     };
+    using ItemFn = FunctionRef<void(const Item&)>;
     // Every entry in order, to `f`; then nothing is held.
-    void sorted(const std::function<void(const Item&)>& f);
+    void sorted(ItemFn f);
     void clear();
 
     // The runs in the temporary file now (for the tests).
     size_t runs() const { return runs_.size(); }
 
+    // The most bytes of a key: entry, a zero byte, subentry.
+    static constexpr size_t key_most = 255 + 1 + 255;
+
 private:
+    // A held entry as the sort moves it, in 16 bytes; where its key
+    // stands and its offset are in at_ and offset_ by its seq.
     struct Held {
-        uint64_t offset;
-        long id;
-        uint32_t at;  // the key's place in the arena: entry, a zero byte, subentry
-        uint16_t entry_size, key_size;
-        bool bold, key_bold;
+        uint64_t prefix;  // the key's first 8 bytes, big-endian, zeros past its end
+        uint32_t seq;     // its place in the order the held entries came: its number less first_id_
+        uint16_t key_size;
+        uint8_t entry_size;
+        uint8_t flags;  // bold; key_bold: some held entry of its key is bold
+        static constexpr uint8_t bold = 1, key_bold = 2;
     };
     struct Run {
         uint64_t begin, end;
@@ -133,15 +165,22 @@ private:
     class RunReader;
     class RunWriter;
 
-    std::string_view key_of(const Held& h) const { return {arena_.data() + h.at, h.key_size}; }
+    const char* key_at(const Held& h) const { return arena_.get() + at_[h.seq]; }
     void sort_held();
     void spill_held();
     void merge_tail(size_t n);
-    void merge(const Run* runs, size_t n, RunWriter* to, const std::function<void(const Item&)>* f);
+    void merge(const Run* runs, size_t n, RunWriter* to, const ItemFn* f);
 
     size_t bound_, fan_in_, buffer_;
-    std::string arena_;
+    // The keys, one after another, in a room taken at the first entry and
+    // kept: arena_room_ bytes, and 8 more for the zeros after the last.
+    std::unique_ptr<char[]> arena_;
+    size_t arena_size_ = 0, arena_room_ = 0;
     std::vector<Held> held_;
+    std::vector<uint32_t> at_;      // the held keys' places in the arena, in the order they came
+    std::vector<uint64_t> offset_;  // and their offsets
+    size_t held_room_ = 0;
+    long first_id_ = 1;  // the number of the first held entry
     std::vector<Run> runs_;
     SpillFile file_;
     long count_ = 0;

@@ -1459,45 +1459,123 @@ void Structure::index_entry(const seqscan::Sequence& s) {
     const Field* bold = field_of(s, "boldface", FieldType::Flag);
     long id = index_.add({entry->text, entry->size}, sub ? std::string_view(sub->text, sub->size) : std::string_view(),
                          bold && bold->number != 0, s.offset);
-    add_anchor(*cur_, "ix-" + std::to_string(id));
+    char name[3 + most_digits + 1] = {'i', 'x', '-'};
+    add_anchor(*cur_, {name, static_cast<size_t>(write_number(name + 3, static_cast<long long>(id)) - name)});
 }
 
+namespace {
+
+// A piece of the index split once where it has '@' (the entry's id) and
+// '$' (its text), unless it is one written as it is (marks: false), its
+// literal parts kept with 16 bytes after each so that a short one is
+// copied in one store of 16.
+class IndexPiece {
+public:
+    explicit IndexPiece(std::string_view piece, bool marks = true) {
+        for (;;) {
+            size_t at = marks ? std::min(piece.find_first_of("@$"), piece.size()) : piece.size();
+            parts_.push_back({store_.size(), at});
+            store_.append(piece.data(), at).append(pad, '\0');
+            if (at == piece.size()) break;
+            marks_.push_back(piece[at]);
+            piece.remove_prefix(at + 1);
+        }
+    }
+    bool empty() const { return marks_.empty() && parts_[0].size == 0; }
+    // Written with "ix-" and the number `id` for '@' and, for '$', what
+    // text(to) writes at `to`, where it has room for text_room bytes
+    // (text_room at most Sink::block), returning its end.
+    template <class Text>
+    void put(Sink& out, long id, size_t text_room, Text&& text) const {
+        for (size_t k = 0; k < marks_.size(); ++k) {
+            put_part(out, k);
+            if (marks_[k] == '@') {
+                char* to = out.room(3 + most_digits);
+                std::memcpy(to, "ix-", 3);
+                out.done(write_number(to + 3, static_cast<long long>(id)));
+            } else {
+                out.done(text(out.room(text_room)));
+            }
+        }
+        put_part(out, marks_.size());
+    }
+    // A piece written as it is.
+    void put(Sink& out) const { put_part(out, 0); }
+
+private:
+    static constexpr size_t pad = 16;
+    void put_part(Sink& out, size_t k) const {
+        const Part& part = parts_[k];
+        if (part.size > pad) return out.put(store_.data() + part.at, part.size);
+        char* to = out.room(pad);
+        std::memcpy(to, store_.data() + part.at, pad);
+        out.done(to + part.size);
+    }
+    struct Part {
+        size_t at, size;
+    };
+    std::string store_;
+    std::vector<Part> parts_;  // the literal parts, before each mark and after the last
+    std::string marks_;
+};
+
+}  // namespace
+
 // The index at the page's end: its entries in the order of their bytes,
-// an entry's places after its first as links numbered from 2.
+// an entry's places after its first as links numbered from 2.  The pieces
+// are split at their marks once, the numbers written in place.
 void Structure::write_index() {
     if (index_.empty()) return;
     Context& c = main_;
     put_item(c, r_.index_open);
     if (c.gap_pending) put_lead(c, "");
     Sink& out = *c.sink;
-    auto word = [&](std::string_view w) { out.put(w.data(), w.size()); };
-    bool item_open = false;
-    int place = 1;
+    const IndexPiece link(r_.index_link), more(r_.index_more), item_open(r_.index_item_open, false),
+        item_close(r_.index_item_close, false), bold_open(r_.index_bold_open, false),
+        bold_close(r_.index_bold_close, false);
+    // A place's number as it is where its table copies digits so.
+    bool digits_plain = true;
+    for (char d = '0'; d <= '9'; ++d) digits_plain &= flow_utf8_.plain[static_cast<uint8_t>(d)];
+    // The longest name: an entry, ", " and a subentry.
+    char name[255 + 2 + 255];
+    bool is_open = false;
+    long place = 1;
     index_.sorted([&](const IndexSort::Item& e) {
         if (!e.first) {
-            std::string number = std::to_string(++place);
-            Field n{};
-            n.type = FieldType::Text;
-            n.text = number.data();
-            n.size = number.size();
-            put_template(out, r_.index_more, "ix-" + std::to_string(e.id), &n, flow_utf8_, 0);
+            ++place;
+            if (more.empty()) return;
+            more.put(out, e.id, most_digits * most_per_byte, [&](char* to) {
+                if (digits_plain && place < 10) {  // most places
+                    *to = static_cast<char>('0' + place);
+                    return to + 1;
+                }
+                if (digits_plain) return write_number(to, static_cast<long long>(place));
+                char number[most_digits];
+                size_t n = static_cast<size_t>(write_number(number, static_cast<long long>(place)) - number);
+                return escape_to(to, flow_utf8_, reinterpret_cast<const uint8_t*>(number), n,
+                                 [&](size_t i) { reporter_.bad_byte(0, static_cast<uint8_t>(number[i])); });
+            });
             return;
         }
-        if (item_open) word(r_.index_item_close);
-        item_open = true;
+        if (is_open) item_close.put(out);
+        is_open = true;
         place = 1;
-        std::string name(e.entry);
-        if (!e.subentry.empty()) name.append(", ").append(e.subentry);
-        Field text{};
-        text.type = FieldType::Text;
-        text.text = name.data();
-        text.size = name.size();
-        word(r_.index_item_open);
-        if (e.bold) word(r_.index_bold_open);
-        put_template(out, r_.index_link, "ix-" + std::to_string(e.id), &text, flow_, e.offset);
-        if (e.bold) word(r_.index_bold_close);
+        std::string_view text = e.entry;
+        if (!e.subentry.empty()) {
+            std::memcpy(name, e.entry.data(), e.entry.size());
+            std::memcpy(name + e.entry.size(), ", ", 2);
+            std::memcpy(name + e.entry.size() + 2, e.subentry.data(), e.subentry.size());
+            text = {name, e.entry.size() + 2 + e.subentry.size()};
+        }
+        item_open.put(out);
+        if (e.bold) bold_open.put(out);
+        link.put(out, e.id, text.size() * most_per_byte, [&](char* to) {
+            return escape_to(to, flow_, reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                             [&](size_t i) { reporter_.bad_byte(e.offset, static_cast<uint8_t>(text[i])); });
+        });
+        if (e.bold) bold_close.put(out);
     });
-    if (item_open) word(r_.index_item_close);
+    if (is_open) item_close.put(out);
     c.gap_pending = true;
     put_item(c, r_.index_close);
     c.gap_pending = true;

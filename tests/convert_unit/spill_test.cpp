@@ -233,6 +233,18 @@ TEST(IndexSort, GivesTheOrderOfAStableSortAcrossRunsAndMerges) {
     for (int k = 0; k < 1500; ++k) high.push_back({k % 2 ? "\xE9t\xE9" : "ete", word(2, "xy"), false});
     std::vector<Entry> mixed;
     for (int k = 0; k < 4000; ++k) mixed.push_back({word(3, "abc"), k % 4 ? "" : word(2, "ab"), g() % 9 == 0});
+    // Keys that differ at either side of their first 8 bytes, or only in
+    // their sizes, zero bytes and 0xFF among their bytes.
+    std::vector<Entry> eight;
+    for (int k = 0; k < 3000; ++k) {
+        static constexpr char bytes[] = {'\0', 'a', 'b', '\xFF'};
+        auto part = [&](size_t least, size_t most) {
+            std::string w(least + g() % (most - least + 1), 'a');
+            for (size_t i = 6; i < w.size(); ++i) w[i] = bytes[g() % 4];  // the first 6 alike, the rest not
+            return w;
+        };
+        eight.push_back({part(1, 12), k % 3 ? part(0, 10) : "", g() % 5 == 0});
+    }
     std::vector<Entry> longest;
     for (int k = 0; k < 600; ++k)
         longest.push_back({std::string(255, static_cast<char>('a' + k % 3)), std::string(200 + k % 56, 'z'), k == 599});
@@ -250,6 +262,8 @@ TEST(IndexSort, GivesTheOrderOfAStableSortAcrossRunsAndMerges) {
         {"equal keys, a merge of many runs at once", &same, 2000, 64, 64},
         {"keys that are prefixes of one another", &prefixes, 3000, 3, 512},
         {"bytes past 0x7F", &high, 1000, 4, 2048},
+        {"keys about their first 8 bytes, in memory", &eight, 1 << 20, 16, 32768},
+        {"keys about their first 8 bytes, many runs", &eight, 2500, 5, 300},
         {"mixed keys, many runs and levels", &mixed, 1500, 3, 100},
         {"mixed keys, one run past the bound", &mixed, 100000, 16, 32768},
         {"the longest keys, records across buffers", &longest, 5000, 2, 700},
