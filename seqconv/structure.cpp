@@ -545,11 +545,20 @@ bool Structure::runs_on(const Context& c) const { return c.ready && c.attrs_ok &
 // that wrote nothing (most often an attribute toggled): its start is the
 // attributes' pieces alone (begin_content's steps there; where the pieces
 // hug the text, the blanks before its first other byte go first), and
-// the run goes on from there as runs_on has it.  Where the run goes on,
-// or nullptr where the text takes a line's steps: at a line end or a tab,
-// which those steps take first.
+// the run goes on from there as runs_on has it; at a line's start, as
+// goes_on has a line go on.  Where the run goes on, or nullptr where the
+// text takes a line's steps: at a line end or a tab, which those steps
+// take first.
 const uint8_t* Structure::resume(Context& c, const uint8_t* p, const uint8_t* end) {
-    if (!plain_line(c) || !c.line_content || c.pending_break || c.blanks_begun) return nullptr;
+    if (!plain_line(c) || c.blanks_begun) return nullptr;
+    if (!c.line_content) {
+        // A line's start after a sequence: the paragraph goes on there
+        // when the line's text begins at once (the line break first).
+        if (!c.pending_break || !goes_on(c, p, end)) return nullptr;
+        begin_content(c);
+        return p;
+    }
+    if (c.pending_break) return nullptr;
     const uint8_t* word = p;
     if (r_.attrs_hug_text)
         while (word < end && *word == ' ') ++word;
