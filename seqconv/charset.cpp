@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace seqconv {
 
@@ -81,6 +82,41 @@ bool shifts(iconv_t cd, const Alone alone[256], uint8_t a, uint8_t b) {
            std::memcmp(both + one.size, two.out, two.size) != 0;
 }
 
+// Whether `in` converts, from the initial state, to `want` exactly.
+bool converts_to(iconv_t cd, const uint8_t* in, size_t n, std::string_view want) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    std::string out(want.size() + 16, '\0');
+    char* ip = reinterpret_cast<char*>(const_cast<uint8_t*>(in));
+    char* op = out.data();
+    size_t il = n, ol = out.size();
+    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) return false;
+    if (iconv(cd, nullptr, nullptr, &op, &ol) == static_cast<size_t>(-1)) return false;
+    return std::string_view(out.data(), static_cast<size_t>(op - out.data())) == want;
+}
+
+// Whether some byte shifts b after it.  The bytes that are characters
+// alone are checked in one conversion, each of them with b after it, the
+// whole to be what each converts to alone, over again (a call of iconv
+// for each pair cost most of a set's loading); where it is not, and for
+// each byte that is no character alone, pair by pair.
+bool some_shift(iconv_t cd, const Alone alone[256], uint8_t b) {
+    const Alone& after = alone[b];
+    if (after.how != Converted::Ok) return false;  // (no pair with it tells a shift)
+    uint8_t in[512];
+    size_t n = 0;
+    std::string want;
+    for (int a = 0; a < 256; ++a) {
+        if (alone[a].how != Converted::Ok) continue;
+        in[n++] = static_cast<uint8_t>(a);
+        in[n++] = b;
+        want.append(alone[a].out, alone[a].size).append(after.out, after.size);
+    }
+    const bool all_alone = converts_to(cd, in, n, want);
+    for (int a = 0; a < 256; ++a)
+        if ((!all_alone || alone[a].how != Converted::Ok) && shifts(cd, alone, static_cast<uint8_t>(a), b)) return true;
+    return false;
+}
+
 // Whether iconv can open any character set of its modules: a set the C
 // library holds in its modules (never built in), which every installation
 // of them has.
@@ -116,9 +152,8 @@ const char* Charset::load(const char* name) {
         if (how[b] == Converted::Incomplete) why = not_single;
     }
     // Every byte stands for itself alone: none shifts the next one.
-    for (int a = 0; a < 256 && !why; ++a)
-        for (uint8_t b : {uint8_t{'A'}, uint8_t{0xC1}})
-            if (shifts(cd, raw, static_cast<uint8_t>(a), b)) why = not_single;
+    for (uint8_t b : {uint8_t{'A'}, uint8_t{0xC1}})
+        if (!why && some_shift(cd, raw, b)) why = not_single;
     for (int b = 0x20; b < 0x7F && !why; ++b)
         if (how[b] != Converted::Ok || alone[b].size != 1 || alone[b].utf8[0] != static_cast<char>(b)) why = not_ascii;
     iconv_close(cd);
