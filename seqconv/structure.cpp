@@ -277,6 +277,14 @@ void Structure::begin_content(Context& c) {
         c.line_content = c.ready = true;
         return;
     }
+    // Content that goes on where content was written last, with nothing
+    // asked for since (a part of a table's cell after a sequence, a mark
+    // within a line): no step below writes or changes a thing.
+    if (c.ready && c.attrs_ok && c.line_content && !c.pending_break && !c.gap_pending && c.held_n == 0 &&
+        c.anchors_n == 0 && c.tab_to == 0 && c.lead_tabs == 0 && c.overprint != 1 && started_ &&
+        (top(c) == Container::Table ? c.cell_open && !c.cell_ended
+                                    : top(c) == Container::Heading || c.para != Para::None))
+        return;
     start();
     const bool line_start = !c.line_content;
     bool cell = false;
