@@ -80,6 +80,19 @@ constexpr std::string_view placement_pieces[] = {
 
 }  // namespace
 
+// A text's offset at `to` (room for most_digits bytes): the digits of
+// the last one written, one more, where it is (the offsets of a line's
+// bytes, its CR and its line end follow one another), else made anew.
+char* Jsonl::TextOffset::write(char* to, uint64_t v) {
+    if (n_ > 0 && v == value_ + 1 && digits_[n_ - 1] != '9')
+        ++digits_[n_ - 1];
+    else if (n_ == 0 || v != value_)
+        n_ = static_cast<size_t>(write_number(digits_, static_cast<unsigned long long>(v)) - digits_);
+    value_ = v;
+    std::memcpy(to, digits_, most_digits);
+    return to + n_;
+}
+
 void Jsonl::string(const Table& t, const char* p, size_t n) {
     out_.put("\"", 1);
     put_escaped(out_, t, reinterpret_cast<const uint8_t*>(p), n, [](size_t) {});
@@ -157,7 +170,7 @@ void Jsonl::text(const uint8_t* p, size_t n, uint64_t offset) {
 void Jsonl::bytes(const uint8_t* p, size_t n, uint64_t offset) {
     if (n <= run_at_once) {
         char* o = out_.room(bytes_head.size() + most_digits + text_open.size() + n * most_per_byte + text_close.size());
-        o = write_number(piece(o, bytes_head), static_cast<unsigned long long>(offset));
+        o = text_offset_.write(piece(o, bytes_head), offset);
         o = piece(o, text_open);
         bool bad = false;
         o = escape_to(o, text_, p, n, [&bad](size_t) { bad = true; });
@@ -167,7 +180,7 @@ void Jsonl::bytes(const uint8_t* p, size_t n, uint64_t offset) {
         if (text_.entry[p[i]].bad) reporter_.bad_byte(offset + i, p[i]);
     reporter_.settle_bad();
     char* o = out_.room(bytes_head.size() + most_digits + text_open.size());
-    o = write_number(piece(o, bytes_head), static_cast<unsigned long long>(offset));
+    o = text_offset_.write(piece(o, bytes_head), offset);
     out_.done(piece(o, text_open));
     put_escaped(out_, text_, p, n, [](size_t) {});
     out_.put(text_close.data(), text_close.size());
@@ -176,7 +189,7 @@ void Jsonl::bytes(const uint8_t* p, size_t n, uint64_t offset) {
 void Jsonl::line_end_cr(uint64_t offset) {
     constexpr std::string_view tail = ",\"text\":\"\\r\"}\n";
     char* o = out_.room(bytes_head.size() + most_digits + tail.size());
-    o = write_number(piece(o, bytes_head), static_cast<unsigned long long>(offset));
+    o = text_offset_.write(piece(o, bytes_head), offset);
     out_.done(piece(o, tail));
 }
 
@@ -184,7 +197,7 @@ void Jsonl::resolved(TextKind kind, uint64_t offset) {
     const auto& k = resolved_kinds[static_cast<size_t>(kind)];
     if (k.head.empty()) return;
     char* o = out_.room(k.head.size() + most_digits + k.tail.size());
-    o = write_number(piece(o, k.head), static_cast<unsigned long long>(offset));
+    o = text_offset_.write(piece(o, k.head), offset);
     out_.done(piece(o, k.tail));
 }
 

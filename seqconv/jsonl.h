@@ -43,6 +43,16 @@ private:
     const std::string& key(CodePieces& c, size_t k, const char* name);
     void problem(const char* type, uint64_t offset, const char* message);
 
+    class TextOffset {
+    public:
+        char* write(char* to, uint64_t v);
+
+    private:
+        uint64_t value_ = 0;
+        size_t n_ = 0;  // 0: none written yet
+        char digits_[most_digits] = {};
+    };
+
     const Charset& charset_;
     Sink& out_;
     Reporter& reporter_;
@@ -51,6 +61,7 @@ private:
     CodePieces codes_[256];
     std::string roles_[static_cast<size_t>(seqscan::Role::Reserved) + 1];  // ,"role":"ROLE","fields":{
     char scratch_[3 * 1024];
+    TextOffset text_offset_;
 };
 
 }  // namespace seqconv
