@@ -298,6 +298,8 @@ void Structure::begin_content(Context& c) {
                 put_lead(c, c.para == Para::Center ? r_.center_open
                             : later_note_para      ? r_.note_para_open
                                                    : r_.para_open);
+                c.para_from = c.sink->pending().size();
+                c.para_flushes = c.sink->flushes();
                 c.wrote_item = true;
                 if (r_.tabs == Rendering::Tabs::Grid && c.para == Para::Plain) start_grid(c);
             } else if (c.pending_break) {
@@ -678,6 +680,9 @@ size_t Structure::under_start(const Context& c) const {
     size_t line = out.rfind('\n');
     if (line == none && c.sink->flushes() > 0) return none;
     size_t at = line + 1;  // (npos + 1: the buffer's start)
+    // A paragraph's first line begins after the piece that opens the
+    // paragraph, which takes no column of the line.
+    if (c.para_flushes == c.sink->flushes()) at = std::max(at, c.para_from);
     while (at < out.size() && out[at] == '<') {
         size_t close = out.find('>', at);
         if (close == none) return none;

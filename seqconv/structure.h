@@ -243,6 +243,11 @@ private:
         uint64_t over_at;
         size_t over_n;
         char over[256];
+        // Where the text of the paragraph begun last begins in the sink's
+        // bytes (after its opening piece: a footnote's label, its indent),
+        // and the sink's flushes then.
+        size_t para_from;
+        unsigned long para_flushes;
         Grid grid;
     };
     void reset(Context& c, Sink* sink, Container base);

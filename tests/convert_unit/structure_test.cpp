@@ -1442,6 +1442,33 @@ Case{.what = "a line printed over that is not only underscores, or is cut by a s
              "\n"
              "g\n",
 },
+Case{.what = "underscores over a footnote's lines underline the text after its label and its indent",
+    .events = {bytes("a"), open(Role::Footnote, 1), bytes("ab"), resolved(TextKind::Overprint), bytes("__"), nl(), nl(),
+     bytes("cd"), resolved(TextKind::Overprint), bytes(" _"), nl(), close(Role::Footnote), nl()},
+    .html = "<p>a<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup></p>\n"
+             "</main>\n"
+             "<section class=\"footnotes\">\n"
+             "<ol>\n"
+             "<li id=\"fn-1\" value=\"1\">\n"
+             "<p><u>ab</u></p>\n"
+             "<p>c<u>d</u></p>\n"
+             "<p class=\"footnote-back\"><a href=\"#fnref-1\">\xE2\x86\xA9 back to the text</a></p>\n"
+             "</li>\n"
+             "</ol>\n"
+             "</section>\n",
+    .md = "a[^1]\n"
+             "\n"
+             "[^1]: <u>ab</u>\n"
+             "\n"
+             "    c<u>d</u>\n",
+    .text = "a[1]\n"
+             "\n"
+             "[1] ab\n"
+             "__\n"
+             "\n"
+             "cd\n"
+             " _\n",
+},
 Case{.what = "a mark struck before its letter is the letter with its combining mark",
     .events = {bytes("x_"), resolved(TextKind::Backspace), bytes("ab"), nl()},
     .html = "<p>xa\xCC\xB2" "b</p>\n"
