@@ -1199,9 +1199,11 @@ void Structure::end_inline(Context& c) {
     close_attrs(c);
     c.line_content = c.blanks_begun = c.pending_break = c.center_line = c.ready = false;
     c.held_n = 0;
-    // A tab that ended the line places nothing in the block that follows.
+    // A tab that ended the line places nothing in the block that follows,
+    // and the lines the page joined there join nothing after it.
     c.tab_to = 0;
     c.lead_tabs = 0;
+    c.soft_joined = false;
 }
 
 void Structure::pop(Context& c) {

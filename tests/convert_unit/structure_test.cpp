@@ -1484,6 +1484,33 @@ Case{.what = "a mark struck over a character is its combining mark; a character 
     .md = "a\xCC\xB2" "b e\xCC\x81 X\n",
     .text = "a\xCC\xB2" "b e\xCC\x81 X\n",
 },
+Case{.what = "a block that ends on lines the page joined leaves the tab after it its stop",
+    .events = {open(Role::Comment), bytes("a"), resolved(TextKind::SoftLine), bytes("b"), close(Role::Comment),
+     bytes("\tc"), nl()},
+    .html = "<aside class=\"comment\">\n"
+             "<p class=\"block-label\">Comment</p>\n"
+             "<p>a b</p>\n"
+             "</aside>\n"
+             "<p> <span class=\"tab-stop\" style=\"left:8ch\">c</span></p>\n"
+             "</main>\n",
+    .md = "<aside class=\"comment\">\n"
+             "\n"
+             "**Comment**\n"
+             "\n"
+             "a b\n"
+             "\n"
+             "</aside>\n"
+             "\n"
+             "c\n",
+    .text = "[Comment]\n"
+             "\n"
+             "a\n"
+             "b\n"
+             "\n"
+             "[End of comment]\n"
+             "\n"
+             "       c\n",
+},
 Case{.what = "tabs and indents: leading ones held as blanks, within a line a tab stop",
     .events = {bytes("\tlead"), mark(Role::LeftIndent), bytes("x"), mark(Role::HangingIndent), nl(),
      mark(Role::ParagraphIndent), bytes("y"), nl()},
