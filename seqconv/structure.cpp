@@ -1222,9 +1222,9 @@ void Structure::pop(Context& c) {
     --c.depth;
 }
 
-void Structure::open_block(Role role, long number) {
+bool Structure::open_block(Role role, long number) {
     if (role == Role::Footnote) {
-        if (cur_ == &note_) return;
+        if (cur_ == &note_) return false;
         // The reference stands where the footnote does; its body goes with the page's footnotes.
         begin_content(main_);
         ++note_count_;
@@ -1237,14 +1237,15 @@ void Structure::open_block(Role role, long number) {
         put_numbered(*note_.sink, r_.note_open, number, note_count_);
         note_.gap_pending = !r_.note_open.empty() && r_.note_open.back() == '\n';
         cur_ = &note_;
-        return;
+        return true;
     }
     Context& c = *cur_;
     start();
     // A heading or a table holds no blocks: it ends first.
     while (top(c) == Container::Heading || top(c) == Container::Table) pop(c);
     end_inline(c);
-    if (c.depth == static_cast<int>(std::size(c.stack))) return;  // never: a block of each kind at most
+    // (Merge conditions nested past the room for blocks open none.)
+    if (c.depth == static_cast<int>(std::size(c.stack))) return false;
     if (int level = index_of(heading_roles, role); level >= 0) {
         c.stack[c.depth++] = {Container::Heading, role, level};
         if (c.gap_pending) c.sink->put(r_.gap.data(), r_.gap.size());
@@ -1265,6 +1266,7 @@ void Structure::open_block(Role role, long number) {
         put_item(c, r_.block_open[flow]);
     }
     c.wrote_item = true;
+    return true;
 }
 
 void Structure::finish_note() {
@@ -1425,9 +1427,11 @@ void Structure::condition(const seqscan::Sequence& s) {
     if (s.role == Role::Otherwise) {
         if (at >= 0 && c.stack[at].role == Role::Condition)
             while (c.depth > at) pop(c);
-        return open_block(Role::Otherwise, 0);
+        open_block(Role::Otherwise, 0);
+        return;
     }
-    open_block(Role::Condition, 0);
+    // A condition with no block of its own writes no label either.
+    if (!open_block(Role::Condition, 0)) return;
     if (const Field* f = field_of(s, "condition", FieldType::Text)) put_field(*c.sink, flow_, *f, s.offset);
     c.sink->put(r_.cond_label_close.data(), r_.cond_label_close.size());
     c.gap_pending = !r_.cond_label_close.empty() && r_.cond_label_close.back() == '\n';

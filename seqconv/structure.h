@@ -268,7 +268,7 @@ private:
     void end_row(Context& c);
     void end_inline(Context& c);
     void pop(Context& c);
-    void open_block(seqscan::Role role, long number);
+    bool open_block(seqscan::Role role, long number);  // false: a footnote within one, or no room left
     void close_block(seqscan::Role role);
     void finish_note();
     void keep_head(const seqscan::Sequence& s);

@@ -1565,6 +1565,43 @@ Case{.what = "sequences the writer has nothing for write nothing",
 ), name_of);
 // clang-format on
 
+// Conditions nested deeper than the writer has room for blocks open none
+// and write no label: the page stays well formed, each of its pieces
+// paired, and every word of the alternatives' text stands on it.
+TEST(StructureMerge, ConditionsNestedPastTheRoomForBlocksKeepThePageWellFormed) {
+    constexpr int nested = 24;
+    std::vector<Event> events;
+    for (int k = 1; k <= nested; ++k) {
+        events.push_back(merge(Role::Condition, {text_field("condition", "c" + std::to_string(k))}));
+        events.push_back(bytes("w" + std::to_string(k)));
+        events.push_back(nl());
+    }
+    for (int k = 0; k < nested; ++k) events.push_back(merge(Role::EndCondition, {}));
+    events.push_back(bytes("end"));
+    events.push_back(nl());
+    auto count = [](const std::string& s, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+        return n;
+    };
+    const std::string html = html_body(write(seqconv::html_rendering, events).page);
+    const std::string md = write(seqconv::markdown_rendering, events).page;
+    const std::string text = write(seqconv::text_rendering, events).page;
+    EXPECT_EQ(count(html, "<div"), count(html, "</div>")) << html;
+    EXPECT_EQ(count(html, "<code>"), count(html, "</code>")) << html;
+    EXPECT_EQ(count(html, "<p"), count(html, "</p>")) << html;
+    EXPECT_EQ(count(md, "<div"), count(md, "</div>")) << md;
+    EXPECT_EQ(count(md, "**If**"), count(md, "<div")) << md;
+    EXPECT_EQ(count(text, "]\n"), count(text, "[If ") + count(text, "[End if]\n")) << text;
+    EXPECT_GT(count(html, "<div"), 10u) << html;
+    for (int k = 1; k <= nested; ++k) {
+        const std::string word = "w" + std::to_string(k) + "\n";
+        EXPECT_EQ(count(html, ">w" + std::to_string(k) + "<"), 1u) << k;
+        EXPECT_EQ(count(md, word), 1u) << k;
+        EXPECT_EQ(count(text, word), 1u) << k;
+    }
+}
+
 // A table and a centred paragraph hold Markdown (a pipe table; a
 // paragraph between a block's tags and blank lines), so a merge note or a
 // page reference within them is written in Markdown's own syntax, which
