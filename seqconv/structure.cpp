@@ -1438,7 +1438,9 @@ void Structure::condition(const seqscan::Sequence& s) {
 }
 
 // An anchor: within a line where it stands, else before the line's first
-// content (so that a centred line still begins with CENTER).
+// content (so that a centred line still begins with CENTER); anchors past
+// the room held for them begin the line, so that every one stands on the
+// page.
 void Structure::add_anchor(Context& c, std::string_view id) {
     if (r_.anchor.empty()) return;
     // The piece with its id where the piece has '@' (written once: the
@@ -1457,12 +1459,11 @@ void Structure::add_anchor(Context& c, std::string_view id) {
         n += id.size();
         rest.remove_prefix(at + 1);
     }
-    if (c.line_content) {
+    if (c.line_content || c.anchors_n + n > sizeof c.anchors) {
         begin_content(c);
         c.sink->put(piece, n);
         return;
     }
-    if (c.anchors_n + n > sizeof c.anchors) return;
     std::memcpy(c.anchors + c.anchors_n, piece, n);
     c.anchors_n += n;
 }

@@ -1834,6 +1834,35 @@ TEST(StructureMarkdown, TheTitleNeverBeginsABlock) {
             << title;
 }
 
+// However many anchors stand before a line's text (index entries, page
+// marks of long names), each is on the page for the links to it: those
+// past the room held for them begin the line.
+TEST(StructureMarks, EveryAnchorBeforeALinesTextStandsOnThePage) {
+    std::vector<Event> events = {bytes("first"), nl()};
+    constexpr int entries = 80;
+    for (int k = 0; k < entries; ++k) events.push_back(index("e" + std::to_string(k)));
+    const std::string name(128, '.');
+    for (const char* end : {"1", "2", "3"}) events.push_back(page_mark(name + end));
+    events.push_back(bytes("text "));
+    events.push_back(page_ref(name + "3"));
+    events.push_back(nl());
+    std::string mark = "mark-";
+    for (size_t k = 0; k < name.size(); ++k) mark += "_2E";
+    std::vector<std::string> ids = {mark + "1", mark + "2", mark + "3"};
+    for (int k = 1; k <= entries; ++k) ids.push_back("ix-" + std::to_string(k));
+    const std::pair<const seqconv::Rendering*, std::string> links[] = {{&seqconv::html_rendering, "href=\"#"},
+                                                                       {&seqconv::markdown_rendering, "](#"}};
+    for (const auto& [r, link] : links) {
+        const std::string page = write(*r, events).page;
+        for (const std::string& id : ids) {
+            EXPECT_NE(page.find("<a id=\"" + id + "\"></a>"), std::string::npos) << id;
+            if (id != ids[0] && id != ids[1]) {
+                EXPECT_NE(page.find(link + id), std::string::npos) << id;
+            }
+        }
+    }
+}
+
 // A page mark's id keeps letters, digits and '-' and writes every other
 // byte as '_' and its two hex digits, those next to the kept ranges too;
 // its reference links to the same id.
