@@ -225,12 +225,17 @@ void Structure::put_numbered(Sink& out, std::string_view piece, long number, lon
 void Structure::put_closer(Context& c, std::string_view t) {
     if (!r_.attrs_hug_text) return c.sink->put(t.data(), t.size());
     std::string_view held = c.sink->pending();
-    char blanks[64];
     size_t k = 0;
-    while (k < held.size() && k < sizeof blanks &&
-           (held[held.size() - 1 - k] == ' ' || held[held.size() - 1 - k] == '\t'))
-        ++k;
-    std::memcpy(blanks, held.data() + held.size() - k, k);
+    while (k < held.size() && (held[held.size() - 1 - k] == ' ' || held[held.size() - 1 - k] == '\t')) ++k;
+    char room[64];
+    std::string longer;  // the blanks when they are more than the room holds, which is rare
+    const char* blanks = room;
+    if (k <= sizeof room) {
+        std::memcpy(room, held.data() + held.size() - k, k);
+    } else {
+        longer.assign(held.data() + held.size() - k, k);
+        blanks = longer.data();
+    }
     c.sink->done(c.sink->room(0) - k);
     c.sink->put(t.data(), t.size());
     c.sink->put(blanks, k);

@@ -313,6 +313,13 @@ Case{.what = "blanks within a line after attributes toggled: markdown's emphasis
     .md = "a  **b**  *c*d\n",
     .text = "a  b  cd\n",
 },
+Case{.what = "a closing attribute hugs its text however many blanks come after the text",
+    .events = {bytes("a"), attr(Role::Bold), bytes("x" + std::string(70, ' ')), attr(Role::Bold), bytes("y"), nl()},
+    .html = "<p>a<strong>x                                                                      </strong>y</p>\n"
+             "</main>\n",
+    .md = "a**x**                                                                      y\n",
+    .text = "ax                                                                      y\n",
+},
 Case{.what = "attributes closed out of order are reopened well nested",
     .events = {attr(Role::Italic), bytes("a"), attr(Role::Bold), bytes("b"), attr(Role::Italic), bytes("c"), attr(Role::Bold), nl()},
     .html = "<p><em>a<strong>b</strong></em><strong>c</strong></p>\n"
