@@ -420,6 +420,27 @@ Case{.what = "a soft hyphen at a soft line end joins the word, elsewhere it stay
     .text = "co-\n"
              "operate redo -\n",
 },
+Case{.what = "a soft line end in a footnote is a wrap point, as in the body",
+    .events = {bytes("a"), open(Role::Footnote, 1), bytes("b"), resolved(TextKind::SoftLine), bytes("c"),
+     close(Role::Footnote), nl()},
+    .html = "<p>a<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup></p>\n"
+             "</main>\n"
+             "<section class=\"footnotes\">\n"
+             "<ol>\n"
+             "<li id=\"fn-1\" value=\"1\">\n"
+             "<p>b c</p>\n"
+             "<p class=\"footnote-back\"><a href=\"#fnref-1\">\xE2\x86\xA9 back to the text</a></p>\n"
+             "</li>\n"
+             "</ol>\n"
+             "</section>\n",
+    .md = "a[^1]\n"
+             "\n"
+             "[^1]: b c\n",
+    .text = "a[1]\n"
+             "\n"
+             "[1] b\n"
+             "c\n",
+},
 Case{.what = "headings of every level, a line break inside one",
     .events = {open(Role::Level1), bytes("One"), nl(), bytes("more"), close(Role::Level1), nl(),
      open(Role::Level2), bytes("Two"), close(Role::Level2), open(Role::Level3), bytes("Three"), close(Role::Level3),
@@ -449,6 +470,14 @@ Case{.what = "headings of every level, a line break inside one",
              "Four\n"
              "\n"
              "body\n",
+},
+Case{.what = "an empty line within a heading is no line of it",
+    .events = {open(Role::Level1), bytes("h"), nl(), nl(), bytes("i"), close(Role::Level1)},
+    .html = "<h1 id=\"h-1\">h<br>i</h1>\n"
+             "</main>\n",
+    .md = "# h<br> i\n",
+    .text = "h\n"
+             "i\n",
 },
 Case{.what = "the blocks that hold paragraphs, each opened and closed",
     .events = {open(Role::HeaderBoth), bytes("hb"), close(Role::HeaderBoth), open(Role::HeaderEven), bytes("he"), close(Role::HeaderEven),
@@ -689,6 +718,32 @@ Case{.what = "a table's rows end at line ends and its cells at runs of tabs",
              "c       d<&\n"
              "\n"
              "after\n",
+},
+Case{.what = "a table's row that begins with a tab has its first cell empty",
+    .events = {open(Role::Table), bytes("\tb"), nl(), bytes("c\td"), nl(), close(Role::Table)},
+    .html = "<table>\n"
+             "<tr><td></td><td>b</td></tr>\n"
+             "<tr><td>c</td><td>d</td></tr>\n"
+             "</table>\n"
+             "</main>\n",
+    .md = "|  | b |\n"
+             "| --- | --- |\n"
+             "| c | d |\n",
+    .text = "        b\n"
+             "c       d\n",
+},
+Case{.what = "a line printed over a table's row is a row of its own",
+    .events = {open(Role::Table), bytes("a\tb"), resolved(TextKind::Overprint), bytes("c"), nl(), close(Role::Table)},
+    .html = "<table>\n"
+             "<tr><td>a</td><td>b</td></tr>\n"
+             "<tr><td>c</td><td></td></tr>\n"
+             "</table>\n"
+             "</main>\n",
+    .md = "| a | b |\n"
+             "| --- | --- |\n"
+             "| c |  |\n",
+    .text = "a       b\n"
+             "c\n",
 },
 Case{.what = "a table left open at the end is closed with its row",
     .events = {open(Role::Table), bytes("x\ty")},
@@ -1056,6 +1111,134 @@ Case{.what = "a footnote opened inside a footnote is ignored and blocks inside o
              "[End of comment]\n"
              "\n"
              "mid\n",
+},
+Case{.what = "a footnote's end closes the blocks open in it; an end with no footnote open is ignored",
+    .events = {close(Role::Footnote), bytes("a"), open(Role::Footnote, 1), open(Role::Comment), bytes("c"),
+     close(Role::Footnote), bytes("after"), nl()},
+    .html = "<p>a<sup class=\"footnote-ref\"><a href=\"#fn-1\" id=\"fnref-1\">1</a></sup>after</p>\n"
+             "</main>\n"
+             "<section class=\"footnotes\">\n"
+             "<ol>\n"
+             "<li id=\"fn-1\" value=\"1\">\n"
+             "<aside class=\"comment\">\n"
+             "<p class=\"block-label\">Comment</p>\n"
+             "<p>c</p>\n"
+             "</aside>\n"
+             "<p class=\"footnote-back\"><a href=\"#fnref-1\">\xE2\x86\xA9 back to the text</a></p>\n"
+             "</li>\n"
+             "</ol>\n"
+             "</section>\n",
+    .md = "a[^1]after\n"
+             "\n"
+             "[^1]: <aside class=\"comment\">\n"
+             "\n"
+             "**Comment**\n"
+             "\n"
+             "c\n"
+             "\n"
+             "</aside>\n",
+    .text = "a[1]after\n"
+             "\n"
+             "[1] [Comment]\n"
+             "\n"
+             "c\n"
+             "\n"
+             "[End of comment]\n",
+},
+Case{.what = "a block inside a footer is held and written with the footer",
+    .events = {open(Role::FooterBoth), bytes("f"), nl(), open(Role::Comment), bytes("c"), close(Role::Comment), bytes("g"),
+     close(Role::FooterBoth), bytes("body"), nl()},
+    .html = "<p>body</p>\n"
+             "</main>\n"
+             "<footer class=\"both\">\n"
+             "<p class=\"block-label\">Footer, every page</p>\n"
+             "<p>f</p>\n"
+             "<aside class=\"comment\">\n"
+             "<p class=\"block-label\">Comment</p>\n"
+             "<p>c</p>\n"
+             "</aside>\n"
+             "<p>g</p>\n"
+             "</footer>\n",
+    .md = "\n"
+             "body\n"
+             "\n"
+             "<footer class=\"both\">\n"
+             "\n"
+             "**Footer, every page**\n"
+             "\n"
+             "f\n"
+             "\n"
+             "<aside class=\"comment\">\n"
+             "\n"
+             "**Comment**\n"
+             "\n"
+             "c\n"
+             "\n"
+             "</aside>\n"
+             "\n"
+             "g\n"
+             "\n"
+             "</footer>\n",
+    .text = "\n"
+             "body\n"
+             "\n"
+             "[Footer, every page]\n"
+             "\n"
+             "f\n"
+             "\n"
+             "[Comment]\n"
+             "\n"
+             "c\n"
+             "\n"
+             "[End of comment]\n"
+             "\n"
+             "g\n"
+             "\n"
+             "[End of footer]\n",
+},
+Case{.what = "a hard page break in a footer breaks nothing; in a block it breaks the block's text",
+    .events = {open(Role::FooterBoth), bytes("f"), sequence(Kind::Break, Role::HardPage), bytes("g"), close(Role::FooterBoth),
+     open(Role::Appendix), bytes("a"), sequence(Kind::Break, Role::HardPage), bytes("b"), close(Role::Appendix)},
+    .html = "<section class=\"appendix\">\n"
+             "<p>a</p>\n"
+             "<hr class=\"page-break\">\n"
+             "<p>b</p>\n"
+             "</section>\n"
+             "</main>\n"
+             "<footer class=\"both\">\n"
+             "<p class=\"block-label\">Footer, every page</p>\n"
+             "<p>fg</p>\n"
+             "</footer>\n",
+    .md = "\n"
+             "<section class=\"appendix\">\n"
+             "\n"
+             "a\n"
+             "\n"
+             "---\n"
+             "\n"
+             "b\n"
+             "\n"
+             "</section>\n"
+             "\n"
+             "<footer class=\"both\">\n"
+             "\n"
+             "**Footer, every page**\n"
+             "\n"
+             "fg\n"
+             "\n"
+             "</footer>\n",
+    .text = "\n"
+             "a\n"
+             "\n"
+             "\x0C\n"
+             "\n"
+             "b\n"
+             "\n"
+             "[Footer, every page]\n"
+             "\n"
+             "fg\n"
+             "\n"
+             "[End of footer]\n",
 },
 Case{.what = "closing a block of the page from inside a footnote ends the footnote too",
     .events = {open(Role::Appendix), bytes("a"), open(Role::Footnote, 1), bytes("n"), close(Role::Figure),
