@@ -320,6 +320,17 @@ Case{.what = "a closing attribute hugs its text however many blanks come after t
     .md = "a**x**                                                                      y\n",
     .text = "ax                                                                      y\n",
 },
+Case{.what = "markdown's emphasis hugs its words on a paragraph's later lines too, blanks alone between two",
+    .events = {bytes("a"), nl(), bytes("b"), attr(Role::Bold), bytes("  c"), attr(Role::Bold), bytes("  "),
+     attr(Role::Italic), bytes("d"), attr(Role::Italic), nl()},
+    .html = "<p>a<br>\n"
+             "b<strong>  c</strong>  <em>d</em></p>\n"
+             "</main>\n",
+    .md = "a\\\n"
+             "b  **c**  *d*\n",
+    .text = "a\n"
+             "b  c  d\n",
+},
 Case{.what = "attributes closed out of order are reopened well nested",
     .events = {attr(Role::Italic), bytes("a"), attr(Role::Bold), bytes("b"), attr(Role::Italic), bytes("c"), attr(Role::Bold), nl()},
     .html = "<p><em>a<strong>b</strong></em><strong>c</strong></p>\n"
@@ -419,6 +430,16 @@ Case{.what = "a soft hyphen at a soft line end joins the word, elsewhere it stay
     .md = "co\xC2\xADoperate re\xC2\xAD" "do -\n",
     .text = "co-\n"
              "operate redo -\n",
+},
+Case{.what = "a soft hyphen before a hard line end stays soft; a backspace at a line's start strikes nothing",
+    .events = {bytes("co"), mark(Role::SoftHyphen), nl(), resolved(TextKind::Backspace), bytes("op"), nl()},
+    .html = "<p>co\xC2\xAD<br>\n"
+             "op</p>\n"
+             "</main>\n",
+    .md = "co\xC2\xAD\\\n"
+             "op\n",
+    .text = "co\n"
+             "op\n",
 },
 Case{.what = "a soft line end in a footnote is a wrap point, as in the body",
     .events = {bytes("a"), open(Role::Footnote, 1), bytes("b"), resolved(TextKind::SoftLine), bytes("c"),
@@ -1320,6 +1341,15 @@ Case{.what = "a ruler's stops place the text after each tab, counted from its le
     .text = "   Item   Price x       y\n"
              "ab 1.50\n",
 },
+Case{.what = "a ruler's stop left of its margin is no stop",
+    .events = {sequence(Kind::Ruler, Role::RulerLine, Block::None,
+                        {text_field("image1", "!-L---!---R"), text_field("image2", "L-------R")}),
+     bytes("\tx"), nl()},
+    .html = "<p> <span class=\"tab-stop\" style=\"left:4ch\">x</span></p>\n"
+             "</main>\n",
+    .md = "x\n",
+    .text = "    x\n",
+},
 Case{.what = "a ruler of more stops than are kept: the first 32 are its stops, tabs past them every 8",
     .events = {sequence(Kind::Ruler, Role::RulerLine, Block::None,
                         {text_field("image1", "L" + std::string(40, '!') + "R"), text_field("image2", "L-------R")}),
@@ -1490,6 +1520,31 @@ Case{.what = "with no ruler a stop every 8 columns: blanks and sequences before 
     .md = "a**b**    **c**        d\n",
     .text = "  ab    c        d\n",
 },
+Case{.what = "sequences after a line's leading blanks or tab take no column of it",
+    .events = {bytes("      "), attr(Role::Bold), bytes("a"), attr(Role::Bold), bytes("\tb"), nl(), bytes("\t"), attr(Role::Bold),
+     bytes("a"), attr(Role::Bold), bytes("\tb"), nl()},
+    .html = "<p>      <strong>a</strong> <span class=\"tab-stop\" style=\"left:8ch\">b</span><br>\n"
+             " <span class=\"tab-stop\" style=\"left:8ch\"><strong>a</strong></span> <span class=\"tab-stop\" style=\"left:16ch\">b</span></p>\n"
+             "</main>\n",
+    .md = "**a** b\\\n"
+             "**a**       b\n",
+    .text = "      a b\n"
+             "        a       b\n",
+},
+Case{.what = "a paragraph's later line that begins with a page mark, or with a tab and an attribute",
+    .events = {bytes("a"), nl(), page_mark("m"), bytes("b"), nl(), bytes("\t"), attr(Role::Bold), bytes("c"), attr(Role::Bold),
+     nl()},
+    .html = "<p>a<br>\n"
+             "<a id=\"mark-m\"></a>b<br>\n"
+             " <span class=\"tab-stop\" style=\"left:8ch\"><strong>c</strong></span></p>\n"
+             "</main>\n",
+    .md = "a\\\n"
+             "<a id=\"mark-m\"></a>b\\\n"
+             "**c**\n",
+    .text = "a\n"
+             "b\n"
+             "        c\n",
+},
 Case{.what = "a paragraph of lines with as many tabs each is a grid: a table in Markdown",
     .events = {bytes("Item\tPrice"), nl(), bytes("Bond\t4.20"), nl(), nl(), bytes("a\tb"), nl(), bytes("c"), nl()},
     .html = "<p>Item <span class=\"tab-stop\" style=\"left:8ch\">Price</span><br>\n"
@@ -1574,6 +1629,31 @@ Case{.what = "underscores underline marks struck and soft hyphens as no columns,
     .text = "ab\xCC\xB2" "cdefgh\n"
              "_ __\n"
              "x\n",
+},
+Case{.what = "underscores under escaped and three-byte characters underline them; under strikeout or a link they stand as they came",
+    .events = {bytes("A & B"), resolved(TextKind::Overprint), bytes("_ _ _"), nl(), bytes("\xB0x"), resolved(TextKind::Overprint),
+     bytes("__"), nl(), attr(Role::Strikeout), bytes("s"), attr(Role::Strikeout), resolved(TextKind::Overprint), bytes("_"), nl(),
+     bytes("see "), page_ref("p.1"), resolved(TextKind::Overprint), bytes("___"), nl()},
+    .html = "<p><u>A</u> <u>&amp;</u> <u>B</u><br>\n"
+             "<u>\xE2\x96\x91x</u><br>\n"
+             "<s><u>s</u></s><br>\n"
+             "see <a href=\"#mark-p_2E1\">p.1</a><br>\n"
+             "<span class=\"overprint\">___</span></p>\n"
+             "</main>\n",
+    .md = "<u>A</u> <u>\\&</u> <u>B</u>\\\n"
+             "<u>\xE2\x96\x91x</u>\\\n"
+             "~~s~~\\\n"
+             "\\_\\\n"
+             "see [p.1](#mark-p_2E1)\\\n"
+             "\\_\\_\\_\n",
+    .text = "A & B\n"
+             "_ _ _\n"
+             "\xE2\x96\x91x\n"
+             "__\n"
+             "s\n"
+             "_\n"
+             "see [p.1]\n"
+             "___\n",
 },
 Case{.what = "underscores over a heading's line, a centred line or a line with markup within stand as they came",
     .events = {open(Role::Level1), bytes("h"), resolved(TextKind::Overprint), bytes("_"), nl(), close(Role::Level1),
@@ -1665,6 +1745,40 @@ Case{.what = "a mark struck before its letter is the letter with its combining m
              "</main>\n",
     .md = "xa\xCC\xB2" "b\n",
     .text = "xa\xCC\xB2" "b\n",
+},
+Case{.what = "underscores over a line with a tab stand as they came",
+    .events = {bytes("a\tb"), resolved(TextKind::Overprint), bytes("___"), nl(), bytes("c"), nl()},
+    .html = "<p>a <span class=\"tab-stop\" style=\"left:8ch\">b</span><br>\n"
+             "<span class=\"overprint\">___</span><br>\n"
+             "c</p>\n"
+             "</main>\n",
+    .md = "a       b\\\n"
+             "\\_\\_\\_\\\n"
+             "c\n",
+    .text = "a       b\n"
+             "___\n"
+             "c\n",
+},
+Case{.what = "underscores that a soft space ends are no rule: they stand as they came",
+    .events = {bytes("ab"), resolved(TextKind::Overprint), bytes("__"), resolved(TextKind::SoftSpace), bytes("__"), nl(),
+     bytes("x"), nl()},
+    .html = "<p>ab<br>\n"
+             "<span class=\"overprint\">__ __</span><br>\n"
+             "x</p>\n"
+             "</main>\n",
+    .md = "ab\\\n"
+             "\\_\\_ \\_\\_\\\n"
+             "x\n",
+    .text = "ab\n"
+             "__ __\n"
+             "x\n",
+},
+Case{.what = "a mark struck before its letter with an anchor between them stands as it came",
+    .events = {bytes("x_"), page_mark("m"), resolved(TextKind::Backspace), bytes("a"), nl()},
+    .html = "<p>x_<a id=\"mark-m\"></a>a</p>\n"
+             "</main>\n",
+    .md = "x\\_<a id=\"mark-m\"></a>a\n",
+    .text = "xa\xCC\xB2\n",
 },
 Case{.what = "a mark struck over a character is its combining mark; a character struck over itself stands once",
     .events = {bytes("a"), resolved(TextKind::Backspace), bytes("_b e"), resolved(TextKind::Backspace), bytes("'"),
@@ -1790,6 +1904,44 @@ TEST(StructureMerge, ConditionsNestedPastTheRoomForBlocksKeepThePageWellFormed) 
         EXPECT_EQ(count(md, word), 1u) << k;
         EXPECT_EQ(count(text, word), 1u) << k;
     }
+}
+
+// A line's leading blanks past the room held for them are written as they
+// come (Markdown writes none), and an attribute, a tab or an indent after
+// them stands where it would after blanks that were held.
+TEST(StructureBlanks, BlanksPastTheRoomHeldGoAsTheyComeAndWhatFollowsThemAfter) {
+    const std::string blanks(300, ' ');
+    // A line of blanks and an attribute; blanks and a tab; blanks and an indent.
+    std::vector<Event> events = {bytes(blanks), attr(Role::Bold), bytes(" x"), attr(Role::Bold), nl()};
+    events.insert(events.end(), {bytes(blanks + "\ty"), nl()});
+    events.insert(events.end(), {bytes(blanks), mark(Role::LeftIndent), bytes("z"), nl()});
+    EXPECT_EQ(html_body(write(seqconv::html_rendering, events).page),
+              "<p>" + std::string(301, ' ') + "<strong>x</strong><br>\n" + std::string(301, ' ') +
+                  "<span class=\"tab-stop\" style=\"left:304ch\">y</span><br>\n" + blanks + "\tz</p>\n</main>\n");
+    EXPECT_EQ(write(seqconv::markdown_rendering, events).page, "**x**\\\ny\\\nz\n");
+    EXPECT_EQ(write(seqconv::text_rendering, events).page,
+              std::string(301, ' ') + "x\n" + std::string(304, ' ') + "y\n" + std::string(304, ' ') + "z\n");
+}
+
+// What the page writes again from its buffer (a line under underscores
+// printed over it, Markdown's tabbed lines as a table) must still be
+// there: a line handed on before is not underlined, its underscores stand
+// as a line of their own, and a paragraph handed on in part stays lines;
+// a later line of a paragraph handed on in part is underlined.
+TEST(StructureBuffer, WhatWasHandedOnIsNotWrittenAgain) {
+    const std::string line(300000, 'a');
+    EXPECT_EQ(html_body(write(seqconv::html_rendering,
+                              {bytes(line), resolved(TextKind::Overprint), bytes("___"), nl(), bytes("x"), nl()})
+                            .page),
+              "<p>" + line + "<br>\n<span class=\"overprint\">___</span><br>\nx</p>\n</main>\n");
+    // A later line of the paragraph is still there, and is underlined.
+    EXPECT_EQ(html_body(write(seqconv::html_rendering,
+                              {bytes(line), nl(), bytes("b"), resolved(TextKind::Overprint), bytes("_"), nl()})
+                            .page),
+              "<p>" + line + "<br>\n<u>b</u></p>\n</main>\n");
+    const std::string half(150000, 'c');
+    EXPECT_EQ(write(seqconv::markdown_rendering, {bytes(half + "\tb"), nl(), bytes(half + "\td"), nl()}).page,
+              half + "        b\\\n" + half + "        d\n");
 }
 
 // A table and a centred paragraph hold Markdown (a pipe table; a
