@@ -2020,6 +2020,16 @@ TEST(StructureHead, TheTitleIsTheInputsNameWithoutATitle) {
               "<title>a&lt;b&gt;.doc</title>\n");
 }
 
+// The print style takes the page layout a document starts with: each
+// setting's new value is its last number, whatever other fields it has.
+TEST(StructureHead, ThePrintStyleTakesEachSettingsLastNumber) {
+    Written w = write(seqconv::html_rendering,
+                      {sequence(Kind::Layout, Role::LinesPerPage, Block::None,
+                                {number_field("from", 66), number_field("to", 60), text_field("note", "x")}),
+                       bytes("a")});
+    EXPECT_NE(w.page.find("@page { size: 8.5in 10in; }\n"), std::string::npos) << html_head(w.page);
+}
+
 // The history values are in the document's character set: converted to
 // UTF-8 in the head, and a byte that is no character replaced and
 // reported at its sequence's offset.
@@ -2157,6 +2167,21 @@ TEST(StructureFields, ASequenceWithoutAFieldIsWrittenWithWhatItHas) {
          {sequence(Kind::Layout, Role::LinesPerPage),
           sequence(Kind::Layout, Role::InitialColumns, Block::None, {number_field("n", 2)}), bytes("a"), nl()},
          "a\n"},
+        {"a field whose name only begins with the name read is another",
+         {bytes("a "), sequence(Kind::PageReference, Role::PageReference, Block::None, {text_field("marker", "m")}),
+          nl()},
+         "a \n"},
+        {"a ruler without its image leaves the stops in force",
+         {sequence(Kind::Ruler, Role::RulerLine, Block::None, {text_field("image1", "L--!---R")}),
+          sequence(Kind::Ruler, Role::RulerLine, Block::None, {text_field("image2", "L-------R")}), bytes("\tx"), nl()},
+         "   x\n"},
+        {"a data file, a message and a setting without their texts",
+         {merge(Role::DataFile, {}), merge(Role::Message, {}), merge(Role::SetVariable, {text_field("variable", "v")})},
+         "[Data file: ]\n\n[Message: ]\n\n[Set v to ]\n"},
+        {"history values without a text show no line",
+         {history(Role::Title, {}), history(Role::Keywords, {field("keywords", FieldType::List)}, {{}}), bytes("a"),
+          nl()},
+         "a\n"},
     };
     for (const Row& row : rows) EXPECT_EQ(write(seqconv::text_rendering, row.events).page, row.text) << row.what;
 }
@@ -2167,7 +2192,7 @@ TEST(StructureFields, ASequenceWithoutAFieldIsWrittenWithWhatItHas) {
 TEST(StructureMarkdown, TheTitleNeverBeginsABlock) {
     const std::pair<const char*, const char*> rows[] = {
         {"  \tMinutes", "Minutes"},    {"# Minutes", "\\# Minutes"}, {"1. Minutes", "1\\. Minutes"},
-        {" - Minutes", "\\- Minutes"}, {"> Minutes", "\\> Minutes"},
+        {" - Minutes", "\\- Minutes"}, {"> Minutes", "\\> Minutes"}, {"   ", ""},
     };
     for (const auto& [title, md] : rows)
         EXPECT_EQ(
