@@ -114,6 +114,17 @@ TEST(HeldText, GivesBackWhatWasWrittenAcrossItsBound) {
     }
 }
 
+// The temporary file's folder is $TMPDIR, and /tmp where it is not set or
+// set to nothing (an empty name is no folder).
+TEST(HeldText, TheFolderIsTmpdirElseTmp) {
+    TmpDir tmp;
+    EXPECT_EQ(std::string(seqconv::spill_dir()), tmp.path());
+    setenv("TMPDIR", "", 1);
+    EXPECT_EQ(std::string(seqconv::spill_dir()), "/tmp");
+    unsetenv("TMPDIR");
+    EXPECT_EQ(std::string(seqconv::spill_dir()), "/tmp");
+}
+
 // The temporary file cannot be made: a WriteError with the system's cause,
 // told apart from a failure of the output.
 TEST(HeldText, AFileThatCannotBeMadeIsAWriteErrorWithItsCause) {
