@@ -539,6 +539,29 @@ TEST_F(Seqconv, JsonEscapesQuotesBackslashesAndControlBytes) {
     EXPECT_EQ(r.status, 0);
 }
 
+// A byte that is no character of the document's set, in a sequence's value
+// or in a run of text however long, is a warning line before the event
+// that holds it, U+FFFD in that event's text, and a message.
+TEST_F(Seqconv, JsonLinesWarnOfBytesThatAreNoCharactersBeforeTheirEvent) {
+    Result v = run(runtest::seqconv(), {"--to", "jsonl", "--from", "CP1252"}, doc(seq(0x2D, field("a\x81")), "x\n"));
+    EXPECT_TRUE(has(v.out,
+                    "{\"type\":\"warning\",\"offset\":0,\"message\":\"byte 0x81 is no character of CP1252\"}\n"
+                    "{\"type\":\"sequence\",\"code\":45,"))
+        << v.out;
+    EXPECT_TRUE(has(v.out, "\"fields\":{\"title\":\"a" + REPLACEMENT + "\"}}\n")) << v.out;
+    EXPECT_EQ(v.err, "seqconv: standard input: byte 0: byte 0x81 is no character of CP1252\n");
+    EXPECT_EQ(v.status, 0);
+    const std::string a(3000, 'a'), b(2000, 'b');
+    Result t = run(runtest::seqconv(), {"--to", "jsonl"}, a + "\x01" + b + "\n");
+    EXPECT_TRUE(has(t.out,
+                    "{\"type\":\"warning\",\"offset\":3000,\"message\":\"byte 0x01 is no character of CP437\"}\n"
+                    "{\"type\":\"text\",\"kind\":\"bytes\",\"offset\":0,\"text\":\"" +
+                        a + REPLACEMENT + b + "\"}\n"))
+        << t.out;
+    EXPECT_EQ(t.err, "seqconv: standard input: byte 3000: byte 0x01 is no character of CP437\n");
+    EXPECT_EQ(t.status, 0);
+}
+
 // ---------------------------------------------------------------------------
 // JSON Lines: the events as they come
 
