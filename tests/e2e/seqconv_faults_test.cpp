@@ -182,6 +182,19 @@ TEST_F(SeqconvFaults, AFileSizeLimitIsReportedAndTheOutputFileKept) {
     EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.txt"});
 }
 
+// Text written straight through past the buffer (held footnotes of more
+// than two blocks) that the file-size limit cuts is a write error too,
+// once what fitted was written.
+TEST_F(SeqconvFaults, AFileSizeLimitThatCutsALongPieceIsReported) {
+    const std::string note = seq(0x1A, " 1 0 0 0 0");
+    Ran r = start(
+        {.args = {"--to", "text"}, .input = doc("text", note, std::string(800000, 'n'), note, "\n"), .fsize = 300000});
+    EXPECT_EQ(without_coverage_notes(r.err), "seqconv: standard output: write error: File too large\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.size(), 300000u);
+    EXPECT_EQ(r.out.rfind("text[1]\n\n[1] nnn", 0), 0u) << r.out.substr(0, 40);
+}
+
 // Text held past its bound in memory goes to a temporary file in $TMPDIR,
 // which has no name there, and comes back whole: the footnotes, the
 // footers and the index of a document that holds megabytes of each.
@@ -322,11 +335,14 @@ TEST_F(SeqconvFaults, AnOutputFileThatCannotBeMadeIsAMessageAfterTheInputOpened)
         {page.dir() + "/" + dots + "page.txt", "File name too long"},
     };
     for (const auto& [target, cause] : cases) {
-        Ran r = start({.args = {"--to", "text", "-o", target}, .input = "words\n"});
-        EXPECT_EQ(r.err, "seqconv: " + target + ": can't open for writing: " + cause + "\n");
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(slurp(page.path()), "the old page\n");
-        EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.txt"});
+        // The document named, and on standard input.
+        for (const std::string& input : {page.path(), std::string("-")}) {
+            Ran r = start({.args = {"--to", "text", "-o", target, input}, .input = "words\n"});
+            EXPECT_EQ(r.err, "seqconv: " + target + ": can't open for writing: " + cause + "\n") << input;
+            EXPECT_EQ(r.status, 1) << input;
+            EXPECT_EQ(slurp(page.path()), "the old page\n") << input;
+            EXPECT_EQ(names_in(page.dir()), std::vector<std::string>{"page.txt"}) << input;
+        }
     }
 }
 
@@ -380,11 +396,26 @@ TEST_F(SeqconvFaults, AnOutputThatIsTheInputIsRefusedAndTheFileKept) {
     Ran r = start({.args = {"--to", "text", "-o", page.path()}, .in_file = page.path()});
     EXPECT_EQ(r.err, "seqconv: standard input: input is output\n");
     EXPECT_EQ(r.status, 1);
-    // Standard output appended to the input (>>).
+    // Standard output appended to the input (>>), named or standard input.
     Ran a = start({.args = {"--to", "text", page.path()}, .out_file = page.path()});
     EXPECT_EQ(a.err, "seqconv: " + page.path() + ": input is output\n");
     EXPECT_EQ(a.status, 1);
+    Ran s = start({.args = {"--to", "text"}, .in_file = page.path(), .out_file = page.path()});
+    EXPECT_EQ(s.err, "seqconv: standard input: input is output\n");
+    EXPECT_EQ(s.status, 1);
     EXPECT_EQ(slurp(page.path()), "words\n");
+}
+
+// An input that is standard output's file and empty (the shell's > made it
+// so before the run) has nothing to read back: it converts.
+TEST_F(SeqconvFaults, AnEmptyInputThatIsStandardOutputConverts) {
+    TempFile page("", "page.html");
+    Ran r = start({.args = {page.path()}, .out_file = page.path()});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    const std::string written = slurp(page.path());
+    EXPECT_EQ(written.rfind("<!DOCTYPE html>\n", 0), 0u) << written;
+    EXPECT_NE(written.find("<title>page.html</title>"), std::string::npos) << written;
 }
 
 TEST_F(SeqconvFaults, AnInputThatFailsToReadNamesTheCause) {
