@@ -203,6 +203,20 @@ TEST_F(SeqconvArchive, ADocumentThatWarnsIsMarkedSoInTheIndex) {
     EXPECT_TRUE(has(index, "<p>1 document: 1 converted (1 with warnings), 0 failed</p>")) << index;
 }
 
+// The index counts a document's words as seqcount does: the text within
+// its history header is none of them, nor are its sequences' texts.
+TEST_F(SeqconvArchive, TheIndexCountsTheWordsOfTheBodyAlone) {
+    Folder f;
+    spit("history.vel",
+         doc(seq(0x20, "LETTER.VEL LASER.PDF 2417 "), "a note in the header\r\n", seq(0x2D, stored("A title") + " "),
+             mark(0x75), TOP, "Body ", mark(0x05), "words", mark(0x05), " here.\r\n"));
+    runtest::Result r = seqconv({"-d", "out", "history.vel"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string row = row_of(slurp("out/index.html"), "history.vel.html");
+    EXPECT_TRUE(has(row, "<td class=\"words\">3</td>")) << row;
+    EXPECT_EQ(words_of("history.vel"), "3");
+}
+
 TEST_F(SeqconvArchive, NamesThatCollideGetANumberAndTheIndexKeepsItsOwn) {
     struct Case {
         const char* to;
