@@ -500,6 +500,24 @@ Case{.what = "an empty line within a heading is no line of it",
     .text = "h\n"
              "i\n",
 },
+Case{.what = "a hyphen goes on a heading's line and on a table's row printed over another",
+    .events = {open(Role::Level1), bytes("h"), mark(Role::Hyphen), bytes("i"), close(Role::Level1), open(Role::Table),
+     bytes("a\tb"), resolved(TextKind::Overprint), bytes("c"), mark(Role::Hyphen), bytes("d"), nl(), close(Role::Table)},
+    .html = "<h1 id=\"h-1\">h-i</h1>\n"
+             "<table>\n"
+             "<tr><td>a</td><td>b</td></tr>\n"
+             "<tr><td>c-d</td><td></td></tr>\n"
+             "</table>\n"
+             "</main>\n",
+    .md = "# h-i\n"
+             "\n"
+             "| a | b |\n"
+             "| --- | --- |\n"
+             "| c-d |  |\n",
+    .text = "h-i\n"
+             "a       b\n"
+             "c-d\n",
+},
 Case{.what = "the blocks that hold paragraphs, each opened and closed",
     .events = {open(Role::HeaderBoth), bytes("hb"), close(Role::HeaderBoth), open(Role::HeaderEven), bytes("he"), close(Role::HeaderEven),
      open(Role::HeaderOdd), bytes("ho"), close(Role::HeaderOdd), open(Role::FooterBoth), bytes("fb"), close(Role::FooterBoth),
