@@ -256,6 +256,12 @@ TEST(IndexSort, GivesTheOrderOfAStableSortAcrossRunsAndMerges) {
         };
         eight.push_back({part(1, 12), k % 3 ? part(0, 10) : "", g() % 5 == 0});
     }
+    // Empty entries and subentries, whose keys sort before every other.
+    std::vector<Entry> empty;
+    for (int k = 0; k < 600; ++k) empty.push_back({k % 3 ? "" : "a", k % 2 ? "" : "b", k % 5 == 0});
+    // Two loads of the bound: the run spilled while the entries came and
+    // the last load's are merged into one run before they are handed over.
+    const std::vector<Entry> two(mixed.begin(), mixed.begin() + 50);
     std::vector<Entry> longest;
     for (int k = 0; k < 600; ++k)
         longest.push_back({std::string(255, static_cast<char>('a' + k % 3)), std::string(200 + k % 56, 'z'), k == 599});
@@ -278,6 +284,8 @@ TEST(IndexSort, GivesTheOrderOfAStableSortAcrossRunsAndMerges) {
         {"mixed keys, many runs and levels", &mixed, 1500, 3, 100},
         {"mixed keys, one run past the bound", &mixed, 100000, 16, 32768},
         {"the longest keys, records across buffers", &longest, 5000, 2, 700},
+        {"empty entries and subentries", &empty, 1000, 2, 64},
+        {"two loads, one run when they are handed over", &two, 2000, 2, 64},
     };
     TmpDir tmp;
     for (const Row& r : rows) {
