@@ -1865,6 +1865,19 @@ Case{.what = "a run of leading blanks longer than is held begins the line",
     .md = "x\n",
     .text = "                                                                                                                                                                                                                                                                                                            x\n",
 },
+Case{.what = "a block of a role the writer has no piece for ends the paragraph and opens nothing",
+    .events = {bytes("a"), sequence(Kind::Block, Role::Font, Block::Opened), bytes("b"),
+     sequence(Kind::Block, Role::Font, Block::Closed), bytes("c"), nl()},
+    .html = "<p>a</p>\n"
+             "<p>bc</p>\n"
+             "</main>\n",
+    .md = "a\n"
+             "\n"
+             "bc\n",
+    .text = "a\n"
+             "\n"
+             "bc\n",
+},
 Case{.what = "sequences the writer has nothing for write nothing",
     .events = {bytes("a"), sequence(Kind::Attribute, Role::Center), sequence(Kind::Block, Role::Comment),
      sequence(Kind::Layout, Role::Font), sequence(Kind::Break, Role::HardPage), history(Role::Title, {}), bytes("b"),
