@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "seqconv/charset.h"
 #include "seqconv/convert.h"
 #include "seqconv/escape.h"
+#include "seqconv/index.h"
 #include "seqconv/sink.h"
 
 namespace {
@@ -329,6 +331,88 @@ TEST(Escape, EveryKernelCopiesAsTheTableDoes) {
                         ASSERT_EQ(in_place(whole).substr(lead), got) << k.name << " length " << len << " at " << at;
                     }
     }
+}
+
+// An Input of one's own may hand the conversion events the library does
+// not make.  A run of text with no bytes (its pointer may be null) writes
+// nothing and no byte of it is read; a fatal error whose message names
+// the input ("NAME: can't read", here without the system's cause) is told
+// as it stands, after "seqconv: " alone.
+struct Scripted final : seqconv::Input {
+    std::function<seqscan::Result(seqscan::Reader&)> events;
+    seqscan::Result read(seqscan::Reader& reader) override { return events(reader); }
+};
+
+seqscan::Text run_of(const char* bytes, size_t size, uint64_t offset) {
+    seqscan::Text t{};
+    t.kind = seqscan::TextKind::Bytes;
+    t.bytes = bytes;
+    t.size = size;
+    t.offset = offset;
+    t.block = -1;
+    return t;
+}
+
+TEST(Convert, AnInputsEmptyRunsAndAMessageThatNamesItAreTakenAsTheyCome) {
+    Scripted empty;
+    empty.events = [](seqscan::Reader& r) {
+        r.text(run_of("a", 1, 0));
+        r.text(run_of(nullptr, 0, 1));
+        r.text(run_of("b\n", 2, 1));
+        return seqscan::Result{true, 3, seqscan::Status::Done};
+    };
+    for (seqconv::Format format : {seqconv::Format::Text, seqconv::Format::Jsonl}) {
+        Converted c = convert_input(empty, format);
+        EXPECT_TRUE(c.ok);
+        EXPECT_EQ(c.messages, "");
+        if (format == seqconv::Format::Text) {
+            EXPECT_EQ(c.out, "ab\n");
+        }
+    }
+    Scripted cut;
+    cut.events = [](seqscan::Reader& r) {
+        r.text(run_of("a", 1, 0));
+        seqscan::Problem p{};
+        p.offset = 1;
+        p.message = "doc: can't read";
+        p.kind = seqscan::ProblemKind::CannotRead;
+        r.fatal(p);
+        return seqscan::Result{false, 1, seqscan::Status::Failed};
+    };
+    Converted c = convert_input(cut, seqconv::Format::Text);
+    EXPECT_FALSE(c.ok);
+    EXPECT_EQ(c.messages, "seqconv: doc: can't read\n");
+    EXPECT_EQ(c.out, "a\n\n[The conversion stopped here: doc: can't read (byte 1).]\n");
+}
+
+// The index's row is gathered on the events' way to the converter: every
+// event is handed on, and a stop that the Reader after it asks for ends
+// the read there, the row holding what was read before it.
+TEST(Gatherer, HandsTheEventsOnAndPassesAStopBack) {
+    struct Stopper final : seqscan::Reader {
+        int sequences = 0, most = 0;
+        std::string seen;
+        void text(const seqscan::Text& t) override { seen.append(t.bytes, t.size); }
+        void sequence(const seqscan::Sequence&) override {
+            if (++sequences == most) stop();
+        }
+    };
+    const std::string bold = "\x7F\x05\x7F", before = "one two" + bold + "three" + bold;
+    auto gathered = [](const std::string& doc, Stopper& next, seqconv::IndexRow& row) {
+        seqconv::Gatherer g(next, row);
+        seqscan::Parser parser;
+        return parser.read_memory(doc.data(), doc.size(), "doc", g).status;
+    };
+    Stopper stopping, whole;
+    stopping.most = 2;
+    seqconv::IndexRow row, row_before;
+    EXPECT_EQ(gathered(before + " four five", stopping, row), seqscan::Status::Stopped);
+    EXPECT_EQ(stopping.sequences, 2);
+    EXPECT_EQ(stopping.seen, "one twothree");
+    EXPECT_EQ(gathered(before, whole, row_before), seqscan::Status::Done);
+    EXPECT_EQ(whole.seen, "one twothree");
+    EXPECT_GT(row_before.words, 1u);
+    EXPECT_EQ(row.words, row_before.words);
 }
 
 // The writers are kept for the next document into the same sink: two
