@@ -153,7 +153,7 @@ SEQSCAN_AVX2_POPCNT inline void add_step(StepMasks s, uint64_t& carry, uint64_t&
 }
 
 // From this length on, a run is counted in byte counters.
-constexpr size_t long_run_from = 512;
+constexpr size_t long_run_from = 128;
 
 // Byte j of the result is byte j-1 of `now`, byte 0 is byte 31 of `before`.
 SEQSCAN_AVX2_POPCNT inline __m256i shift_in(__m256i now, __m256i before) {

@@ -89,13 +89,16 @@ std::vector<TextCase> texts() {
 }
 
 // The lengths of run tried: every one up to 300 bytes, and long ones on
-// both sides of the kernels' changes of method (512 bytes, and 255 vectors
-// of 32 bytes), and of a 16-byte kernel's byte counters (255 vectors, and
-// 252 after the first 512 bytes).
+// both sides of the kernels' changes of method (the AVX2 kernel's 128 bytes
+// and a 16-byte kernel's 512, and 255 vectors of 32 bytes, 254 after the
+// AVX2 kernel's first 128 bytes), and of a 16-byte kernel's byte counters
+// (255 vectors, and 252 after the first 512 bytes).
 std::vector<size_t> lengths() {
     std::vector<size_t> l;
     for (size_t n = 0; n <= 300; ++n) l.push_back(n);
-    for (size_t n : {511, 512, 513, 575, 576, 577, 1000, 8159, 8160, 8161, 8223, 8672, 16384, 20000}) l.push_back(n);
+    for (size_t n :
+         {511, 512, 513, 575, 576, 577, 1000, 8159, 8160, 8161, 8223, 8255, 8256, 8257, 8288, 8672, 16384, 20000})
+        l.push_back(n);
     for (size_t n : {4079, 4080, 4081, 4543, 4544, 4545, 4609}) l.push_back(n);
     return l;
 }
