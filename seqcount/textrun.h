@@ -154,10 +154,12 @@ SEQSCAN_INLINE size_t scan_with_step(const uint8_t* p, size_t n, bool& word_open
 // there to the counter's sequence step (count_sequence, seqcount/
 // sequence.h, a template argument, inlined), so that no kernel is entered
 // or left for a run.  When the sequence ends inside the same step (most do
-// in a dense text) the loop takes up the masks it has; a run that reaches
-// past the step's end is counted to there from the masks and then handed
-// to the kernel's scanner, which takes long runs in bulk, and so are the
-// block's last bytes, fewer than a step.
+// in a dense text) the loop takes up the masks it has.  A run that reaches
+// past the step's end is counted to there from the masks and goes on in
+// the next step; only a step that holds no escape byte at all, the middle
+// of a long run, hands the rest of the run to the kernel's scanner, which
+// takes long runs in bulk, as it takes the block's last bytes, fewer than
+// a step.
 
 // What the loop and the counter hand each other at a sequence: whether the
 // last byte was a word byte (INWORD, seqcount/count.cpp), and whether the
@@ -189,9 +191,10 @@ SEQSCAN_INLINE void add_run(RunState now, size_t chars, uint64_t line_feeds, uin
 // Registers: the position, the step's start, its masks and the word state
 // are kept across the handlers' calls (in callee-saved registers as far
 // as they go), so that the next run of the step costs a shift, a count of
-// trailing zeros and two popcounts; the block's end and number are read
-// back from the Scan after each sequence, since a handler that reads past
-// the block moves the stream on.
+// trailing zeros and two popcounts; the word state reaches the scanner
+// through a copy of its own, so that it never has to stand in memory.  The
+// block's end and number are read back from the Scan after each sequence,
+// since a handler that reads past the block moves the stream on.
 template <StepMasks (*classify)(const uint8_t*), TextScanFn scan, RunState (*count_sequence)(const uint8_t*, RunState)>
 SEQSCAN_INLINE RunState count_block_with(RunState now) {
     Scan& s = sc();
@@ -201,8 +204,10 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
     // true at the end, where the stream is left.
     auto scan_run = [&] {
         const auto left = static_cast<size_t>(s.in_end - p);
+        bool open = now.word_open;
         RunCounts c{0, 0};
-        size_t len = scan(p, left, now.word_open, c);
+        size_t len = scan(p, left, open, c);
+        now.word_open = open;
         add_run(now, len, c.line_feeds, c.word_starts);
         p += len;
         if (len != left) return false;
@@ -225,10 +230,12 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
                 size_t len = static_cast<size_t>(std::countr_zero(escs));
                 uint64_t keep = (uint64_t{1} << len) - 1;  // len < 64 - off
                 uint64_t bytes = (m.word_bytes >> off) & keep;
-                uint64_t starts = bytes & ~((bytes << 1) | (now.word_open ? 1 : 0));
+                // Bit k: whether byte k-1 of the run is a word byte (bit 0:
+                // the state before it), so that bit len is the run's last.
+                uint64_t before = (bytes << 1) | (now.word_open ? 1 : 0);
                 add_run(now, len, static_cast<uint64_t>(std::popcount((m.line_feeds >> off) & keep)),
-                        static_cast<uint64_t>(std::popcount(starts)));
-                if (len > 0) now.word_open = bytes >> (len - 1) & 1;
+                        static_cast<uint64_t>(std::popcount(bytes & ~before)));
+                now.word_open = before >> len & 1;
                 now = count_sequence(at + off + len, now);
                 if (s.block_no != block) return now;
                 p = s.in_pos;
@@ -237,13 +244,17 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
             }
             if (off >= 64) continue;  // a sequence took the stream past the step
             // No escape byte from p to the step's end: the run is counted
-            // to there from the masks, and the scanner takes it on.
+            // to there from the masks.
             uint64_t bytes = m.word_bytes >> off;
             uint64_t starts = bytes & ~((bytes << 1) | (now.word_open ? 1 : 0));
             add_run(now, 64 - off, static_cast<uint64_t>(std::popcount(m.line_feeds >> off)),
                     static_cast<uint64_t>(std::popcount(starts)));
             now.word_open = m.word_bytes >> 63;
             p = at + 64;
+            // A run that began after a sequence of the step goes on in the
+            // next step; a step without an escape byte is inside a long
+            // run, which the scanner takes on.
+            if (off > 0) continue;
             if (scan_run()) return now;
         }
         // An escape byte at p, after a run the scanner counted.
