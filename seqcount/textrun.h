@@ -283,11 +283,11 @@ RunCounts count_text_plain(const uint8_t* p, size_t n, bool& word_open);
 
 #ifdef SEQSCAN_HAVE_AVX2
 // AVX2 compares, bit masks and byte counters, 64 bytes a step; only for
-// processors that have AVX2 and POPCNT, which has_avx2_popcnt asks.
+// processors that have AVX2, POPCNT, BMI and BMI2, which has_avx2_bmi2 asks.
 size_t scan_text_avx2(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts);
 size_t scan_step_avx2(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts, StepCache& step);
 RunState count_block_avx2(RunState now);
-bool has_avx2_popcnt();
+bool has_avx2_bmi2();
 #endif
 
 #ifdef SEQSCAN_HAVE_NEON
@@ -314,7 +314,7 @@ struct ScanKernel {
 inline constexpr ScanKernel scan_kernels[] = {
     // name     scan             step             block              runs where
 #ifdef SEQSCAN_HAVE_AVX2
-    {"avx2",    scan_text_avx2,  scan_step_avx2,  count_block_avx2,  has_avx2_popcnt},
+    {"avx2",    scan_text_avx2,  scan_step_avx2,  count_block_avx2,  has_avx2_bmi2},
 #endif
 #ifdef SEQSCAN_HAVE_NEON
     {"neon",    scan_text_neon,  scan_step_neon,  count_block_neon,  runs_anywhere},

@@ -11,7 +11,7 @@
 //
 // The functions carry their own target attribute, so that the rest of the
 // program is built for the plain processor and this file needs no flag of
-// its own; pick_kernel chooses it only where has_avx2_popcnt finds the
+// its own; pick_kernel chooses it only where has_avx2_bmi2 finds the
 // features the attribute names.
 #include "sequence.h"
 #include "textrun.h"
@@ -26,12 +26,15 @@
 
 namespace seqscan::core {
 
-#define SEQSCAN_AVX2_POPCNT __attribute__((target("avx2,popcnt")))
+// BMI and BMI2 give the block loop its shifts by a count in any register
+// (shrx, shlx) and andn, which it runs for every run of a step.
+#define SEQSCAN_AVX2_BMI2 __attribute__((target("avx2,popcnt,bmi,bmi2")))
 
 // Whether this processor has the features that the attribute names.
-bool has_avx2_popcnt() {
+bool has_avx2_bmi2() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("bmi2");
 }
 
 namespace {
@@ -48,48 +51,48 @@ consteval bool sep_table_ok() {
 }
 static_assert(sep_table_ok(), "sep_table, looked up as AVX2 does, and is_space disagree");
 
-SEQSCAN_AVX2_POPCNT inline __m256i load32(const uint8_t* p) {
+SEQSCAN_AVX2_BMI2 inline __m256i load32(const uint8_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
-SEQSCAN_AVX2_POPCNT inline __m128i load16(const uint8_t* p) {
+SEQSCAN_AVX2_BMI2 inline __m128i load16(const uint8_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
 // sep_table in both halves of a vector, and in one of 16 bytes: vector
 // constants, which the compiler keeps in registers across a loop.
 template <size_t... i>
-SEQSCAN_AVX2_POPCNT inline __m256i sep_lookup32(std::index_sequence<i...>) {
+SEQSCAN_AVX2_BMI2 inline __m256i sep_lookup32(std::index_sequence<i...>) {
     return _mm256_setr_epi8(static_cast<char>(sep_table[i % 16])...);
 }
 template <size_t... i>
-SEQSCAN_AVX2_POPCNT inline __m128i sep_lookup16(std::index_sequence<i...>) {
+SEQSCAN_AVX2_BMI2 inline __m128i sep_lookup16(std::index_sequence<i...>) {
     return _mm_setr_epi8(static_cast<char>(sep_table[i])...);
 }
-SEQSCAN_AVX2_POPCNT inline __m256i sep_lookup32() { return sep_lookup32(std::make_index_sequence<32>{}); }
-SEQSCAN_AVX2_POPCNT inline __m128i sep_lookup16() { return sep_lookup16(std::make_index_sequence<16>{}); }
+SEQSCAN_AVX2_BMI2 inline __m256i sep_lookup32() { return sep_lookup32(std::make_index_sequence<32>{}); }
+SEQSCAN_AVX2_BMI2 inline __m128i sep_lookup16() { return sep_lookup16(std::make_index_sequence<16>{}); }
 
 // Bit i set when byte i of v is a separator; likewise for line feeds.
-SEQSCAN_AVX2_POPCNT inline uint32_t separators(__m256i v) {
+SEQSCAN_AVX2_BMI2 inline uint32_t separators(__m256i v) {
     return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(sep_lookup32(), v), v)));
 }
-SEQSCAN_AVX2_POPCNT inline uint32_t line_feeds(__m256i v) {
+SEQSCAN_AVX2_BMI2 inline uint32_t line_feeds(__m256i v) {
     return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
 }
-SEQSCAN_AVX2_POPCNT inline uint32_t escapes(__m256i v) {
+SEQSCAN_AVX2_BMI2 inline uint32_t escapes(__m256i v) {
     return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(escape_byte))));
 }
-SEQSCAN_AVX2_POPCNT inline uint32_t separators(__m128i v) {
+SEQSCAN_AVX2_BMI2 inline uint32_t separators(__m128i v) {
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_shuffle_epi8(sep_lookup16(), v), v)));
 }
-SEQSCAN_AVX2_POPCNT inline uint32_t line_feeds(__m128i v) {
+SEQSCAN_AVX2_BMI2 inline uint32_t line_feeds(__m128i v) {
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
 }
-SEQSCAN_AVX2_POPCNT inline uint32_t escapes(__m128i v) {
+SEQSCAN_AVX2_BMI2 inline uint32_t escapes(__m128i v) {
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(escape_byte))));
 }
 
 // The 64 bytes at p.
-SEQSCAN_AVX2_POPCNT inline StepMasks step64(const uint8_t* p) {
+SEQSCAN_AVX2_BMI2 inline StepMasks step64(const uint8_t* p) {
     __m256i a = load32(p), b = load32(p + 32);
     uint64_t sep = separators(a) | static_cast<uint64_t>(separators(b)) << 32;
     uint64_t lf = line_feeds(a) | static_cast<uint64_t>(line_feeds(b)) << 32;
@@ -100,7 +103,7 @@ SEQSCAN_AVX2_POPCNT inline StepMasks step64(const uint8_t* p) {
 // The n bytes at p, 0 < n < 64: two loads of a width that n covers, the
 // second ending at the run's end, and their masks laid over each other
 // (where they overlap they agree).
-SEQSCAN_AVX2_POPCNT inline StepMasks step_short(const uint8_t* p, size_t n) {
+SEQSCAN_AVX2_BMI2 inline StepMasks step_short(const uint8_t* p, size_t n) {
     uint64_t sep, lf, esc;
     if (n >= 32) {
         __m256i a = load32(p), b = load32(p + n - 32);
@@ -145,7 +148,7 @@ SEQSCAN_AVX2_POPCNT inline StepMasks step_short(const uint8_t* p, size_t n) {
 
 // Adds a step's counts; `carry` is 1 when the byte before the step is a
 // word byte, and leaves saying whether its last byte (bit 63) is one.
-SEQSCAN_AVX2_POPCNT inline void add_step(StepMasks s, uint64_t& carry, uint64_t& feeds, uint64_t& starts) {
+SEQSCAN_AVX2_BMI2 inline void add_step(StepMasks s, uint64_t& carry, uint64_t& feeds, uint64_t& starts) {
     uint64_t begin = s.word_bytes & ~((s.word_bytes << 1) | carry);
     starts += static_cast<uint64_t>(_mm_popcnt_u64(begin));
     feeds += static_cast<uint64_t>(_mm_popcnt_u64(s.line_feeds));
@@ -156,12 +159,12 @@ SEQSCAN_AVX2_POPCNT inline void add_step(StepMasks s, uint64_t& carry, uint64_t&
 constexpr size_t long_run_from = 128;
 
 // Byte j of the result is byte j-1 of `now`, byte 0 is byte 31 of `before`.
-SEQSCAN_AVX2_POPCNT inline __m256i shift_in(__m256i now, __m256i before) {
+SEQSCAN_AVX2_BMI2 inline __m256i shift_in(__m256i now, __m256i before) {
     return _mm256_alignr_epi8(now, _mm256_permute2x128_si256(before, now, 0x21), 15);
 }
 
 // The sum of the 32 byte counters of v.
-SEQSCAN_AVX2_POPCNT inline uint64_t sum(__m256i v) {
+SEQSCAN_AVX2_BMI2 inline uint64_t sum(__m256i v) {
     __m256i s = _mm256_sad_epu8(v, _mm256_setzero_si256());
     return static_cast<uint64_t>(_mm256_extract_epi64(s, 0) + _mm256_extract_epi64(s, 1) + _mm256_extract_epi64(s, 2) +
                                  _mm256_extract_epi64(s, 3));
@@ -169,7 +172,7 @@ SEQSCAN_AVX2_POPCNT inline uint64_t sum(__m256i v) {
 
 // Adds vector v's line feeds and word starts to the byte counters; `before`
 // holds the separators of the vector before it, and then v's.
-SEQSCAN_AVX2_POPCNT inline void tally(__m256i v, __m256i& before, __m256i& nfeeds, __m256i& nstarts) {
+SEQSCAN_AVX2_BMI2 inline void tally(__m256i v, __m256i& before, __m256i& nfeeds, __m256i& nstarts) {
     __m256i sep = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(sep_lookup32(), v), v);
     __m256i starts = _mm256_andnot_si256(sep, shift_in(sep, before));
     nfeeds = _mm256_sub_epi8(nfeeds, _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')));
@@ -178,11 +181,11 @@ SEQSCAN_AVX2_POPCNT inline void tally(__m256i v, __m256i& before, __m256i& nfeed
 }
 
 // Whether v, or a or b, holds an escape byte.
-SEQSCAN_AVX2_POPCNT inline bool has_escape(__m256i v) {
+SEQSCAN_AVX2_BMI2 inline bool has_escape(__m256i v) {
     __m256i e = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(escape_byte));
     return !_mm256_testz_si256(e, e);
 }
-SEQSCAN_AVX2_POPCNT inline bool has_escape(__m256i a, __m256i b) {
+SEQSCAN_AVX2_BMI2 inline bool has_escape(__m256i a, __m256i b) {
     const __m256i esc = _mm256_set1_epi8(escape_byte);
     __m256i e = _mm256_or_si256(_mm256_cmpeq_epi8(a, esc), _mm256_cmpeq_epi8(b, esc));
     return !_mm256_testz_si256(e, e);
@@ -190,12 +193,12 @@ SEQSCAN_AVX2_POPCNT inline bool has_escape(__m256i a, __m256i b) {
 
 }  // namespace
 
-SEQSCAN_AVX2_POPCNT size_t scan_step_avx2(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts,
-                                          StepCache& step) {
+SEQSCAN_AVX2_BMI2 size_t scan_step_avx2(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts,
+                                        StepCache& step) {
     return scan_with_step<step64, scan_text_avx2>(p, n, word_open, counts, step);
 }
 
-SEQSCAN_AVX2_POPCNT RunState count_block_avx2(RunState now) {
+SEQSCAN_AVX2_BMI2 RunState count_block_avx2(RunState now) {
     return count_block_with<step64, scan_text_avx2, count_sequence>(now);
 }
 
@@ -204,7 +207,7 @@ SEQSCAN_AVX2_POPCNT RunState count_block_avx2(RunState now) {
 // bit masks again for the vector that holds the escape byte and for the
 // run's last bytes.  Every stage looks for the escape byte in the bytes it
 // counts, so the text is read once.
-SEQSCAN_AVX2_POPCNT size_t scan_text_avx2(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts) {
+SEQSCAN_AVX2_BMI2 size_t scan_text_avx2(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts) {
     uint64_t feeds = 0, starts = 0;
     uint64_t carry = word_open ? 1 : 0;
     size_t len = n;
