@@ -106,16 +106,18 @@ SEQSCAN_INLINE int skip_white(Src& in) {
 template <class Src>
 SEQSCAN_INLINE Got read_number(Src& in, int width, uint32_t& value) {
     int c = skip_white(in);
-    bool negative = false;
-    if (c == '-' || c == '+') {
-        negative = c == '-';
-        c = in.get();
-    }
-    if (!is_digit(c)) {
-        if (in.past()) return Got::NotHere;
-        if (c == doc_end) return Got::FailedAtEnd;
-        in.unget();
-        return Got::Failed;
+    uint32_t negative = 0;  // all ones after a minus sign
+    if (!is_digit(c)) {     // a sign before the digits, most often none
+        if (c == '-' || c == '+') {
+            negative = c == '-' ? ~0u : 0u;
+            c = in.get();
+        }
+        if (!is_digit(c)) {
+            if (in.past()) return Got::NotHere;
+            if (c == doc_end) return Got::FailedAtEnd;
+            in.unget();
+            return Got::Failed;
+        }
     }
     uint32_t v = 0;
     for (int taken = 0; is_digit(c) && taken < width; ++taken) {
@@ -123,7 +125,7 @@ SEQSCAN_INLINE Got read_number(Src& in, int width, uint32_t& value) {
         c = in.get();
     }
     if (in.past()) return Got::NotHere;
-    value = negative ? 0u - v : v;
+    value = (v ^ negative) - negative;  // -v after a minus sign: all bits flipped, and one added
     if (c == doc_end) return Got::StoredAtEnd;
     in.unget();
     return Got::Stored;
