@@ -228,8 +228,11 @@ inline void short_seq() {
 // class stored by the caller, the fields into I1 to I9, the count checked
 // against the least needed, the closing code and trailing escape found.
 // Returns the count converted; with CountInI3 it is kept in I3 as well.
+// Inlined into every handler, where the row's code, name and least count
+// are constants: rows of one format would otherwise share one copy, called
+// with them as arguments.
 template <Format F, bool CountInI3 = false>
-inline int16_t number_fields(int code, const char* name, int need) {
+SEQSCAN_INLINE int16_t number_fields(int code, const char* name, int need) {
     IntoI into;
     int16_t count = read_seq<F>(into, code, need, [&] { return read_slow<F>(into, code, name, need); });
     if constexpr (parser_build) keep_read_numbers(count);
