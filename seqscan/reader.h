@@ -298,12 +298,24 @@ inline Got read_fields(Src& in, const Format& format, Into& into, int16_t& count
 // when the source has no such byte (the block ends, or the data).  The
 // byte is most often the very next one (a short sequence's trailing
 // escape, a closing code right after the last field), so that one is
-// looked at before the bytes are searched.
+// looked at first; else it is most often a few bytes on (after the blank
+// that a format of strings ends with), so the next eight are looked at as
+// one word, where the source holds them, before the bytes are searched.
 template <class Src>
 inline bool skip_to(Src& in, int c) {
     if (in.p < in.e && *in.p == c) {
         ++in.p;
         return true;
+    }
+    if (in.e - in.p >= 8) {
+        uint64_t x;
+        std::memcpy(&x, in.p, 8);
+        if constexpr (std::endian::native == std::endian::big) x = swapped(x);  // in.p[0] in the low byte
+        if (uint64_t found = zero_bytes(x ^ 0x0101010101010101 * static_cast<uint8_t>(c))) {
+            in.p += std::countr_zero(found) / 8 + 1;
+            return true;
+        }
+        in.p += 8;
     }
     do {
         if (const void* at = std::memchr(in.p, c, static_cast<size_t>(in.e - in.p))) {
