@@ -209,7 +209,11 @@ SEQSCAN_INLINE Got read_text(Src& in, Keep&& keep) {
         const uint8_t* q = text_end(in.p, in.e);
         keep(from, static_cast<size_t>(q - from));
         in.p = q;
-        c = in.get();  // what ended the piece, from the next block if need be
+        if (q < in.e) {  // text_end found the byte that ends the field
+            c = *in.p++;
+            break;
+        }
+        c = in.get();  // what follows the piece, from the next block if need be
         if (in.past()) return Got::NotHere;
         if (c == doc_end || ends_text(c)) break;
         from = in.p - 1;
