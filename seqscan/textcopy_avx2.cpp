@@ -8,6 +8,8 @@
 
 #include <immintrin.h>
 
+#include <utility>
+
 namespace seqscan::core {
 
 #define SEQSCAN_AVX2_BMI __attribute__((target("avx2,bmi")))
@@ -20,15 +22,42 @@ bool has_avx2_bmi() {
 
 namespace {
 
+// The special bytes by their low half, in one table look-up and one
+// compare: the table holds each at the index of its low half (the
+// backspace at 8, the line feed at 10, the escape byte at 15) and 0x80
+// elsewhere, which no byte below 0x80 equals; a byte from 0x80 up looks
+// up 0, which it is not.  One constant where a compare with each byte
+// took three, each made again at every call of the copy, which comes at
+// every run of text.
+template <bool LineFeeds>
+constexpr uint8_t special_at(int low) {
+    if (low == ('\b' & 15)) return '\b';
+    if (LineFeeds && low == ('\n' & 15)) return '\n';
+    if (low == (escape_byte & 15)) return escape_byte;
+    return 0x80;
+}
+template <bool LineFeeds>
+consteval bool table_ok() {
+    for (int b = 0; b < 256; ++b) {
+        int found = b < 0x80 ? special_at<LineFeeds>(b & 15) : 0;
+        bool special = (LineFeeds && b == '\n') || b == '\b' || b == escape_byte;
+        if ((found == b) != special) return false;
+    }
+    return true;
+}
+static_assert(table_ok<true>() && table_ok<false>(), "the table, looked up as AVX2 does, finds other bytes");
+
+template <bool LineFeeds, size_t... i>
+SEQSCAN_AVX2_BMI inline __m256i special_table(std::index_sequence<i...>) {
+    return _mm256_setr_epi8(static_cast<char>(special_at<LineFeeds>(i % 16))...);
+}
+
 // Bit i set when byte i of v is a line feed (unless LineFeeds is false),
 // a backspace or an escape byte.
 template <bool LineFeeds = true>
 SEQSCAN_AVX2_BMI inline uint32_t specials(__m256i v) {
-    __m256i bs = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\b'));
-    __m256i esc = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(escape_byte));
-    __m256i found = _mm256_or_si256(bs, esc);
-    if constexpr (LineFeeds) found = _mm256_or_si256(found, _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')));
-    return static_cast<uint32_t>(_mm256_movemask_epi8(found));
+    __m256i table = special_table<LineFeeds>(std::make_index_sequence<32>{});
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v)));
 }
 
 }  // namespace
