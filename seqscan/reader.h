@@ -301,14 +301,18 @@ inline Got read_fields(Src& in, const Format& format, Into& into, int16_t& count
 // Consumes the source up to and including the next byte equal to c; false
 // when the source has no such byte (the block ends, or the data).  The
 // byte is most often the very next one (a short sequence's trailing
-// escape, a closing code right after the last field), so that one is
-// looked at first; else it is most often a few bytes on (after the blank
-// that a format of strings ends with), so the next eight are looked at as
-// one word, where the source holds them, before the bytes are searched.
+// escape, a closing code right after the last field) or the one after it
+// (after the blank that a format of strings ends with), so those two are
+// looked at first; then the next eight as one word, where the source
+// holds them, before the bytes are searched.
 template <class Src>
 inline bool skip_to(Src& in, int c) {
     if (in.p < in.e && *in.p == c) {
         ++in.p;
+        return true;
+    }
+    if (in.e - in.p >= 2 && in.p[1] == c) {
+        in.p += 2;
         return true;
     }
     if (in.e - in.p >= 8) {
