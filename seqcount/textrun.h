@@ -265,6 +265,18 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
 }
 using BlockCountFn = RunState (*)(RunState now);
 
+// Each kernel's block function, count_block_NAME, carries this: GCC's
+// straight-line vectoriser pairs the adds of a run's characters and words
+// (CHARS and WORDS stand side by side in the Scan) into the moves that
+// gather the two values into a vector register, a vector add from memory
+// and a store: five instructions where two adds to memory do, for every
+// sequence of the block loop.
+#if defined(__GNUC__) && !defined(__clang__)
+#define SEQSCAN_BLOCK_LOOP __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define SEQSCAN_BLOCK_LOOP
+#endif
+
 // ---------------------------------------------------------------------------
 // The kernels, one list
 //

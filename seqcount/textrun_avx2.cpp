@@ -198,7 +198,7 @@ SEQSCAN_AVX2_BMI2 size_t scan_step_avx2(const uint8_t* p, size_t n, bool& word_o
     return scan_with_step<step64, scan_text_avx2>(p, n, word_open, counts, step);
 }
 
-SEQSCAN_AVX2_BMI2 RunState count_block_avx2(RunState now) {
+SEQSCAN_BLOCK_LOOP SEQSCAN_AVX2_BMI2 RunState count_block_avx2(RunState now) {
     return count_block_with<step64, scan_text_avx2, count_sequence>(now);
 }
 

@@ -174,7 +174,9 @@ size_t scan_step_neon(const uint8_t* p, size_t n, bool& word_open, RunCounts& co
     return scan_with_step<step64, scan_text_neon>(p, n, word_open, counts, step);
 }
 
-RunState count_block_neon(RunState now) { return count_block_with<step64, scan_text_neon, count_sequence>(now); }
+SEQSCAN_BLOCK_LOOP RunState count_block_neon(RunState now) {
+    return count_block_with<step64, scan_text_neon, count_sequence>(now);
+}
 
 // The run from p up to the first escape byte, in three stages: steps of
 // bit masks while the run is short, byte counters while it is long, and

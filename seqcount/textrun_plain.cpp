@@ -50,7 +50,9 @@ size_t scan_step_plain(const uint8_t* p, size_t n, bool& word_open, RunCounts& c
     return scan_with_step<step64, scan_text_plain>(p, n, word_open, counts, step);
 }
 
-RunState count_block_plain(RunState now) { return count_block_with<step64, scan_text_plain, count_sequence>(now); }
+SEQSCAN_BLOCK_LOOP RunState count_block_plain(RunState now) {
+    return count_block_with<step64, scan_text_plain, count_sequence>(now);
+}
 
 // The escape byte by the C library's search, then the run by the counter.
 size_t scan_text_plain(const uint8_t* p, size_t n, bool& word_open, RunCounts& counts) {
