@@ -20,10 +20,11 @@
 // before) and share the bulk searches: each holds its bytes as [p, e).
 //
 // The rules: white space before a field (skip_white), a number field
-// (read_number) and its stores (store), a string field (read_text) and what of it is
-// kept (kept_len), the count of a read (counted), the skip to a byte (skip_to)
-// and the closing (closing).  GETFLDS, GETESC, GETEND and every row of the
-// catalogue read through these and nothing else.
+// (read_number, its digits read_digits) and its stores (store), a string
+// field (read_text) and what of it is kept (kept_len), the count of a read
+// (counted), the skip to a byte (skip_to) and the closing (closing).
+// GETFLDS, GETESC, GETEND and every row of the catalogue read through
+// these and nothing else.
 #pragma once
 
 #include <algorithm>
@@ -98,34 +99,44 @@ SEQSCAN_INLINE int skip_white(Src& in) {
     return c;
 }
 
+// The digits of a number from c, the first, on: at most `width` of them,
+// the value held in 32 bits and wrapping around.  c is left holding the
+// byte after the last digit taken.
+template <class Src>
+SEQSCAN_INLINE uint32_t read_digits(Src& in, int& c, int width) {
+    uint32_t v = 0;
+    for (int taken = 0; is_digit(c) && taken < width; ++taken) {
+        v = v * 10u + static_cast<uint32_t>(c - '0');
+        c = in.get();
+    }
+    return v;
+}
+
 // A number field of at most `width` digits (a sign before them is not
-// counted), its value held in 32 bits and wrapping around.  The byte that
-// ends it, the first non-digit or the digit after the last one taken, is
-// given back; a byte that makes it fail is given back too, a sign before
-// it stays consumed.
+// counted).  The byte that ends it, the first non-digit or the digit after
+// the last one taken, is given back; a byte that makes it fail is given
+// back too, a sign before it stays consumed.  Most fields have no sign:
+// their digits are read on a way of their own, which never negates.
 template <class Src>
 SEQSCAN_INLINE Got read_number(Src& in, int width, uint32_t& value) {
     int c = skip_white(in);
-    uint32_t negative = 0;  // all ones after a minus sign
-    if (!is_digit(c)) {     // a sign before the digits, most often none
-        if (c == '-' || c == '+') {
-            negative = c == '-' ? ~0u : 0u;
-            c = in.get();
-        }
+    uint32_t v;
+    if (is_digit(c)) {
+        v = read_digits(in, c, width);
+    } else {
+        bool negative = c == '-';
+        if (c == '-' || c == '+') c = in.get();
         if (!is_digit(c)) {
             if (in.past()) return Got::NotHere;
             if (c == doc_end) return Got::FailedAtEnd;
             in.unget();
             return Got::Failed;
         }
-    }
-    uint32_t v = 0;
-    for (int taken = 0; is_digit(c) && taken < width; ++taken) {
-        v = v * 10u + static_cast<uint32_t>(c - '0');
-        c = in.get();
+        v = read_digits(in, c, width);
+        if (negative) v = 0u - v;
     }
     if (in.past()) return Got::NotHere;
-    value = (v ^ negative) - negative;  // -v after a minus sign: all bits flipped, and one added
+    value = v;
     if (c == doc_end) return Got::StoredAtEnd;
     in.unget();
     return Got::Stored;
