@@ -133,13 +133,25 @@ inline void put_digits(char* end, unsigned long u) {
 // before the sign, or zeros after it), the sign, the digits.  Returns the
 // position after them.  `to` has room for number_chars and the width.
 SEQSCAN_INLINE char* put_number(char* to, long v, int width, bool zeros) {
-    if (width == 0 && v >= 0 && v < 100) {  // most numbers of a document
-        if (v < 10) {
-            *to = static_cast<char>('0' + v);
+    if (width == 0 && v >= 0 && v < 10000) {  // most numbers of a document: one to four digits
+        auto u = static_cast<unsigned>(v);
+        if (u < 10) {
+            *to = static_cast<char>('0' + u);
             return to + 1;
         }
-        std::memcpy(to, digit_pairs + 2 * v, 2);
-        return to + 2;
+        if (u < 100) {
+            std::memcpy(to, digit_pairs + 2 * u, 2);
+            return to + 2;
+        }
+        unsigned high = u / 100, low = u % 100;
+        if (high < 10) {
+            *to = static_cast<char>('0' + high);
+            std::memcpy(to + 1, digit_pairs + 2 * low, 2);
+            return to + 3;
+        }
+        std::memcpy(to, digit_pairs + 2 * high, 2);
+        std::memcpy(to + 2, digit_pairs + 2 * low, 2);
+        return to + 4;
     }
     unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
     size_t digits = u < 10 ? 1 : u < 100 ? 2 : u < 1000 ? 3 : 4;

@@ -18,12 +18,13 @@ using namespace seqscan::core;
 
 namespace {
 
-// 0 to 199, every power of ten that a long holds and its neighbours, the
-// extremes of the 16- and 32-bit ranges and theirs, and the negatives of
-// all those; LONG_MIN and LONG_MAX and theirs.
+// 0 to 9999 (every number of one to four digits, which put_number writes
+// in a way of their own), every power of ten that a long holds and its
+// neighbours, the extremes of the 16- and 32-bit ranges and theirs, and the
+// negatives of all those; LONG_MIN and LONG_MAX and theirs.
 std::vector<long> numbers() {
     std::vector<long> positive;
-    for (long v = 0; v <= 199; ++v) positive.push_back(v);
+    for (long v = 0; v <= 9999; ++v) positive.push_back(v);
     for (long p = 1;; p *= 10) {
         positive.insert(positive.end(), {p - 1, p, p + 1});
         if (p > LONG_MAX / 10) break;
