@@ -8,6 +8,7 @@
 
 #include <immintrin.h>
 
+#include <cstdint>
 #include <utility>
 
 namespace seqscan::core {
@@ -93,10 +94,16 @@ SEQSCAN_AVX2_BMI const uint8_t* find_escape_avx2(const uint8_t* p, const uint8_t
 
 // Each step stores all 32 bytes and moves on past the ordinary ones, so
 // that the bytes after a special one are written again by the next step;
-// a line feed is written as CR LF in place.
+// a line feed is written as CR LF in place.  A step starts only where 32
+// bytes are left to read and copy_room to write: the last such places
+// are found once, so that a step costs two compares for them rather than
+// two subtractions and two compares; as integers, since 32 bytes before
+// the end of a short block lie before its start, where no pointer may point.
 SEQSCAN_AVX2_BMI const uint8_t* copy_text_avx2(const uint8_t* p, const uint8_t* e, char*& outpos, char* lim) {
     char* out = outpos;
-    while (e - p >= 32 && static_cast<size_t>(lim - out) >= copy_room) {
+    const uintptr_t in_last = reinterpret_cast<uintptr_t>(e) - 32;
+    const uintptr_t out_last = reinterpret_cast<uintptr_t>(lim) - copy_room;
+    while (reinterpret_cast<uintptr_t>(p) <= in_last && reinterpret_cast<uintptr_t>(out) <= out_last) {
         __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         uint32_t m = specials(v);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
