@@ -26,17 +26,23 @@ struct Listing {
     // stops at an escape byte, the sequence is listed there and the copy
     // goes on after it, so that a dense text's runs and sequences take no
     // step of the one loop each; anything else it stops at (a backspace,
-    // the block's last bytes, a full buffer) is the step's.  The positions
-    // are read back from the Scan after each sequence, as its handler
-    // moves them (into the next block, when it reads past this one).
+    // the block's last bytes, a full buffer) is the step's.  A sequence
+    // right after another (nearly half of a dense text's) is listed
+    // without a call of the copy for the empty run between them; at the
+    // block's end the stop byte stands there, which the copy then takes.
+    // The positions are read back from the Scan after each sequence, as
+    // its handler moves them (into the next block, when it reads past this
+    // one).
     SEQSCAN_INLINE const uint8_t* copy(const uint8_t* p, const uint8_t*) {
         Scan& s = sc();
         if (!s.SHOWTEXT) return p;
         for (;;) {
-            char* out = out_room(0);
-            p = kernels.copy(p, s.in_end, out, s.out_lim());
-            out_done(out);
-            if (p == s.in_end || *p != escape_byte) return p;
+            if (*p != escape_byte) {
+                char* out = out_room(0);
+                p = kernels.copy(p, s.in_end, out, s.out_lim());
+                out_done(out);
+                if (p == s.in_end || *p != escape_byte) return p;
+            }
             s.in_pos = p + 1;
             sequence(p);
             p = s.in_pos;
