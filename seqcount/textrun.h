@@ -228,14 +228,16 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
             uint64_t escs;
             while ((escs = m.esc_bytes >> off) != 0) {
                 size_t len = static_cast<size_t>(std::countr_zero(escs));
-                uint64_t keep = (uint64_t{1} << len) - 1;  // len < 64 - off
-                uint64_t bytes = (m.word_bytes >> off) & keep;
-                // Bit k: whether byte k-1 of the run is a word byte (bit 0:
-                // the state before it), so that bit len is the run's last.
-                uint64_t before = (bytes << 1) | (now.word_open ? 1 : 0);
-                add_run(now, len, static_cast<uint64_t>(std::popcount((m.line_feeds >> off) & keep)),
-                        static_cast<uint64_t>(std::popcount(bytes & ~before)));
-                now.word_open = before >> len & 1;
+                if (len > 0) {  // (an empty run, as before nearly half of a dense text's sequences, counts nothing)
+                    uint64_t keep = (uint64_t{1} << len) - 1;  // len < 64 - off
+                    uint64_t bytes = (m.word_bytes >> off) & keep;
+                    // Bit k: whether byte k-1 of the run is a word byte (bit
+                    // 0: the state before it), so that bit len is the run's last.
+                    uint64_t before = (bytes << 1) | (now.word_open ? 1 : 0);
+                    add_run(now, len, static_cast<uint64_t>(std::popcount((m.line_feeds >> off) & keep)),
+                            static_cast<uint64_t>(std::popcount(bytes & ~before)));
+                    now.word_open = before >> len & 1;
+                }
                 now = count_sequence(at + off + len, now);
                 if (s.block_no != block) return now;
                 p = s.in_pos;
