@@ -97,14 +97,30 @@ const uint8_t* read_record(uint8_t (&kept)[rec_bytes]) {
 // overwrite earlier ones, so "R" wins over "L", both over tab marks, tab
 // marks over "-".  Column c is character c-1 of the image; column 0 names
 // none, and its mark, as an empty slot's, goes to SEQ[255], which the
-// terminator then writes over in any case.
+// terminator then writes over in any case.  Most slots of a ruler are
+// empty: four in a row, their types 0xFF in one word, are passed over at
+// once, with the mark 0 that the last of them leaves in SEQ[255].
 size_t draw_image(const uint8_t* rec) {
     static constexpr char mark_of[256] = {0, '!', '#'};  // by tab type; an empty slot draws nothing
+    constexpr uint64_t types = 0x00FF00FF00FF00FF;       // the type bytes of four slots, rec[0] in the low byte
     int left = rec[0], right = rec[1];
     std::memset(sc().SEQ, ' ', last_col);
     if (left < right) std::memset(sc().SEQ + left, '-', static_cast<size_t>(right - left));  // the dashes
     auto draw = [](int column, char mark) { sc().SEQ[mark && column ? column - 1 : last_col] = mark; };
-    for (int slot = 0; slot < tab_slots; ++slot) draw(rec[3 + 2 * slot], mark_of[rec[2 + 2 * slot]]);
+    for (int slot = 0; slot < tab_slots;) {
+        if (slot + 4 <= tab_slots) {
+            uint64_t x;
+            std::memcpy(&x, rec + 2 + 2 * slot, 8);
+            if constexpr (std::endian::native == std::endian::big) x = swapped(x);
+            if ((x & types) == types) {
+                sc().SEQ[last_col] = 0;
+                slot += 4;
+                continue;
+            }
+        }
+        draw(rec[3 + 2 * slot], mark_of[rec[2 + 2 * slot]]);
+        ++slot;
+    }
     draw(left, 'L');
     draw(right, 'R');
     sc().SEQ[right] = 0;

@@ -37,6 +37,13 @@ std::vector<Slot> lastslot(Slot last) {
     return tabs;
 }
 
+// Thirty slots, empty but for tab stops at the given places.
+std::vector<Slot> stopsat(const std::vector<std::pair<size_t, Slot>>& stops) {
+    std::vector<Slot> tabs(30, EMPTY);
+    for (const auto& [at, slot] : stops) tabs[at] = slot;
+    return tabs;
+}
+
 // The ruler sequence: escape, 0x5B, the two records, 0x5B, escape.
 std::string ruler(const std::string& first, const std::string& second) {
     return byte(0x7F) + byte(0x5B) + first + second + byte(0x5B) + byte(0x7F);
@@ -76,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(Images, RulerListing, testing::Values(
          .expected = {.out = listed("L---#----R", "L---!----R") + ENDLINE}},
     Case{.what = "a tab stop in the last slot is drawn", .input = ruler(record(1, 6, lastslot({2, 3}))),
          .expected = {.out = listed("L-#--R") + ENDLINE}},
+    Case{.what = "tab stops among runs of empty slots, each drawn",
+         .input = ruler(record(1, 20, stopsat({{3, {1, 5}}, {10, {2, 10}}, {17, {1, 15}}}))),
+         .expected = {.out = listed("L---!----#----!----R") + ENDLINE}},
     Case{.what = "right margin 255: 255 columns, a tab stop at 255 gives way to R",
          .input = ruler(record(1, 255, {{2, 254}, {1, 255}})),
          .expected = {.out = listed("L"s + rep(252, '-') + "#R") + ENDLINE}},
