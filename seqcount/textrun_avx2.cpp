@@ -241,9 +241,12 @@ SEQSCAN_AVX2_BMI2 size_t scan_text_avx2(const uint8_t* p, size_t n, bool& word_o
             while (!stop && n - i >= 32) {
                 size_t vectors = std::min<size_t>((n - i) / 32, 254);
                 __m256i nfeeds = _mm256_setzero_si256(), nstarts = _mm256_setzero_si256();
-                size_t k = 0;
-                for (; k + 2 <= vectors; k += 2, i += 64) {
-                    __m256i a = load32(p + i), b = load32(p + i + 32);
+                // The pairs of the round, by their place alone (one add and
+                // one compare a pair).
+                const uint8_t* q = p + i;
+                const uint8_t* const pairs_end = q + vectors / 2 * 64;
+                for (; q != pairs_end; q += 64) {
+                    __m256i a = load32(q), b = load32(q + 32);
                     if (has_escape(a, b)) {
                         stop = true;
                         break;
@@ -251,7 +254,8 @@ SEQSCAN_AVX2_BMI2 size_t scan_text_avx2(const uint8_t* p, size_t n, bool& word_o
                     tally(a, before, nfeeds, nstarts);
                     tally(b, before, nfeeds, nstarts);
                 }
-                if (!stop && k < vectors) {  // an odd vector at the end
+                i = static_cast<size_t>(q - p);
+                if (!stop && vectors % 2 != 0) {  // an odd vector at the end
                     __m256i v = load32(p + i);
                     if (has_escape(v))
                         stop = true;
