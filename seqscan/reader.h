@@ -88,13 +88,15 @@ enum class Got : uint8_t { Stored, StoredAtEnd, Failed, FailedAtEnd, NotHere };
 constexpr bool is_digit(int c) { return static_cast<unsigned>(c - '0') <= 9; }
 
 // Skips white space; yields the first other byte, or what the source says
-// at its edge.  The first byte is read ahead of the loop, which then turns
-// only over white space: the one blank that most often stands before a
-// field costs a test and a read more (as a do-while, every turn also
-// copied the position and jumped back).
+// at its edge.  The one blank that most often stands before a field is
+// taken first, with one compare, where the test of all five bytes takes a
+// compare, a mask made in a register, a bit test and two branches; the
+// first read is ahead of the loop, which then turns only over white space
+// (as a do-while, every turn also copied the position and jumped back).
 template <class Src>
 SEQSCAN_INLINE int skip_white(Src& in) {
     int c = in.get();
+    if (c == ' ') c = in.get();
     while (is_space(c)) c = in.get();
     return c;
 }
