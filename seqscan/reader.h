@@ -177,7 +177,7 @@ inline const uint8_t* text_end(const uint8_t* q, const uint8_t* e) {
             continue;
         }
         q += std::countr_zero(below) / 8;
-        if (ends_text(*q)) return q;
+        if (*q == ' ' || ends_text(*q)) return q;  // (a blank, most often)
         ++q;
     }
     while (q < e && !ends_text(*q)) ++q;
@@ -231,7 +231,7 @@ SEQSCAN_INLINE Got read_text(Src& in, Keep&& keep) {
         if (c == doc_end || ends_text(c)) break;
         from = in.p - 1;
     }
-    if (is_space(c)) in.unget();
+    if (c == ' ' || is_space(c)) in.unget();  // (most often a blank ends it)
     return Got::Stored;
 }
 
