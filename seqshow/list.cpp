@@ -43,8 +43,13 @@ struct Listing {
                 out_done(out);
                 if (p == s.in_end || *p != escape_byte) return p;
             }
-            s.in_pos = p + 1;
-            sequence(p);
+            if (p + 1 < s.in_end) {  // the code byte in the block, as nearly always
+                s.in_pos = p + 2;
+                dispatch(p[1]);
+            } else {
+                s.in_pos = p + 1;
+                sequence(p);
+            }
             p = s.in_pos;
         }
     }
