@@ -91,13 +91,38 @@ SEQSCAN_AVX2_BMI2 inline uint32_t escapes(__m128i v) {
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(escape_byte))));
 }
 
+// The line feeds and the escape bytes together, by a look-up as the
+// separators': a table with the line feed at 10 and the escape byte at 15
+// and 0x80 elsewhere.  A line feed is a separator and an escape byte is
+// not, so that the separators then tell the two apart: one look-up and one
+// compare where a compare with each byte took two, and two constants.
+constexpr uint8_t feed_or_escape_at(int low) {
+    return low == ('\n' & 15) ? '\n' : low == (escape_byte & 15) ? escape_byte : 0x80;
+}
+consteval bool feed_escape_table_ok() {
+    for (int b = 0; b < 256; ++b) {
+        int found = b < 0x80 ? feed_or_escape_at(b & 15) : 0;
+        if ((found == b) != (b == '\n' || b == escape_byte)) return false;
+    }
+    return is_space('\n') && !is_space(escape_byte);
+}
+static_assert(feed_escape_table_ok(), "the table of line feeds and escape bytes finds other bytes");
+
+template <size_t... i>
+SEQSCAN_AVX2_BMI2 inline __m256i feed_escape_lookup32(std::index_sequence<i...>) {
+    return _mm256_setr_epi8(static_cast<char>(feed_or_escape_at(i % 16))...);
+}
+SEQSCAN_AVX2_BMI2 inline uint32_t feeds_or_escapes(__m256i v) {
+    __m256i table = feed_escape_lookup32(std::make_index_sequence<32>{});
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v)));
+}
+
 // The 64 bytes at p.
 SEQSCAN_AVX2_BMI2 inline StepMasks step64(const uint8_t* p) {
     __m256i a = load32(p), b = load32(p + 32);
     uint64_t sep = separators(a) | static_cast<uint64_t>(separators(b)) << 32;
-    uint64_t lf = line_feeds(a) | static_cast<uint64_t>(line_feeds(b)) << 32;
-    uint64_t esc = escapes(a) | static_cast<uint64_t>(escapes(b)) << 32;
-    return {~sep, lf, esc};
+    uint64_t either = feeds_or_escapes(a) | static_cast<uint64_t>(feeds_or_escapes(b)) << 32;
+    return {~sep, either & sep, either & ~sep};
 }
 
 // The n bytes at p, 0 < n < 64: two loads of a width that n covers, the
