@@ -332,7 +332,7 @@ inline bool skip_to(Src& in, int c) {
         uint64_t x;
         std::memcpy(&x, in.p, 8);
         if constexpr (std::endian::native == std::endian::big) x = swapped(x);  // in.p[0] in the low byte
-        if (uint64_t found = zero_bytes(x ^ 0x0101010101010101 * static_cast<uint8_t>(c))) {
+        if (uint64_t found = zero_bytes(x ^ uint64_t{0x0101010101010101} * static_cast<uint8_t>(c))) {
             in.p += std::countr_zero(found) / 8 + 1;
             return true;
         }

@@ -153,6 +153,7 @@ const Row ROWS[] = {
     {"a string longer than its buffer",       "%s",        std::string(" ") + std::string(200, 'a') + " \x4B\x7F", 0x4B, {1, {std::string(127, 'a')}, 201, Closed::Whole, 204}},
     {"bytes before the closing code and after it are skipped", "%d", " 5junk\x7Fjunk\x1Cstray\x7F", 0x1C, {1, {"5"}, 2, Closed::Whole, 18}},
     {"a closing code after two blanks, eight bytes to look at", "%d", " 5  \x1C\x7F" "12345678", 0x1C, {1, {"5"},                  2, Closed::Whole,   6}},
+    {"a closing code from 0x80 up, eight bytes to look at", "%d", " 5  \xCA\x7F" "12345678", 0xCA, {1, {"5"},                  2, Closed::Whole,   6}},
     {"a closing code the eighth byte on, its escape the ninth", "%d", " 5abcdefg\x1C" "hijklmno\x7F" "tail1234", 0x1C, {1, {"5"},         2, Closed::Whole,  19}},
     {"no trailing escape",                    "%d",        " 5\x1C",                             0x1C, {1, {"5"},                  2, Closed::NoEscape, 3}},
     {"no closing code",                       "%d",        " 5 \x7F more",                       0x1C, {1, {"5"},                  2, Closed::NoCode,   9}},
