@@ -641,6 +641,8 @@ const uint8_t* Structure::run_on(Context& c, const uint8_t* p, const uint8_t* en
                 if (!next) return stop(out);
                 std::memcpy(out, para_turn_, sizeof para_turn_);
                 out += para_turn_n_;
+                c.para_from = static_cast<size_t>(out - sink.pending().data());
+                c.para_flushes = sink.flushes();
                 c.wrote_item = true;
                 if (r_.tabs == Rendering::Tabs::Grid) {
                     // It may be a table: its first line marked where it

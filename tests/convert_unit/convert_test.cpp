@@ -258,6 +258,8 @@ TEST(Convert, RunsOverLineEndsConvertAsLineByLine) {
                                                 bold + "i\r\n\r\nj" + bold + "\r\n\r\n" + centre +
                                                 "k\r\n\r\nl\r\n\r\n\x01m\r\n\r\n# n\r\n\r\n- o\r\n\r\np"},
         {"tables after one empty line", "a\r\n\r\nname\tprice\r\npear\t3\r\n\r\nb\tc\r\n\r\nd\r\ne\tf\r\n\r\ng"},
+        {"a line underlined by overprint in a paragraph after one empty line",
+         "a\r\n\r\nbcd\x7F\x11\x7F_ _\r\ne\r\n\r\nfg\r\nhi\x7F\x11\x7F__\r\n"},
         {"a footnote's paragraphs", "a" + footnote + "b\r\nc\r\n\r\nd\r\n\r\ne" + footnote + "f\r\n\r\ng\r\n"},
     };
     for (const char* name : {"formletter", "letter", "report", "rulers"}) docs.push_back({name, sample(name)});
