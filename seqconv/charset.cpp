@@ -24,20 +24,18 @@ bool is_c1(const Glyph& g) {
 
 enum class Converted { Ok, NoCharacter, Incomplete };
 
-// Bytes through iconv, from its initial state, into at most 16 bytes of
-// UTF-8; `size` is what came out.
-Converted convert_bytes(iconv_t cd, const uint8_t* bytes, size_t n, char* out, size_t& size) {
+// Bytes through iconv, from its initial state, into at most `room` bytes
+// of UTF-8 (16 unless said); `size` is what came out.
+Converted convert_bytes(iconv_t cd, const uint8_t* bytes, size_t n, char* out, size_t& size, size_t room = 16) {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    char in[2] = {};
-    std::memcpy(in, bytes, n);
-    char* ip = in;
+    char* ip = reinterpret_cast<char*>(const_cast<uint8_t*>(bytes));  // (iconv only reads it)
     size_t il = n;
     char* op = out;
-    size_t ol = 16;
+    size_t ol = room;
     size = 0;
     if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) {
         if (errno == EINVAL) return Converted::Incomplete;
-        return Converted::NoCharacter;  // EILSEQ, or E2BIG: more than a glyph holds
+        return Converted::NoCharacter;  // EILSEQ, or E2BIG: more than the room holds
     }
     // A stateful set may hold output back until its state is reset.
     if (iconv(cd, nullptr, nullptr, &op, &ol) == static_cast<size_t>(-1)) return Converted::NoCharacter;
@@ -84,14 +82,10 @@ bool shifts(iconv_t cd, const Alone alone[256], uint8_t a, uint8_t b) {
 
 // Whether `in` converts, from the initial state, to `want` exactly.
 bool converts_to(iconv_t cd, const uint8_t* in, size_t n, std::string_view want) {
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string out(want.size() + 16, '\0');
-    char* ip = reinterpret_cast<char*>(const_cast<uint8_t*>(in));
-    char* op = out.data();
-    size_t il = n, ol = out.size();
-    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) return false;
-    if (iconv(cd, nullptr, nullptr, &op, &ol) == static_cast<size_t>(-1)) return false;
-    return std::string_view(out.data(), static_cast<size_t>(op - out.data())) == want;
+    size_t size = 0;
+    return convert_bytes(cd, in, n, out.data(), size, out.size()) == Converted::Ok &&
+           std::string_view(out.data(), size) == want;
 }
 
 // Whether some byte shifts b after it.  The bytes that are characters
