@@ -168,6 +168,7 @@ void make_table(Table& t, const Charset* charset, Escaping escaping, Controls co
         t.nibble_high[high] = t.nibble_high[high + 16] = bit;
     }
     t.copy = pick_escape_kernel().copy;
+    t.copy_lines = pick_escape_kernel().copy_lines;
 }
 
 const EscapeKernel& pick_escape_kernel() {
@@ -223,13 +224,52 @@ unsigned first_stop(const uint8_t* p, const Table& t) {
 
 }  // namespace
 
-const uint8_t* copy_plain_portable(const uint8_t*, const uint8_t* p, const uint8_t* e, char* out, const Table& t) {
+namespace {
+
+// Every kernel's copy of a paragraph's lines, after its copy stopped at
+// p: a line end (a line feed, or CR LF) whose next line goes on the
+// paragraph is stored over as the line break, and true returned, for the
+// copy to go on at p; the loop goes on in the kernel, with no call for
+// each line.
+[[gnu::always_inline]] inline bool turn_line(const uint8_t*& p, const uint8_t* e, char*& out, const Table& t,
+                                             const LineTurn& turn, const uint8_t*& line) {
+    const uint8_t* next = p + 1;
+    if (e - p < 2) return false;
+    if (*p != '\n') {
+        if (*p != '\r' || *next != '\n' || e - next < 2) return false;
+        ++next;
+    }
+    if (!t.goes_on[*next]) return false;
+    std::memcpy(out, turn.bytes, sizeof turn.bytes);
+    out += turn.size;
+    line = p = next;
+    return true;
+}
+
+[[gnu::always_inline]] inline const uint8_t* plain_portable(const uint8_t*, const uint8_t* p, const uint8_t* e,
+                                                            char* out, const Table& t) {
     for (; e - p >= 16; p += 16, out += 16) {
         std::memcpy(out, p, 16);
         unsigned k = first_stop(p, t);
         if (k < 16) return p + k;
     }
     while (p < e && t.plain[*p]) *out++ = static_cast<char>(*p++);
+    return p;
+}
+
+}  // namespace
+
+const uint8_t* copy_plain_portable(const uint8_t* from, const uint8_t* p, const uint8_t* e, char* out, const Table& t) {
+    return plain_portable(from, p, e, out, t);
+}
+
+const uint8_t* copy_lines_portable(const uint8_t* from, const uint8_t* p, const uint8_t* e, char*& out, const Table& t,
+                                   const LineTurn& turn, const uint8_t*& line) {
+    do {
+        const uint8_t* q = plain_portable(from, p, e, out, t);
+        out += q - p;
+        p = q;
+    } while (turn_line(p, e, out, t, turn, line));
     return p;
 }
 
@@ -278,13 +318,11 @@ SEQCONV_AVX2_BMI inline void copy_short(char* out, const uint8_t* p, size_t k) {
     }
 }
 
-}  // namespace
-
 // Whole vectors while 32 bytes are left; then the run's last 32 (or 16)
 // bytes, read back over bytes already taken, their mask moved to start at
 // p; a run shorter than 16 bytes a byte at a time.
-SEQCONV_AVX2_BMI const uint8_t* copy_plain_avx2(const uint8_t* from, const uint8_t* p, const uint8_t* e, char* out,
-                                                const Table& t) {
+SEQCONV_AVX2_BMI [[gnu::always_inline]] inline const uint8_t* plain_avx2(const uint8_t* from, const uint8_t* p,
+                                                                         const uint8_t* e, char* out, const Table& t) {
     const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.nibble_low));
     const __m256i high = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.nibble_high));
     for (; e - p >= 32; p += 32, out += 32) {
@@ -317,6 +355,23 @@ SEQCONV_AVX2_BMI const uint8_t* copy_plain_avx2(const uint8_t* from, const uint8
     size_t k = m ? _tzcnt_u32(m) : left;
     copy_short(out, p, k);
     return p + k;
+}
+
+}  // namespace
+
+SEQCONV_AVX2_BMI const uint8_t* copy_plain_avx2(const uint8_t* from, const uint8_t* p, const uint8_t* e, char* out,
+                                                const Table& t) {
+    return plain_avx2(from, p, e, out, t);
+}
+
+SEQCONV_AVX2_BMI const uint8_t* copy_lines_avx2(const uint8_t* from, const uint8_t* p, const uint8_t* e, char*& out,
+                                                const Table& t, const LineTurn& turn, const uint8_t*& line) {
+    do {
+        const uint8_t* q = plain_avx2(from, p, e, out, t);
+        out += q - p;
+        p = q;
+    } while (turn_line(p, e, out, t, turn, line));
+    return p;
 }
 
 #endif

@@ -54,6 +54,23 @@ struct Table;
 // vector back over them rather than past e).
 using PlainFn = const uint8_t* (*)(const uint8_t* from, const uint8_t* p, const uint8_t* e, char* out, const Table& t);
 
+// The line break of a paragraph's lines, stored whole (16 bytes) and
+// moved on by its size.
+struct LineTurn {
+    char bytes[16];
+    size_t size;
+};
+
+// The bulk copy of a paragraph's lines: as PlainFn, and past each line
+// end it stops at (a line feed, or CR LF) whose next byte, before e,
+// begins a line that goes on the paragraph (Table::goes_on): the line end
+// becomes the line break,
+// `line` the next line's first byte, and the copy goes on there.  `out`
+// is moved on to the end of what it wrote; the place of the first byte
+// it stops at otherwise is returned, or e.
+using LinesFn = const uint8_t* (*)(const uint8_t* from, const uint8_t* p, const uint8_t* e, char*& out, const Table& t,
+                                   const LineTurn& turn, const uint8_t*& line);
+
 struct Table {
     Entry entry[256];
     // The bytes the bulk copy stops at besides those below 0x20, those
@@ -71,7 +88,12 @@ struct Table {
     alignas(32) uint8_t nibble_high[32];
     bool plain[256];     // the same again, a byte at a time: copied as it is
     uint8_t plain_last;  // the last byte of the range copied as it is: 0x7E, or less
-    PlainFn copy;        // the kernel this processor runs (escape_kernels)
+    // A line that begins with this byte goes on the paragraph of the line
+    // before it; none does until the table's writer says which (its
+    // rendering's rule of a line's start).
+    bool goes_on[256];
+    PlainFn copy;  // the kernels this processor runs (escape_kernels)
+    LinesFn copy_lines;
 };
 
 // The table of a format over a character set; nullptr: the text is
@@ -114,12 +136,16 @@ char* escape_to(char* out, const Table& t, const uint8_t* p, size_t n, Bad&& bad
 // 16 bytes a step on any processor (SSE2 on x86, the compiler's vectors
 // elsewhere), a byte at a time at a run's end.
 const uint8_t* copy_plain_portable(const uint8_t* from, const uint8_t* p, const uint8_t* e, char* out, const Table& t);
+const uint8_t* copy_lines_portable(const uint8_t* from, const uint8_t* p, const uint8_t* e, char*& out, const Table& t,
+                                   const LineTurn& turn, const uint8_t*& line);
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #define SEQCONV_HAVE_AVX2 1
 // 32 bytes a step, the stops looked up by nibble; only for processors
 // with AVX2 and BMI, which has_avx2_bmi asks.
 const uint8_t* copy_plain_avx2(const uint8_t* from, const uint8_t* p, const uint8_t* e, char* out, const Table& t);
+const uint8_t* copy_lines_avx2(const uint8_t* from, const uint8_t* p, const uint8_t* e, char*& out, const Table& t,
+                               const LineTurn& turn, const uint8_t*& line);
 bool has_avx2_bmi();
 #endif
 
@@ -128,16 +154,17 @@ inline bool runs_anywhere() { return true; }
 struct EscapeKernel {
     const char* name;
     PlainFn copy;
+    LinesFn copy_lines;
     bool (*runs)();
 };
 
 // clang-format off
 inline constexpr EscapeKernel escape_kernels[] = {
-    // name        copy                  runs where
+    // name        copy                  copy_lines            runs where
 #ifdef SEQCONV_HAVE_AVX2
-    {"avx2",       copy_plain_avx2,      has_avx2_bmi},
+    {"avx2",       copy_plain_avx2,      copy_lines_avx2,      has_avx2_bmi},
 #endif
-    {"portable",   copy_plain_portable,  runs_anywhere},
+    {"portable",   copy_plain_portable,  copy_lines_portable,  runs_anywhere},
 };
 // clang-format on
 

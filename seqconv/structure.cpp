@@ -118,8 +118,11 @@ Structure::Structure(const Rendering& r, const Charset& charset, Sink& out, Repo
     make_table(head_text_, nullptr, r.head_escaping, Controls::Replace);
     make_table(head_attr_, nullptr, r.head_attr_escaping, Controls::Replace);
     make_table(value_, &charset, Escaping::None, Controls::Replace);
-    static_assert(most_per_byte < sizeof line_break_ && sizeof line_break_ <= Sink::slack);
-    std::memcpy(line_break_, r.line_break.data(), std::min(r.line_break.size(), most_per_byte));
+    mark_goes_on(flow_);
+    mark_goes_on(raw_);
+    static_assert(most_per_byte < sizeof line_break_.bytes && sizeof line_break_.bytes <= Sink::slack);
+    line_break_.size = std::min(r.line_break.size(), most_per_byte);
+    std::memcpy(line_break_.bytes, r.line_break.data(), line_break_.size);
     static_assert(2 * most_per_byte <= sizeof para_turn_ && sizeof para_turn_ <= Sink::slack);
     if (std::string turn = std::string(r.para_close) + std::string(r.gap) + std::string(r.para_open);
         turn.size() <= 2 * most_per_byte) {
@@ -169,13 +172,6 @@ void Structure::start() {
     if (started_) return;
     started_ = true;
     if (r_.head) r_.head(out_, head_, head_text_, head_attr_);
-}
-
-const Table& Structure::inline_table(const Context& c) const {
-    Container t = top(c);
-    if (t == Container::Table || ((t == Container::Flow || t == Container::Note) && c.para == Para::Center))
-        return raw_;
-    return flow_;
 }
 
 // A piece that stands as an item of its own; the gap before it, if the
@@ -501,11 +497,16 @@ void Structure::text(const uint8_t* p, size_t n, uint64_t offset) {
     }
 }
 
-// Whether a line that begins with this byte begins no block, as the
-// start rule reads the character it becomes.
-bool Structure::starts_plain(const Context& c, uint8_t first) const {
-    const Entry& e = inline_table(c).entry[first];
-    return r_.plain_start(e.size == 1 ? static_cast<uint8_t>(e.bytes[0]) : 0);
+// Which bytes begin a line that goes on the paragraph of the line before
+// it: any but a blank, a tab and a line end, and where a line's start may
+// begin a block, only those that begin none, as the start rule reads the
+// character each becomes.
+void Structure::mark_goes_on(Table& t) const {
+    for (int b = 0; b < 256; ++b) {
+        const Entry& e = t.entry[b];
+        bool ends = b == ' ' || b == '\t' || b == '\r' || b == '\n';
+        t.goes_on[b] = !ends && (!r_.line_lead || r_.plain_start(e.size == 1 ? static_cast<uint8_t>(e.bytes[0]) : 0));
+    }
 }
 
 // A plain paragraph begun where a paragraph may be a table: a candidate
@@ -598,9 +599,14 @@ const uint8_t* Structure::run_on(Context& c, const uint8_t* p, const uint8_t* en
     const uint8_t* line = p;  // the current line's first byte
     const Table& t = inline_table(c);
     Sink& sink = *c.sink;
-    const size_t br = std::min(r_.line_break.size(), most_per_byte);
+    // A line's start is told to the Context once, where the loop stops:
+    // nothing within it reads the columns or the line's marks.
     auto stop = [&](char* out) {
         sink.done(out);
+        if (line != start) {
+            c.center_line = c.blanks_begun = false;
+            restart_columns(c, offset + static_cast<uint64_t>(line - start), 0);
+        }
         if (p > line) c.last = p[-1];
         return p;
     };
@@ -609,23 +615,37 @@ const uint8_t* Structure::run_on(Context& c, const uint8_t* p, const uint8_t* en
         const uint8_t* const part_end = p + std::min(static_cast<size_t>(end - p), sink.free() / most_per_byte);
         char* out = sink.room(0);
         for (;;) {
-            const uint8_t* q = t.copy(start, p, part_end, out, t);
-            out += q - p;
-            p = q;
-            if (p == part_end) break;
-            if (*p != '\n' && *p != '\r' && *p != '\t') {
-                const Entry& e = t.entry[*p];
-                std::memcpy(out, &e, sizeof e);
-                out += e.size;
-                if (e.bad) {
-                    bad_told_ = true;
-                    reporter_.bad_byte(offset + static_cast<uint64_t>(p - start), *p);
-                }
-                ++p;
-                continue;
+            // The copy turns the lines that go on by itself, until a byte
+            // of a line is told to the Reporter: then each line end stops.
+            if (bad_told_) {
+                const uint8_t* q = t.copy(start, p, part_end, out, t);
+                out += q - p;
+                p = q;
+            } else {
+                const uint8_t* at = line;
+                p = t.copy_lines(start, p, part_end, out, t, line_break_, line);
+                if (line != at) c.grid.on = false;  // a line ended there, as below
             }
-            const uint8_t* lf = *p == '\n' ? p : *p == '\r' && end - p > 1 && p[1] == '\n' ? p + 1 : nullptr;
-            if (!lf || lf >= part_end || bad_told_) return stop(out);
+            if (p == part_end) break;
+            // A line feed (the common stop, before part_end by the test
+            // above), a CR before one, or any other byte the copy stops at.
+            const uint8_t* lf = p;
+            if (*p != '\n') {
+                if (*p != '\r' && *p != '\t') {
+                    const Entry& e = t.entry[*p];
+                    std::memcpy(out, &e, sizeof e);
+                    out += e.size;
+                    if (e.bad) {
+                        bad_told_ = true;
+                        reporter_.bad_byte(offset + static_cast<uint64_t>(p - start), *p);
+                    }
+                    ++p;
+                    continue;
+                }
+                if (*p != '\r' || end - p < 2 || p[1] != '\n' || p + 1 >= part_end) return stop(out);
+                lf = p + 1;
+            }
+            if (bad_told_) return stop(out);
             const uint8_t* next = lf + 1;
             // The end of a paragraph's first line that may have begun a
             // table: no tab came (it stops the loop), so it is none.
@@ -633,8 +653,8 @@ const uint8_t* Structure::run_on(Context& c, const uint8_t* p, const uint8_t* en
             if (goes_on(c, next, end)) {
                 // (The line's last byte is not kept as the one to strike
                 // over: the next line's text comes before any stop.)
-                std::memcpy(out, line_break_, sizeof line_break_);
-                out += br;
+                std::memcpy(out, line_break_.bytes, sizeof line_break_.bytes);
+                out += line_break_.size;
             } else {
                 // A paragraph's end after one empty line, and the next one's start.
                 next = next_paragraph(c, next, part_end);
@@ -652,9 +672,7 @@ const uint8_t* Structure::run_on(Context& c, const uint8_t* p, const uint8_t* en
                     grid_mark(c, Grid::line_mark);
                 }
             }
-            c.center_line = c.blanks_begun = false;
             p = line = next;
-            restart_columns(c, offset + static_cast<uint64_t>(p - start), 0);
         }
         sink.done(out);
     }

@@ -253,7 +253,14 @@ private:
     void reset(Context& c, Sink* sink, Container base);
     void start();
     Container top(const Context& c) const { return c.stack[c.depth - 1].type; }
-    const Table& inline_table(const Context& c) const;
+    // The table of a context's text: raw in a table's cells and a centred
+    // line, where nothing it holds begins a block; else the flow's.
+    const Table& inline_table(const Context& c) const {
+        Container t = top(c);
+        if (t == Container::Table || ((t == Container::Flow || t == Container::Note) && c.para == Para::Center))
+            return raw_;
+        return flow_;
+    }
     void put_item(Context& c, std::string_view piece);
     void put_lead(Context& c, std::string_view piece);
     void put_numbered(Sink& out, std::string_view piece, long number, long count);
@@ -324,10 +331,9 @@ private:
     // it begins none whatever follows (else the line takes its steps, which
     // escape it).  Inline: run_on asks at every line end.
     bool goes_on(const Context& c, const uint8_t* p, const uint8_t* end) const {
-        if (p == end || *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') return false;
-        return !r_.line_lead || starts_plain(c, *p);
+        return p != end && inline_table(c).goes_on[*p];
     }
-    bool starts_plain(const Context& c, uint8_t first) const;
+    void mark_goes_on(Table& t) const;
     const uint8_t* next_paragraph(const Context& c, const uint8_t* p, const uint8_t* end) const;
     void break_line(Context& c, uint64_t next);
     void settle_hyphen(Context& c, bool at_wrap);
@@ -339,10 +345,10 @@ private:
     Table flow_, raw_, flow_utf8_, raw_utf8_, head_text_, head_attr_, value_;
     Context main_, note_;
     Context* cur_;
-    // The line break of a paragraph, in 16 bytes that run_on stores whole;
+    // The line break of a paragraph, which run_on and its copy store whole;
     // a paragraph's end, the gap and the next one's start likewise, when
     // they fit the room of two bytes (else para_turn_n_ is 0).
-    char line_break_[16] = {};
+    LineTurn line_break_ = {};
     char para_turn_[32] = {};
     size_t para_turn_n_ = 0;
     uint8_t wanted_;    // the attributes toggled on, one bit each

@@ -335,6 +335,54 @@ TEST(Escape, EveryKernelCopiesAsTheTableDoes) {
     }
 }
 
+// Every kernel's copy of a paragraph's lines ends where the copy, a line
+// at a time, would stop at a line end it may not turn: one whose next line
+// begins with a byte that does not go on (here a blank, '#' or a line
+// end), one whose next line begins at the run's end, and any other byte
+// the copy stops at.  Each line end it turns is the line break, and the
+// line it keeps is the last one begun.
+TEST(Escape, EveryKernelTurnsTheLinesThatGoOn) {
+    seqconv::Table t;
+    seqconv::make_table(t, &cp437(), seqconv::Escaping::Html, seqconv::Controls::Replace);
+    for (int b = 0; b < 256; ++b) t.goes_on[b] = b != ' ' && b != '\n' && b != '\r' && b != '#';
+    const seqconv::LineTurn turn = {"<br>\n", 5};
+    // What the copy writes a byte at a time, turning the lines by the same rule.
+    auto bytewise = [&](const std::string& in, size_t lead, std::string& out, size_t& line) {
+        size_t p = lead, n = in.size();
+        line = lead;
+        for (;;) {
+            while (p < n && t.plain[static_cast<uint8_t>(in[p])]) out += in[p++];
+            size_t next = p < n && in[p] == '\n' ? p + 1 : p + 1 < n && in[p] == '\r' && in[p + 1] == '\n' ? p + 2 : 0;
+            if (next == 0 || next >= n || !t.goes_on[static_cast<uint8_t>(in[next])]) return p;
+            out.append(turn.bytes, turn.size);
+            line = p = next;
+        }
+    };
+    const char* pieces[] = {
+        "word", " ", "\n", "\r\n", "\r", "#", "<", "\t", "a longer run of words for a whole vector"};
+    std::mt19937 random(7);
+    for (const seqconv::EscapeKernel& k : seqconv::escape_kernels) {
+        if (!k.runs()) continue;
+        for (int round = 0; round < 4000; ++round) {
+            size_t lead = random() % 3;
+            std::string in(lead, 'z');
+            for (size_t n = random() % 12; n > 0; --n) in += pieces[random() % std::size(pieces)];
+            std::string want;
+            size_t want_line;
+            size_t want_stop = bytewise(in, lead, want, want_line);
+            std::string out(in.size() * seqconv::most_per_byte + seqconv::Sink::slack, '\0');
+            const auto* from = reinterpret_cast<const uint8_t*>(in.data());
+            const uint8_t* line = from + lead;
+            char* end = out.data();
+            const uint8_t* stop = k.copy_lines(from, from + lead, from + in.size(), end, t, turn, line);
+            out.resize(static_cast<size_t>(end - out.data()));
+            ASSERT_EQ(out, want) << k.name << " on " << testing::PrintToString(in);
+            ASSERT_EQ(stop - from, static_cast<ptrdiff_t>(want_stop)) << k.name << " on " << testing::PrintToString(in);
+            ASSERT_EQ(line - from, static_cast<ptrdiff_t>(want_line)) << k.name << " on " << testing::PrintToString(in);
+        }
+    }
+}
+
 // An Input of one's own may hand the conversion events the library does
 // not make.  A run of text with no bytes (its pointer may be null) writes
 // nothing and no byte of it is read; a fatal error whose message names
