@@ -1237,7 +1237,14 @@ void Structure::pop(Context& c) {
     switch (o.type) {
         case Container::Flow:
             put_item(c, r_.block_close[o.piece]);
-            if (&c == &main_ && c.sink == &footers_ && index_of(footer_roles, o.role) >= 0) c.sink = &out_;
+            if (&c == &main_ && c.sink == &footers_ && index_of(footer_roles, o.role) >= 0) {
+                // The body goes on as it stood before the footer, which
+                // wrote nothing of it: a gap only where one was due then.
+                c.sink = &out_;
+                c.gap_pending = body_gap_;
+                --c.depth;
+                return;
+            }
             break;
         case Container::Heading: c.sink->put(r_.heading_close[o.piece].data(), r_.heading_close[o.piece].size()); break;
         case Container::Table: put_item(c, r_.table_close); break;
@@ -1284,6 +1291,7 @@ bool Structure::open_block(Role role, long number) {
         // A footer of the page's own flow is held, and written after the body.
         if (&c == &main_ && c.depth == 1 && index_of(footer_roles, role) >= 0) {
             c.sink = &footers_;
+            body_gap_ = c.gap_pending;
             c.gap_pending = have_footers_;
             have_footers_ = true;
         }

@@ -354,6 +354,7 @@ private:
     uint8_t wanted_;    // the attributes toggled on, one bit each
     HeldText footers_;  // the footers' blocks, written after the body
     bool have_footers_;
+    bool body_gap_ = false;  // the body's gap_pending while a footer of its flow is held
     bool bad_told_ = false;  // a byte of the text handed to the Reporter since the last line end
     bool started_;
     bool stopped_;

@@ -518,6 +518,55 @@ Case{.what = "a hyphen goes on a heading's line and on a table's row printed ove
              "a       b\n"
              "c-d\n",
 },
+Case{.what = "a footer before the body's first text leaves no gap at the page's start",
+    .events = {open(Role::FooterBoth), bytes("fb"), close(Role::FooterBoth), bytes("t"), nl(), nl(),
+               open(Role::FooterOdd), bytes("fo"), close(Role::FooterOdd), bytes("u")},
+    .html = "<p>t</p>\n"
+             "<p>u</p>\n"
+             "</main>\n"
+             "<footer class=\"both\">\n"
+             "<p class=\"block-label\">Footer, every page</p>\n"
+             "<p>fb</p>\n"
+             "</footer>\n"
+             "<footer class=\"odd\">\n"
+             "<p class=\"block-label\">Footer, odd pages</p>\n"
+             "<p>fo</p>\n"
+             "</footer>\n",
+    .md = "t\n"
+             "\n"
+             "u\n"
+             "\n"
+             "<footer class=\"both\">\n"
+             "\n"
+             "**Footer, every page**\n"
+             "\n"
+             "fb\n"
+             "\n"
+             "</footer>\n"
+             "\n"
+             "<footer class=\"odd\">\n"
+             "\n"
+             "**Footer, odd pages**\n"
+             "\n"
+             "fo\n"
+             "\n"
+             "</footer>\n",
+    .text = "t\n"
+             "\n"
+             "u\n"
+             "\n"
+             "[Footer, every page]\n"
+             "\n"
+             "fb\n"
+             "\n"
+             "[End of footer]\n"
+             "\n"
+             "[Footer, odd pages]\n"
+             "\n"
+             "fo\n"
+             "\n"
+             "[End of footer]\n",
+},
 Case{.what = "the blocks that hold paragraphs, each opened and closed",
     .events = {open(Role::HeaderBoth), bytes("hb"), close(Role::HeaderBoth), open(Role::HeaderEven), bytes("he"), close(Role::HeaderEven),
      open(Role::HeaderOdd), bytes("ho"), close(Role::HeaderOdd), open(Role::FooterBoth), bytes("fb"), close(Role::FooterBoth),
@@ -1198,8 +1247,7 @@ Case{.what = "a block inside a footer is held and written with the footer",
              "</aside>\n"
              "<p>g</p>\n"
              "</footer>\n",
-    .md = "\n"
-             "body\n"
+    .md = "body\n"
              "\n"
              "<footer class=\"both\">\n"
              "\n"
@@ -1218,8 +1266,7 @@ Case{.what = "a block inside a footer is held and written with the footer",
              "g\n"
              "\n"
              "</footer>\n",
-    .text = "\n"
-             "body\n"
+    .text = "body\n"
              "\n"
              "[Footer, every page]\n"
              "\n"
@@ -1248,8 +1295,7 @@ Case{.what = "a hard page break in a footer breaks nothing; in a block it breaks
              "<p class=\"block-label\">Footer, every page</p>\n"
              "<p>fg</p>\n"
              "</footer>\n",
-    .md = "\n"
-             "<section class=\"appendix\">\n"
+    .md = "<section class=\"appendix\">\n"
              "\n"
              "a\n"
              "\n"
@@ -1266,8 +1312,7 @@ Case{.what = "a hard page break in a footer breaks nothing; in a block it breaks
              "fg\n"
              "\n"
              "</footer>\n",
-    .text = "\n"
-             "a\n"
+    .text = "a\n"
              "\n"
              "\x0C\n"
              "\n"
