@@ -1,6 +1,7 @@
 #include "structure.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 
 namespace seqconv {
@@ -253,12 +254,12 @@ void Structure::close_attrs(Context& c) {
     }
 }
 
+// The attributes wanted and not open, opened in the order of their bits.
 void Structure::open_wanted(Context& c) {
-    for (uint8_t a = 0; a < attr_count; ++a) {
-        if (!(wanted_ >> a & 1)) continue;
-        bool open = false;
-        for (int k = 0; k < c.attr_depth; ++k) open |= c.attrs[k] == a;
-        if (open) continue;
+    unsigned open = 0;
+    for (int k = 0; k < c.attr_depth; ++k) open |= 1u << c.attrs[k];
+    for (unsigned want = wanted_ & ~open; want != 0; want &= want - 1) {
+        const auto a = static_cast<uint8_t>(std::countr_zero(want));
         c.attrs[c.attr_depth++] = a;
         std::string_view t = r_.attr_open[a];
         c.sink->put(t.data(), t.size());
