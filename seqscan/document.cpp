@@ -73,10 +73,16 @@ struct Parser::State : Scan {
     int own_fd = -1;  // a file the parser opened, closed when the read ends
     const char* name = "";
     const CopyKernel* kernels = &pick_copy();
-    const uint8_t* unit = nullptr;    // where the step began, or its sequence's escape byte
-    bool direct = false;              // every event goes to the Reader as it is made (a push read)
-    bool direct_text = false;         // text runs go to the Reader as they are read
-    bool listing = false;             // the lister's view: each sequence's description, listing and values
+    const uint8_t* unit = nullptr;  // where the step began, or its sequence's escape byte
+    bool direct = false;            // every event goes to the Reader as it is made (a push read)
+    bool direct_text = false;       // text runs go to the Reader as they are read
+    bool listing = false;           // the lister's view: each sequence's description, listing and values
+    // The Reader's text and sequence functions are its own, not Reader's,
+    // which do nothing: a push read makes no event for one that does
+    // nothing (own_callbacks).
+    bool wants_text = true;
+    bool wants_sequences = true;
+    const Specs* codes = &specs();
     bool line_feeds_in_text = false;  // a push read's runs go on over line feeds
 
     // The sequence being read.
@@ -127,6 +133,67 @@ namespace {
 using State = Parser::State;
 
 State& self() { return static_cast<State&>(sc()); }
+
+// ---------------------------------------------------------------------------
+// The Reader's own functions
+//
+// A Reader that leaves text() or sequence() as Reader has them, doing
+// nothing, takes nothing from those events, and a push read makes none of
+// them for it: neither the event and its fields nor the call.  Which are
+// a Reader's own is read from its table of virtual functions as the
+// Itanium C++ ABI lays it out (GCC's and Clang's everywhere but with
+// MSVC): the table's address first in the object, then the functions in
+// the order the class declares them, the virtual destructor taking two
+// slots.  A slot that holds what a plain Reader's holds is Reader's own
+// function.  Two probes, each with one function of its own, check the
+// layout once; where it is not as expected, or with another ABI, every
+// Reader is taken to want every event.  (Where a shared library and the
+// program each hold a copy of Reader's functions, the slots differ: the
+// Reader then gets every event, as before.)
+enum Slot : size_t { text_slot = 3, sequence_slot = 4 };
+
+using Table = const void* const*;
+
+Table table_of(const Reader& r) {
+    Table t;
+    std::memcpy(&t, static_cast<const void*>(&r), sizeof t);
+    return t;
+}
+
+struct TextProbe final : Reader {
+    void text(const Text&) override { stop(); }
+};
+struct SequenceProbe final : Reader {
+    void sequence(const Sequence&) override { stop(); }
+};
+
+struct PlainReader {
+    Table table;
+    bool known;  // the layout is as expected
+};
+
+const PlainReader& plain_reader() {
+    static const PlainReader made = [] {
+#if defined(__GNUC__) && !defined(_MSC_VER)
+        Reader plain;
+        TextProbe text;
+        SequenceProbe sequence;
+        Table p = table_of(plain), t = table_of(text), q = table_of(sequence);
+        bool known = t[text_slot] != p[text_slot] && t[sequence_slot] == p[sequence_slot] &&
+                     q[sequence_slot] != p[sequence_slot] && q[text_slot] == p[text_slot];
+        return PlainReader{p, known};
+#else
+        return PlainReader{nullptr, false};
+#endif
+    }();
+    return made;
+}
+
+// Whether the function in slot k is the Reader's own.
+bool own_callback(const Reader& r, Slot k) {
+    const PlainReader& plain = plain_reader();
+    return !plain.known || table_of(r)[k] != plain.table[k];
+}
 
 // After an event handed to the Reader at once: a stop it asked for ends
 // the read through that event, at `at`.
@@ -352,39 +419,15 @@ void describe(State& st, Sequence& s, const char* listing, size_t n) {
     s.description_size = l.size();
 }
 
-// One sequence: its handler run, its event, and the text it stands for.
-void read_sequence(State& st, const uint8_t* escape) {
-    st.seq_at = doc_offset(escape);
-    st.in_sequence = true;
-    st.read_kept = false;
-    st.shown_alone = false;
-    st.read_count = 0;
-    st.env_flipped = -1;
-    st.ISWHITE = 0;
-    if (st.listing) {
-        out_reset();
-        st.spilled_n = 0;
-        st.value_count = 0;
-    }
-    int code = get_byte();
-    dispatch(code);
-    st.in_sequence = false;
-    if (st.over) return;  // (the Reader stopped the read at one of its warnings)
-
-    // (An escape with no code byte after it has ended the read in its handler.)
-    const CodeSpec& entry = specs().code[static_cast<uint8_t>(code)];
-    Sequence& s = st.direct ? st.seq_event : queue_event(st, EventType::Sequence).sequence;
+// A sequence's event, after its handler ran: `env` is the environment its
+// block sequence opened (`opened`) or closed, or -1.
+void make_sequence(State& st, Sequence& s, const CodeSpec& entry, int code, int env, bool opened) {
     s.code = static_cast<uint8_t>(code);
     s.name = entry.info.name;
     s.offset = st.seq_at;
     s.size = doc_offset(st.in_pos) - st.seq_at;
-    s.block = Block::None;
-    s.environment = st.env_flipped;
-    if (st.env_flipped >= 0) {  // a block sequence opened its block or closed it
-        bool opened = st.ENV[st.env_flipped] != 0;
-        s.block = opened ? Block::Opened : Block::Closed;
-        track_block(st, st.env_flipped, opened);
-    }
+    s.block = env < 0 ? Block::None : opened ? Block::Opened : Block::Closed;
+    s.environment = env;
     s.kind = entry.info.kind;
     s.role = entry.info.role;
     // The lister's view, from what the handler wrote, all of it in the spill.
@@ -402,27 +445,59 @@ void read_sequence(State& st, const uint8_t* escape) {
     }
     s.ends_word = st.ISWHITE == 1;
     build_fields(st, s, entry);
-    if (st.env_flipped >= 0 || st.text_event.in_history != (st.FORMATTE && !st.INBODY))
+}
+
+// One sequence: its handler run, its event, and the text it stands for.
+void read_sequence(State& st, const uint8_t* escape) {
+    st.seq_at = doc_offset(escape);
+    st.in_sequence = true;
+    st.read_kept = false;
+    st.shown_alone = false;
+    st.read_count = 0;
+    st.env_flipped = -1;
+    st.ISWHITE = 0;
+    if (st.SHOWSEQS) {  // (the lister's view, for a Reader that wants it and its sequences)
+        out_reset();
+        st.spilled_n = 0;
+        st.value_count = 0;
+    }
+    int code = get_byte();
+    dispatch(code);
+    st.in_sequence = false;
+    if (st.over) return;  // (the Reader stopped the read at one of its warnings)
+
+    // (An escape with no code byte after it has ended the read in its handler.)
+    const CodeSpec& entry = st.codes->code[static_cast<uint8_t>(code)];
+    const int env = st.env_flipped;
+    const bool opened = env >= 0 && st.ENV[env] != 0;
+    if (env >= 0) track_block(st, env, opened);  // a block sequence opened its block or closed it
+    if (env >= 0 || st.text_event.in_history != (st.FORMATTE && !st.INBODY))
         place_text(st);  // (only a block, FILE_ID and TOP change where text stands)
-    if (st.direct) {
-        st.reader->sequence(s);
-        check_stop(st, s.offset + s.size);
-        if (st.over || entry.stands_for == TextKind::Bytes) return;
-        Text t;
-        fill_text(st, t, entry.stands_for,
-                  entry.stands_for == TextKind::SoftSpace || entry.stands_for == TextKind::NonBreaking ? " " : "\n", 1,
-                  st.seq_at);
-        st.reader->text(t);
-        check_stop(st, s.offset + s.size);
+    if (!st.direct) {
+        make_sequence(st, queue_event(st, EventType::Sequence).sequence, entry, code, env, opened);
+        switch (entry.stands_for) {
+            case TextKind::SoftSpace:
+            case TextKind::NonBreaking: queue_text(st, entry.stands_for, " ", 1, st.seq_at); break;
+            case TextKind::SoftLine:
+            case TextKind::Overprint: queue_text(st, entry.stands_for, "\n", 1, st.seq_at); break;
+            default: break;
+        }
         return;
     }
-    switch (entry.stands_for) {
-        case TextKind::SoftSpace:
-        case TextKind::NonBreaking: queue_text(st, entry.stands_for, " ", 1, st.seq_at); break;
-        case TextKind::SoftLine:
-        case TextKind::Overprint: queue_text(st, entry.stands_for, "\n", 1, st.seq_at); break;
-        default: break;
+    const uint64_t end = doc_offset(st.in_pos);
+    if (st.wants_sequences) {
+        make_sequence(st, st.seq_event, entry, code, env, opened);
+        st.reader->sequence(st.seq_event);
+        check_stop(st, end);
+        if (st.over) return;
     }
+    if (entry.stands_for == TextKind::Bytes || !st.wants_text) return;
+    Text t;
+    fill_text(st, t, entry.stands_for,
+              entry.stands_for == TextKind::SoftSpace || entry.stands_for == TextKind::NonBreaking ? " " : "\n", 1,
+              st.seq_at);
+    st.reader->text(t);
+    check_stop(st, end);
 }
 
 // The end of a document read whole: the blocks still open there.
@@ -482,6 +557,29 @@ struct Events {
     }
 };
 
+// The same for a push read whose Reader takes no text: its runs, line
+// feeds and backspaces make no event, and the search looks for the
+// escape byte and the backspace alone.
+struct SequencesOnly : Events {
+    static bool text(const uint8_t*, const uint8_t*) { return true; }
+    static void line_end(const uint8_t*) {}
+    static void backspace(const uint8_t*) {}
+};
+
+// The same for a push read whose Reader takes neither text nor sequences
+// (its warnings, its end or its fatal error alone): each sequence's
+// handler runs, for what it checks and warns of, and nothing is made of
+// what it read.
+struct HandlersOnly : SequencesOnly {
+    void sequence(const uint8_t* at) {
+        s.seq_at = s.block_offset + static_cast<uint64_t>(at - s.in_buf);
+        s.in_sequence = true;
+        s.read_count = 0;  // (the handlers' keeping appends to it)
+        dispatch(get_byte());
+        s.in_sequence = false;
+    }
+};
+
 // The fatal error that ended a step, at the sequence at fault, or where
 // the stream stood.
 void failed(State& s) {
@@ -519,13 +617,25 @@ bool step(State& s) {
 //
 // A Reader that takes line feeds in its text gets runs that go on over
 // them: the search looks for the other two bytes alone, and the line feeds
-// stay in the runs.
+// stay in the runs.  A Reader that takes no text gets no runs at all.
+template <class Sink>
+void push_steps(State& s, Sink& sink, FindFn find) {
+    while (!s.over)
+        if (!drive_step(sink, find)) queue_end(s);
+}
+
 void run_push(State& s) {
-    Events events{s};
-    const FindFn find = s.line_feeds_in_text ? s.kernels->find_escape : s.kernels->find;
     try {
-        while (!s.over)
-            if (!drive_step(events, find)) queue_end(s);
+        if (!s.wants_text && !s.wants_sequences) {
+            HandlersOnly sink{{{s}}};
+            push_steps(s, sink, s.kernels->find_escape);
+        } else if (!s.wants_text) {
+            SequencesOnly sink{{s}};
+            push_steps(s, sink, s.kernels->find_escape);
+        } else {
+            Events sink{s};
+            push_steps(s, sink, s.line_feeds_in_text ? s.kernels->find_escape : s.kernels->find);
+        }
     } catch (const Fatal&) {
         failed(s);
     }
@@ -543,7 +653,6 @@ void close_own(State& s) {
 void reset(State& s, State::Way way, Reader* reader, const char* name) {
     close_own(s);
     scan_reset();
-    s.SHOWSEQS = s.listing ? 1 : 0;  // the handlers describe only for a Reader that wants it
     s.SHOWTEXT = 0;
     out_reset();
     s.out_sink = spill;
@@ -563,6 +672,9 @@ void reset(State& s, State::Way way, Reader* reader, const char* name) {
     s.name = name;
     s.direct_text = reader != nullptr;
     s.direct = way == State::Way::Push;
+    s.wants_text = !s.direct || own_callback(*reader, text_slot);
+    s.wants_sequences = !s.direct || own_callback(*reader, sequence_slot);
+    s.SHOWSEQS = s.listing && s.wants_sequences ? 1 : 0;  // the handlers describe only for a Reader that wants it
     s.open_depth = 0;
     s.innermost = -1;
     s.innermost_role = Role::Unassigned;
