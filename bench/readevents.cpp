@@ -8,6 +8,10 @@
 // parser of its own.  No output; exit status 1 when any document fails.
 #include <seqscan/document.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +35,12 @@ int main(int argc, char** argv) {
     std::atomic<int> next{first};
     std::atomic<bool> failed{false};
     auto work = [&] {
+#if defined(__linux__)
+        // A table of descriptors of the thread's own: in the process's
+        // shared one, every open and close of every thread takes one lock,
+        // and the threads wait on it rather than read.
+        if (threads > 1) unshare(CLONE_FILES);
+#endif
         seqscan::Parser parser;
         Nothing nothing;
         for (int i; (i = next++) < argc;)
