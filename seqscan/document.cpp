@@ -134,6 +134,12 @@ using State = Parser::State;
 
 State& self() { return static_cast<State&>(sc()); }
 
+// The stream's offset of p and its next byte, as stream.h has them, read
+// from the parser itself rather than through the thread's current Scan
+// (which the compiler cannot know is the same).
+uint64_t offset_in(const State& s, const uint8_t* p) { return s.block_offset + static_cast<uint64_t>(p - s.in_buf); }
+int next_byte(State& s) { return s.in_pos < s.in_end ? *s.in_pos++ : get_byte(); }
+
 // ---------------------------------------------------------------------------
 // The Reader's own functions
 //
@@ -235,8 +241,10 @@ bool spill(const char* p, size_t n) {
 }
 
 // The next event of the queue, of `type`; its member of that type is
-// the caller's to fill whole (the rest is left as it was, not cleared:
-// an event is some hundreds of bytes, and most are text runs).
+// the caller's to fill whole, but for a sequence's lister's view, which
+// the read's start leaves empty where it is not made (the rest is left as
+// it was, not cleared: an event is some hundreds of bytes, and most are
+// text runs).
 Event& queue_event(State& s, EventType type) {
     Event& e = s.queue[std::min(s.queued, most_queued - 1)];  // (a step queues no more)
     s.queued = std::min(s.queued + 1, most_queued);
@@ -330,7 +338,7 @@ const char* field_text(const uint8_t* at, size_t len, size_t& size) {
 
 // The sequence's fields as its code's row names them, from what the
 // handler read.
-void build_fields(State& st, Sequence& s, const CodeSpec& entry) {
+SEQSCAN_INLINE void build_fields(State& st, Sequence& s, const CodeSpec& entry) {
     const Scan::ReadField* got = st.read_fields;
     const size_t n = st.read_kept ? st.read_count : 0;
     size_t next = 0, count = 0;
@@ -421,23 +429,20 @@ void describe(State& st, Sequence& s, const char* listing, size_t n) {
 
 // A sequence's event, after its handler ran: `env` is the environment its
 // block sequence opened (`opened`) or closed, or -1.
-void make_sequence(State& st, Sequence& s, const CodeSpec& entry, int code, int env, bool opened) {
+SEQSCAN_INLINE void make_sequence(State& st, Sequence& s, const CodeSpec& entry, int code, int env, bool opened) {
     s.code = static_cast<uint8_t>(code);
     s.name = entry.info.name;
     s.offset = st.seq_at;
-    s.size = doc_offset(st.in_pos) - st.seq_at;
+    s.size = offset_in(st, st.in_pos) - st.seq_at;
     s.block = env < 0 ? Block::None : opened ? Block::Opened : Block::Closed;
     s.environment = env;
     s.kind = entry.info.kind;
     s.role = entry.info.role;
-    // The lister's view, from what the handler wrote, all of it in the spill.
-    s.placement = Placement::Inline;
-    s.listing = s.description = "";
-    s.listing_size = s.description_size = 0;
-    s.values = st.values;
-    s.value_count = 0;
+    // The lister's view, from what the handler wrote, all of it in the
+    // spill; without it, the view stays as the read's start left it, empty.
     if (st.listing) {
         out_flush();
+        s.values = st.values;
         s.listing = st.spilled;
         s.listing_size = st.spilled_n;
         describe(st, s, st.spilled, st.spilled_n);
@@ -449,7 +454,7 @@ void make_sequence(State& st, Sequence& s, const CodeSpec& entry, int code, int 
 
 // One sequence: its handler run, its event, and the text it stands for.
 void read_sequence(State& st, const uint8_t* escape) {
-    st.seq_at = doc_offset(escape);
+    st.seq_at = offset_in(st, escape);
     st.in_sequence = true;
     st.read_kept = false;
     st.shown_alone = false;
@@ -461,7 +466,7 @@ void read_sequence(State& st, const uint8_t* escape) {
         st.spilled_n = 0;
         st.value_count = 0;
     }
-    int code = get_byte();
+    int code = next_byte(st);
     dispatch(code);
     st.in_sequence = false;
     if (st.over) return;  // (the Reader stopped the read at one of its warnings)
@@ -484,7 +489,7 @@ void read_sequence(State& st, const uint8_t* escape) {
         }
         return;
     }
-    const uint64_t end = doc_offset(st.in_pos);
+    const uint64_t end = offset_in(st, st.in_pos);
     if (st.wants_sequences) {
         make_sequence(st, st.seq_event, entry, code, env, opened);
         st.reader->sequence(st.seq_event);
@@ -542,7 +547,7 @@ void queue_fatal(State& s, uint64_t at, ProblemKind kind, int err) {
 struct Events {
     State& s;
 
-    uint64_t offset(const uint8_t* p) const { return s.block_offset + static_cast<uint64_t>(p - s.in_buf); }
+    uint64_t offset(const uint8_t* p) const { return offset_in(s, p); }
     static const uint8_t* copy(const uint8_t* p, const uint8_t*) { return p; }
     SEQSCAN_INLINE bool text(const uint8_t* p, const uint8_t* q) {
         if (q == p) return true;
@@ -572,10 +577,10 @@ struct SequencesOnly : Events {
 // what it read.
 struct HandlersOnly : SequencesOnly {
     void sequence(const uint8_t* at) {
-        s.seq_at = s.block_offset + static_cast<uint64_t>(at - s.in_buf);
+        s.seq_at = offset_in(s, at);
         s.in_sequence = true;
         s.read_count = 0;  // (the handlers' keeping appends to it)
-        dispatch(get_byte());
+        dispatch(next_byte(s));
         s.in_sequence = false;
     }
 };
@@ -649,6 +654,16 @@ void close_own(State& s) {
     s.own_fd = -1;
 }
 
+// A sequence's event without the lister's view: no description, listing
+// or values.
+void no_view(State& s, Sequence& e) {
+    e.placement = Placement::Inline;
+    e.listing = e.description = "";
+    e.listing_size = e.description_size = 0;
+    e.values = s.values;
+    e.value_count = 0;
+}
+
 // The parser as a new read needs it, whatever way the last one ended.
 void reset(State& s, State::Way way, Reader* reader, const char* name) {
     close_own(s);
@@ -675,6 +690,10 @@ void reset(State& s, State::Way way, Reader* reader, const char* name) {
     s.wants_text = !s.direct || own_callback(*reader, text_slot);
     s.wants_sequences = !s.direct || own_callback(*reader, sequence_slot);
     s.SHOWSEQS = s.listing && s.wants_sequences ? 1 : 0;  // the handlers describe only for a Reader that wants it
+    if (!s.listing) {                                     // (every sequence's event is made where one of these stands)
+        no_view(s, s.seq_event);
+        for (Event& e : s.queue) no_view(s, e.sequence);
+    }
     s.open_depth = 0;
     s.innermost = -1;
     s.innermost_role = Role::Unassigned;
