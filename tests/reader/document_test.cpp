@@ -348,10 +348,23 @@ struct ProblemsOnly : seqscan::Reader {
     void document_end(const seqscan::DocumentEnd& d) override { r.document_end(d); }
 };
 
+// Stops the read at its first warning, with that function alone of its
+// own, or with every function its own.
+struct StopAtWarning : seqscan::Reader {
+    void warning(const seqscan::Problem&) override { stop(); }
+};
+struct StopAtWarningOfAll : Tagged {
+    void warning(const seqscan::Problem& p) override {
+        Tagged::warning(p);
+        stop();
+    }
+};
+
 // A Reader that leaves some of its functions as Reader has them gets
 // from the others exactly what a Reader of every event gets, fields
-// included, and the same result: a push read makes no events for the
-// functions that do nothing, and that changes nothing of the rest.
+// included, and the same result, stopped or not: a push read makes no
+// events for the functions that do nothing, and that changes nothing of
+// the rest.
 TEST(Reader, AReaderOfSomeEventsGetsThoseOfAReaderOfAll) {
     seqscan::Parser p;
     for (bool listing : {true, false}) {
@@ -369,6 +382,12 @@ TEST(Reader, AReaderOfSomeEventsGetsThoseOfAReaderOfAll) {
                 EXPECT_EQ(got.status, want.status) << d.substr(0, 40);
                 EXPECT_EQ(got.size, want.size) << d.substr(0, 40);
             }
+            StopAtWarning stops;
+            StopAtWarningOfAll stops_all;
+            seqscan::Result stopped = p.read_memory(d.data(), d.size(), "doc", stops);
+            seqscan::Result stopped_all = p.read_memory(d.data(), d.size(), "doc", stops_all);
+            EXPECT_EQ(stopped.status, stopped_all.status) << d.substr(0, 40);
+            EXPECT_EQ(stopped.size, stopped_all.size) << d.substr(0, 40);
             EXPECT_EQ(t.r.events, all.of('t')) << d.substr(0, 40);
             EXPECT_EQ(s.r.events, all.of('s')) << d.substr(0, 40);
             EXPECT_EQ(q.r.events, all.of('p')) << d.substr(0, 40);
