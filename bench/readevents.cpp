@@ -13,7 +13,19 @@
 // status 1 when any document fails.
 #include <seqscan/document.h>
 
-#if defined(__linux__)
+// A table of descriptors for each thread, on Linux; not under the thread
+// sanitizer, which takes a descriptor for one object of the whole process
+// and would see the threads' own descriptors of one number as one.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SEQSCAN_UNDER_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define SEQSCAN_UNDER_TSAN 1
+#endif
+#if defined(__linux__) && !defined(SEQSCAN_UNDER_TSAN)
+#define SEQSCAN_THREAD_TABLES 1
 #include <sched.h>
 #endif
 
@@ -61,7 +73,7 @@ int main(int argc, char** argv) {
     std::atomic<long> next{0};
     std::atomic<bool> failed{false};
     auto work = [&] {
-#if defined(__linux__)
+#if defined(SEQSCAN_THREAD_TABLES)
         // A table of descriptors of the thread's own: in the process's
         // shared one, every open and close of every thread takes one lock,
         // and the threads wait on it rather than read.
