@@ -73,17 +73,17 @@ struct Parser::State : Scan {
     int own_fd = -1;  // a file the parser opened, closed when the read ends
     const char* name = "";
     const CopyKernel* kernels = &pick_copy();
-    const uint8_t* unit = nullptr;  // where the step began, or its sequence's escape byte
-    bool direct = false;            // every event goes to the Reader as it is made (a push read)
-    bool direct_text = false;       // text runs go to the Reader as they are read
-    bool listing = false;           // the lister's view: each sequence's description, listing and values
+    const uint8_t* unit = nullptr;    // where the step began, or its sequence's escape byte
+    bool direct = false;              // every event goes to the Reader as it is made (a push read)
+    bool direct_text = false;         // text runs go to the Reader as they are read
+    bool listing = false;             // the lister's view: each sequence's description, listing and values
+    bool line_feeds_in_text = false;  // a push read's runs go on over line feeds
     // The Reader's text and sequence functions are its own, not Reader's,
     // which do nothing: a push read makes no event for one that does
-    // nothing (own_callbacks).
+    // nothing (own_callback).
     bool wants_text = true;
     bool wants_sequences = true;
-    const Specs* codes = &specs();
-    bool line_feeds_in_text = false;  // a push read's runs go on over line feeds
+    const Specs* codes = &specs();  // what each code is, made once for the process
 
     // The sequence being read.
     uint64_t seq_at = 0;
@@ -690,7 +690,8 @@ void reset(State& s, State::Way way, Reader* reader, const char* name) {
     s.wants_text = !s.direct || own_callback(*reader, text_slot);
     s.wants_sequences = !s.direct || own_callback(*reader, sequence_slot);
     s.SHOWSEQS = s.listing && s.wants_sequences ? 1 : 0;  // the handlers describe only for a Reader that wants it
-    if (!s.listing) {                                     // (every sequence's event is made where one of these stands)
+    // Every sequence's event is made where one of these stands.
+    if (!s.listing) {
         no_view(s, s.seq_event);
         for (Event& e : s.queue) no_view(s, e.sequence);
     }
