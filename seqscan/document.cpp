@@ -294,11 +294,9 @@ void queue_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t a
     fill_text(s, queue_event(s, EventType::Text).text, kind, bytes, n, at);
 }
 
-// A text run of the document's own, or a line end or a backspace: handed
-// to the Reader at once where it reads as the step goes (a push read, and
-// a fed one: neither ever takes such a run back), else queued.
-SEQSCAN_INLINE void emit_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t at) {
-    if (!s.direct_text) return queue_text(s, kind, bytes, n, at);
+// A text run of the document's own, or a line end or a backspace, handed
+// to the Reader at once.
+SEQSCAN_INLINE void hand_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t at) {
     Text& t = s.text_event;
     t.kind = kind;
     t.bytes = bytes;
@@ -306,6 +304,12 @@ SEQSCAN_INLINE void emit_text(State& s, TextKind kind, const char* bytes, size_t
     t.offset = at;
     s.reader->text(t);
     check_stop(s, at + n);
+}
+// The same where the read goes as the step goes (a push read, and a fed
+// one: neither ever takes such a run back), else queued.
+SEQSCAN_INLINE void emit_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t at) {
+    if (!s.direct_text) return queue_text(s, kind, bytes, n, at);
+    hand_text(s, kind, bytes, n, at);
 }
 
 // Where text stands, after a sequence that may have changed it.
@@ -562,6 +566,17 @@ struct Events {
     }
 };
 
+// The same for a push read, whose text goes to the Reader as it is read.
+struct Pushed : Events {
+    SEQSCAN_INLINE bool text(const uint8_t* p, const uint8_t* q) {
+        if (q == p) return true;
+        hand_text(s, TextKind::Bytes, reinterpret_cast<const char*>(p), static_cast<size_t>(q - p), offset(p));
+        return !s.over;
+    }
+    void line_end(const uint8_t* at) { hand_text(s, TextKind::LineEnd, "\n", 1, offset(at)); }
+    void backspace(const uint8_t* at) { hand_text(s, TextKind::Backspace, "\b", 1, offset(at)); }
+};
+
 // The same for a push read whose Reader takes no text: its runs, line
 // feeds and backspaces make no event, and the search looks for the
 // escape byte and the backspace alone.
@@ -638,7 +653,7 @@ void run_push(State& s) {
             SequencesOnly sink{{s}};
             push_steps(s, sink, s.kernels->find_escape);
         } else {
-            Events sink{s};
+            Pushed sink{{s}};
             push_steps(s, sink, s.line_feeds_in_text ? s.kernels->find_escape : s.kernels->find);
         }
     } catch (const Fatal&) {
