@@ -78,6 +78,12 @@ struct Parser::State : Scan {
     bool direct_text = false;         // text runs go to the Reader as they are read
     bool listing = false;             // the lister's view: each sequence's description, listing and values
     bool line_feeds_in_text = false;  // a push read's runs go on over line feeds
+    // The Reader's text and sequence functions are its own, not Reader's,
+    // which do nothing: a push read makes no event for one that does
+    // nothing (own_callback).
+    bool wants_text = true;
+    bool wants_sequences = true;
+    const Specs* codes = &specs();  // what each code is, made once for the process
 
     // The sequence being read.
     uint64_t seq_at = 0;
@@ -128,6 +134,73 @@ using State = Parser::State;
 
 State& self() { return static_cast<State&>(sc()); }
 
+// The stream's offset of p and its next byte, as stream.h has them, read
+// from the parser itself rather than through the thread's current Scan
+// (which the compiler cannot know is the same).
+uint64_t offset_in(const State& s, const uint8_t* p) { return s.block_offset + static_cast<uint64_t>(p - s.in_buf); }
+int next_byte(State& s) { return s.in_pos < s.in_end ? *s.in_pos++ : get_byte(); }
+
+// ---------------------------------------------------------------------------
+// The Reader's own functions
+//
+// A Reader that leaves text() or sequence() as Reader has them, doing
+// nothing, takes nothing from those events, and a push read makes none of
+// them for it: neither the event and its fields nor the call.  Which are
+// a Reader's own is read from its table of virtual functions as the
+// Itanium C++ ABI lays it out (GCC's and Clang's everywhere but with
+// MSVC): the table's address first in the object, then the functions in
+// the order the class declares them, the virtual destructor taking two
+// slots.  A slot that holds what a plain Reader's holds is Reader's own
+// function.  Two probes, each with one function of its own, check the
+// layout once; where it is not as expected, or with another ABI, every
+// Reader is taken to want every event.  (Where a shared library and the
+// program each hold a copy of Reader's functions, the slots differ: the
+// Reader then gets every event, as before.)
+enum Slot : size_t { text_slot = 3, sequence_slot = 4 };
+
+using Table = const void* const*;
+
+Table table_of(const Reader& r) {
+    Table t;
+    std::memcpy(&t, static_cast<const void*>(&r), sizeof t);
+    return t;
+}
+
+struct TextProbe final : Reader {
+    void text(const Text&) override { stop(); }
+};
+struct SequenceProbe final : Reader {
+    void sequence(const Sequence&) override { stop(); }
+};
+
+struct PlainReader {
+    Table table;
+    bool known;  // the layout is as expected
+};
+
+const PlainReader& plain_reader() {
+    static const PlainReader made = [] {
+#if defined(__GNUC__) && !defined(_MSC_VER)
+        Reader plain;
+        TextProbe text;
+        SequenceProbe sequence;
+        Table p = table_of(plain), t = table_of(text), q = table_of(sequence);
+        bool known = t[text_slot] != p[text_slot] && t[sequence_slot] == p[sequence_slot] &&
+                     q[sequence_slot] != p[sequence_slot] && q[text_slot] == p[text_slot];
+        return PlainReader{p, known};
+#else
+        return PlainReader{nullptr, false};
+#endif
+    }();
+    return made;
+}
+
+// Whether the function in slot k is the Reader's own.
+bool own_callback(const Reader& r, Slot k) {
+    const PlainReader& plain = plain_reader();
+    return !plain.known || table_of(r)[k] != plain.table[k];
+}
+
 // After an event handed to the Reader at once: a stop it asked for ends
 // the read through that event, at `at`.
 void check_stop(State& s, uint64_t at) {
@@ -168,8 +241,10 @@ bool spill(const char* p, size_t n) {
 }
 
 // The next event of the queue, of `type`; its member of that type is
-// the caller's to fill whole (the rest is left as it was, not cleared:
-// an event is some hundreds of bytes, and most are text runs).
+// the caller's to fill whole, but for a sequence's lister's view, which
+// the read's start leaves empty where it is not made (the rest is left as
+// it was, not cleared: an event is some hundreds of bytes, and most are
+// text runs).
 Event& queue_event(State& s, EventType type) {
     Event& e = s.queue[std::min(s.queued, most_queued - 1)];  // (a step queues no more)
     s.queued = std::min(s.queued + 1, most_queued);
@@ -219,11 +294,9 @@ void queue_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t a
     fill_text(s, queue_event(s, EventType::Text).text, kind, bytes, n, at);
 }
 
-// A text run of the document's own, or a line end or a backspace: handed
-// to the Reader at once where it reads as the step goes (a push read, and
-// a fed one: neither ever takes such a run back), else queued.
-SEQSCAN_INLINE void emit_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t at) {
-    if (!s.direct_text) return queue_text(s, kind, bytes, n, at);
+// A text run of the document's own, or a line end or a backspace, handed
+// to the Reader at once.
+SEQSCAN_INLINE void hand_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t at) {
     Text& t = s.text_event;
     t.kind = kind;
     t.bytes = bytes;
@@ -231,6 +304,12 @@ SEQSCAN_INLINE void emit_text(State& s, TextKind kind, const char* bytes, size_t
     t.offset = at;
     s.reader->text(t);
     check_stop(s, at + n);
+}
+// The same where the read goes as the step goes (a push read, and a fed
+// one: neither ever takes such a run back), else queued.
+SEQSCAN_INLINE void emit_text(State& s, TextKind kind, const char* bytes, size_t n, uint64_t at) {
+    if (!s.direct_text) return queue_text(s, kind, bytes, n, at);
+    hand_text(s, kind, bytes, n, at);
 }
 
 // Where text stands, after a sequence that may have changed it.
@@ -263,7 +342,7 @@ const char* field_text(const uint8_t* at, size_t len, size_t& size) {
 
 // The sequence's fields as its code's row names them, from what the
 // handler read.
-void build_fields(State& st, Sequence& s, const CodeSpec& entry) {
+SEQSCAN_INLINE void build_fields(State& st, Sequence& s, const CodeSpec& entry) {
     const Scan::ReadField* got = st.read_fields;
     const size_t n = st.read_kept ? st.read_count : 0;
     size_t next = 0, count = 0;
@@ -352,49 +431,22 @@ void describe(State& st, Sequence& s, const char* listing, size_t n) {
     s.description_size = l.size();
 }
 
-// One sequence: its handler run, its event, and the text it stands for.
-void read_sequence(State& st, const uint8_t* escape) {
-    st.seq_at = doc_offset(escape);
-    st.in_sequence = true;
-    st.read_kept = false;
-    st.shown_alone = false;
-    st.read_count = 0;
-    st.env_flipped = -1;
-    st.ISWHITE = 0;
-    if (st.listing) {
-        out_reset();
-        st.spilled_n = 0;
-        st.value_count = 0;
-    }
-    int code = get_byte();
-    dispatch(code);
-    st.in_sequence = false;
-    if (st.over) return;  // (the Reader stopped the read at one of its warnings)
-
-    // (An escape with no code byte after it has ended the read in its handler.)
-    const CodeSpec& entry = specs().code[static_cast<uint8_t>(code)];
-    Sequence& s = st.direct ? st.seq_event : queue_event(st, EventType::Sequence).sequence;
+// A sequence's event, after its handler ran: `env` is the environment its
+// block sequence opened (`opened`) or closed, or -1.
+SEQSCAN_INLINE void make_sequence(State& st, Sequence& s, const CodeSpec& entry, int code, int env, bool opened) {
     s.code = static_cast<uint8_t>(code);
     s.name = entry.info.name;
     s.offset = st.seq_at;
-    s.size = doc_offset(st.in_pos) - st.seq_at;
-    s.block = Block::None;
-    s.environment = st.env_flipped;
-    if (st.env_flipped >= 0) {  // a block sequence opened its block or closed it
-        bool opened = st.ENV[st.env_flipped] != 0;
-        s.block = opened ? Block::Opened : Block::Closed;
-        track_block(st, st.env_flipped, opened);
-    }
+    s.size = offset_in(st, st.in_pos) - st.seq_at;
+    s.block = env < 0 ? Block::None : opened ? Block::Opened : Block::Closed;
+    s.environment = env;
     s.kind = entry.info.kind;
     s.role = entry.info.role;
-    // The lister's view, from what the handler wrote, all of it in the spill.
-    s.placement = Placement::Inline;
-    s.listing = s.description = "";
-    s.listing_size = s.description_size = 0;
-    s.values = st.values;
-    s.value_count = 0;
+    // The lister's view, from what the handler wrote, all of it in the
+    // spill; without it, the view stays as the read's start left it, empty.
     if (st.listing) {
         out_flush();
+        s.values = st.values;
         s.listing = st.spilled;
         s.listing_size = st.spilled_n;
         describe(st, s, st.spilled, st.spilled_n);
@@ -402,27 +454,59 @@ void read_sequence(State& st, const uint8_t* escape) {
     }
     s.ends_word = st.ISWHITE == 1;
     build_fields(st, s, entry);
-    if (st.env_flipped >= 0 || st.text_event.in_history != (st.FORMATTE && !st.INBODY))
+}
+
+// One sequence: its handler run, its event, and the text it stands for.
+void read_sequence(State& st, const uint8_t* escape) {
+    st.seq_at = offset_in(st, escape);
+    st.in_sequence = true;
+    st.read_kept = false;
+    st.shown_alone = false;
+    st.read_count = 0;
+    st.env_flipped = -1;
+    st.ISWHITE = 0;
+    if (st.SHOWSEQS) {  // (the lister's view, for a Reader that wants it and its sequences)
+        out_reset();
+        st.spilled_n = 0;
+        st.value_count = 0;
+    }
+    int code = next_byte(st);
+    dispatch(code);
+    st.in_sequence = false;
+    if (st.over) return;  // (the Reader stopped the read at one of its warnings)
+
+    // (An escape with no code byte after it has ended the read in its handler.)
+    const CodeSpec& entry = st.codes->code[static_cast<uint8_t>(code)];
+    const int env = st.env_flipped;
+    const bool opened = env >= 0 && st.ENV[env] != 0;
+    if (env >= 0) track_block(st, env, opened);  // a block sequence opened its block or closed it
+    if (env >= 0 || st.text_event.in_history != (st.FORMATTE && !st.INBODY))
         place_text(st);  // (only a block, FILE_ID and TOP change where text stands)
-    if (st.direct) {
-        st.reader->sequence(s);
-        check_stop(st, s.offset + s.size);
-        if (st.over || entry.stands_for == TextKind::Bytes) return;
-        Text t;
-        fill_text(st, t, entry.stands_for,
-                  entry.stands_for == TextKind::SoftSpace || entry.stands_for == TextKind::NonBreaking ? " " : "\n", 1,
-                  st.seq_at);
-        st.reader->text(t);
-        check_stop(st, s.offset + s.size);
+    if (!st.direct) {
+        make_sequence(st, queue_event(st, EventType::Sequence).sequence, entry, code, env, opened);
+        switch (entry.stands_for) {
+            case TextKind::SoftSpace:
+            case TextKind::NonBreaking: queue_text(st, entry.stands_for, " ", 1, st.seq_at); break;
+            case TextKind::SoftLine:
+            case TextKind::Overprint: queue_text(st, entry.stands_for, "\n", 1, st.seq_at); break;
+            default: break;
+        }
         return;
     }
-    switch (entry.stands_for) {
-        case TextKind::SoftSpace:
-        case TextKind::NonBreaking: queue_text(st, entry.stands_for, " ", 1, st.seq_at); break;
-        case TextKind::SoftLine:
-        case TextKind::Overprint: queue_text(st, entry.stands_for, "\n", 1, st.seq_at); break;
-        default: break;
+    const uint64_t end = offset_in(st, st.in_pos);
+    if (st.wants_sequences) {
+        make_sequence(st, st.seq_event, entry, code, env, opened);
+        st.reader->sequence(st.seq_event);
+        check_stop(st, end);
+        if (st.over) return;
     }
+    if (entry.stands_for == TextKind::Bytes || !st.wants_text) return;
+    Text t;
+    fill_text(st, t, entry.stands_for,
+              entry.stands_for == TextKind::SoftSpace || entry.stands_for == TextKind::NonBreaking ? " " : "\n", 1,
+              st.seq_at);
+    st.reader->text(t);
+    check_stop(st, end);
 }
 
 // The end of a document read whole: the blocks still open there.
@@ -467,7 +551,7 @@ void queue_fatal(State& s, uint64_t at, ProblemKind kind, int err) {
 struct Events {
     State& s;
 
-    uint64_t offset(const uint8_t* p) const { return s.block_offset + static_cast<uint64_t>(p - s.in_buf); }
+    uint64_t offset(const uint8_t* p) const { return offset_in(s, p); }
     static const uint8_t* copy(const uint8_t* p, const uint8_t*) { return p; }
     SEQSCAN_INLINE bool text(const uint8_t* p, const uint8_t* q) {
         if (q == p) return true;
@@ -479,6 +563,40 @@ struct Events {
     void sequence(const uint8_t* at) {
         s.unit = at;
         read_sequence(s, at);
+    }
+};
+
+// The same for a push read, whose text goes to the Reader as it is read.
+struct Pushed : Events {
+    SEQSCAN_INLINE bool text(const uint8_t* p, const uint8_t* q) {
+        if (q == p) return true;
+        hand_text(s, TextKind::Bytes, reinterpret_cast<const char*>(p), static_cast<size_t>(q - p), offset(p));
+        return !s.over;
+    }
+    void line_end(const uint8_t* at) { hand_text(s, TextKind::LineEnd, "\n", 1, offset(at)); }
+    void backspace(const uint8_t* at) { hand_text(s, TextKind::Backspace, "\b", 1, offset(at)); }
+};
+
+// The same for a push read whose Reader takes no text: its runs, line
+// feeds and backspaces make no event, and the search looks for the
+// escape byte and the backspace alone.
+struct SequencesOnly : Events {
+    static bool text(const uint8_t*, const uint8_t*) { return true; }
+    static void line_end(const uint8_t*) {}
+    static void backspace(const uint8_t*) {}
+};
+
+// The same for a push read whose Reader takes neither text nor sequences
+// (its warnings, its end or its fatal error alone): each sequence's
+// handler runs, for what it checks and warns of, and nothing is made of
+// what it read.
+struct HandlersOnly : SequencesOnly {
+    void sequence(const uint8_t* at) {
+        s.seq_at = offset_in(s, at);
+        s.in_sequence = true;
+        s.read_count = 0;  // (the handlers' keeping appends to it)
+        dispatch(next_byte(s));
+        s.in_sequence = false;
     }
 };
 
@@ -519,13 +637,25 @@ bool step(State& s) {
 //
 // A Reader that takes line feeds in its text gets runs that go on over
 // them: the search looks for the other two bytes alone, and the line feeds
-// stay in the runs.
+// stay in the runs.  A Reader that takes no text gets no runs at all.
+template <class Sink>
+void push_steps(State& s, Sink& sink, FindFn find) {
+    while (!s.over)
+        if (!drive_step(sink, find)) queue_end(s);
+}
+
 void run_push(State& s) {
-    Events events{s};
-    const FindFn find = s.line_feeds_in_text ? s.kernels->find_escape : s.kernels->find;
     try {
-        while (!s.over)
-            if (!drive_step(events, find)) queue_end(s);
+        if (!s.wants_text && !s.wants_sequences) {
+            HandlersOnly sink{{{s}}};
+            push_steps(s, sink, s.kernels->find_escape);
+        } else if (!s.wants_text) {
+            SequencesOnly sink{{s}};
+            push_steps(s, sink, s.kernels->find_escape);
+        } else {
+            Pushed sink{{s}};
+            push_steps(s, sink, s.line_feeds_in_text ? s.kernels->find_escape : s.kernels->find);
+        }
     } catch (const Fatal&) {
         failed(s);
     }
@@ -539,11 +669,20 @@ void close_own(State& s) {
     s.own_fd = -1;
 }
 
+// A sequence's event without the lister's view: no description, listing
+// or values.
+void no_view(State& s, Sequence& e) {
+    e.placement = Placement::Inline;
+    e.listing = e.description = "";
+    e.listing_size = e.description_size = 0;
+    e.values = s.values;
+    e.value_count = 0;
+}
+
 // The parser as a new read needs it, whatever way the last one ended.
 void reset(State& s, State::Way way, Reader* reader, const char* name) {
     close_own(s);
     scan_reset();
-    s.SHOWSEQS = s.listing ? 1 : 0;  // the handlers describe only for a Reader that wants it
     s.SHOWTEXT = 0;
     out_reset();
     s.out_sink = spill;
@@ -563,6 +702,14 @@ void reset(State& s, State::Way way, Reader* reader, const char* name) {
     s.name = name;
     s.direct_text = reader != nullptr;
     s.direct = way == State::Way::Push;
+    s.wants_text = !s.direct || own_callback(*reader, text_slot);
+    s.wants_sequences = !s.direct || own_callback(*reader, sequence_slot);
+    s.SHOWSEQS = s.listing && s.wants_sequences ? 1 : 0;  // the handlers describe only for a Reader that wants it
+    // Every sequence's event is made where one of these stands.
+    if (!s.listing) {
+        no_view(s, s.seq_event);
+        for (Event& e : s.queue) no_view(s, e.sequence);
+    }
     s.open_depth = 0;
     s.innermost = -1;
     s.innermost_role = Role::Unassigned;

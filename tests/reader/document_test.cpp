@@ -275,6 +275,126 @@ TEST(Reader, PushPullAndFeedGiveTheSameEvents) {
     }
 }
 
+// A sequence's fields, every member of each, for comparing two reads.
+std::string fields_of(const seqscan::Sequence& s) {
+    std::string e;
+    for (size_t k = 0; k < s.field_count; ++k) {
+        const seqscan::Field& f = s.fields[k];
+        e += std::string(" ") + f.name + ":" + std::to_string(static_cast<int>(f.type)) + "=" +
+             std::to_string(f.number) + "'" + std::string(f.text ? f.text : "", f.size) + "'" +
+             std::to_string(f.date.year) + "-" + std::to_string(f.date.month) + "-" + std::to_string(f.date.day);
+        for (size_t i = 0; i < f.item_count; ++i) e += "|" + std::string(f.items[i].text, f.items[i].size);
+    }
+    return e;
+}
+
+// Every event of a push read, and which of the Reader's functions took it
+// (b: the start, t: text, s: sequence, p: a warning, the fatal error or
+// the end).
+struct Tagged : Whole {
+    std::vector<char> by;
+    void tag(size_t before, char f) {
+        if (events.size() > before) by.push_back(f);
+    }
+    void document_start(const seqscan::DocumentStart& d) override {
+        Whole::document_start(d);
+        by.push_back('b');
+    }
+    void text(const seqscan::Text& t) override {
+        size_t n = events.size();
+        Whole::text(t);  // (a run that goes on from the one before joins its line)
+        tag(n, 't');
+    }
+    void sequence(const seqscan::Sequence& s) override {
+        Whole::sequence(s);
+        events.back() += fields_of(s);
+        by.push_back('s');
+    }
+    void warning(const seqscan::Problem& p) override {
+        Whole::warning(p);
+        by.push_back('p');
+    }
+    void fatal(const seqscan::Problem& p) override {
+        Whole::fatal(p);
+        by.push_back('p');
+    }
+    void document_end(const seqscan::DocumentEnd& d) override {
+        Whole::document_end(d);
+        by.push_back('p');
+    }
+    // The events that function f took.
+    std::vector<std::string> of(char f) const {
+        std::vector<std::string> some;
+        for (size_t k = 0; k < by.size(); ++k)
+            if (by[k] == f) some.push_back(events[k]);
+        return some;
+    }
+};
+
+// Readers with only some functions of their own, each recording through
+// a Tagged of its own.
+struct TextOnly : seqscan::Reader {
+    Tagged r;
+    void text(const seqscan::Text& t) override { r.text(t); }
+};
+struct SequencesOnly : seqscan::Reader {
+    Tagged r;
+    void sequence(const seqscan::Sequence& s) override { r.sequence(s); }
+};
+struct ProblemsOnly : seqscan::Reader {
+    Tagged r;
+    void warning(const seqscan::Problem& p) override { r.warning(p); }
+    void fatal(const seqscan::Problem& p) override { r.fatal(p); }
+    void document_end(const seqscan::DocumentEnd& d) override { r.document_end(d); }
+};
+
+// Stops the read at its first warning, with that function alone of its
+// own, or with every function its own.
+struct StopAtWarning : seqscan::Reader {
+    void warning(const seqscan::Problem&) override { stop(); }
+};
+struct StopAtWarningOfAll : Tagged {
+    void warning(const seqscan::Problem& p) override {
+        Tagged::warning(p);
+        stop();
+    }
+};
+
+// A Reader that leaves some of its functions as Reader has them gets
+// from the others exactly what a Reader of every event gets, fields
+// included, and the same result, stopped or not: a push read makes no
+// events for the functions that do nothing, and that changes nothing of
+// the rest.
+TEST(Reader, AReaderOfSomeEventsGetsThoseOfAReaderOfAll) {
+    seqscan::Parser p;
+    for (bool listing : {true, false}) {
+        p.set_listing(listing);
+        for (const std::string& d : documents()) {
+            Tagged all;
+            seqscan::Result want = p.read_memory(d.data(), d.size(), "doc", all);
+            TextOnly t;
+            SequencesOnly s;
+            ProblemsOnly q;
+            seqscan::Reader none;
+            for (seqscan::Reader* r : {static_cast<seqscan::Reader*>(&t), static_cast<seqscan::Reader*>(&s),
+                                       static_cast<seqscan::Reader*>(&q), &none}) {
+                seqscan::Result got = p.read_memory(d.data(), d.size(), "doc", *r);
+                EXPECT_EQ(got.status, want.status) << d.substr(0, 40);
+                EXPECT_EQ(got.size, want.size) << d.substr(0, 40);
+            }
+            StopAtWarning stops;
+            StopAtWarningOfAll stops_all;
+            seqscan::Result stopped = p.read_memory(d.data(), d.size(), "doc", stops);
+            seqscan::Result stopped_all = p.read_memory(d.data(), d.size(), "doc", stops_all);
+            EXPECT_EQ(stopped.status, stopped_all.status) << d.substr(0, 40);
+            EXPECT_EQ(stopped.size, stopped_all.size) << d.substr(0, 40);
+            EXPECT_EQ(t.r.events, all.of('t')) << d.substr(0, 40);
+            EXPECT_EQ(s.r.events, all.of('s')) << d.substr(0, 40);
+            EXPECT_EQ(q.r.events, all.of('p')) << d.substr(0, 40);
+        }
+    }
+}
+
 // The text and line ends of a read, joined: what a Reader that takes
 // line feeds in its text must see, however the runs are cut.
 struct Joined : seqscan::Reader {
