@@ -4,10 +4,9 @@
 //
 //   readevents [-a] [-j THREADS] [-r ROUNDS] FILE...
 //
-// The Reader does nothing, and leaves every function as Reader has it:
-// the library then makes no text or sequence events for it.  With -a it
-// has functions of its own for every event, which only add up a figure of
-// each, so that every event is made and handed over.  With -j, the files
+// The Reader does nothing: every event is made and handed to Reader's own
+// functions, which do nothing.  With -a it has functions of its own for
+// every event, which only add up a figure of each.  With -j, the files
 // are shared among that many threads, each with a parser of its own; with
 // -r, they are all read that many times over, in turn.  No output; exit
 // status 1 when any document fails.

@@ -78,12 +78,7 @@ struct Parser::State : Scan {
     bool direct_text = false;         // text runs go to the Reader as they are read
     bool listing = false;             // the lister's view: each sequence's description, listing and values
     bool line_feeds_in_text = false;  // a push read's runs go on over line feeds
-    // The Reader's text and sequence functions are its own, not Reader's,
-    // which do nothing: a push read makes no event for one that does
-    // nothing (own_callback).
-    bool wants_text = true;
-    bool wants_sequences = true;
-    const Specs* codes = &specs();  // what each code is, made once for the process
+    const Specs* codes = &specs();    // what each code is, made once for the process
 
     // The sequence being read.
     uint64_t seq_at = 0;
@@ -139,67 +134,6 @@ State& self() { return static_cast<State&>(sc()); }
 // (which the compiler cannot know is the same).
 uint64_t offset_in(const State& s, const uint8_t* p) { return s.block_offset + static_cast<uint64_t>(p - s.in_buf); }
 int next_byte(State& s) { return s.in_pos < s.in_end ? *s.in_pos++ : get_byte(); }
-
-// ---------------------------------------------------------------------------
-// The Reader's own functions
-//
-// A Reader that leaves text() or sequence() as Reader has them, doing
-// nothing, takes nothing from those events, and a push read makes none of
-// them for it: neither the event and its fields nor the call.  Which are
-// a Reader's own is read from its table of virtual functions as the
-// Itanium C++ ABI lays it out (GCC's and Clang's everywhere but with
-// MSVC): the table's address first in the object, then the functions in
-// the order the class declares them, the virtual destructor taking two
-// slots.  A slot that holds what a plain Reader's holds is Reader's own
-// function.  Two probes, each with one function of its own, check the
-// layout once; where it is not as expected, or with another ABI, every
-// Reader is taken to want every event.  (Where a shared library and the
-// program each hold a copy of Reader's functions, the slots differ: the
-// Reader then gets every event, as before.)
-enum Slot : size_t { text_slot = 3, sequence_slot = 4 };
-
-using Table = const void* const*;
-
-Table table_of(const Reader& r) {
-    Table t;
-    std::memcpy(&t, static_cast<const void*>(&r), sizeof t);
-    return t;
-}
-
-struct TextProbe final : Reader {
-    void text(const Text&) override { stop(); }
-};
-struct SequenceProbe final : Reader {
-    void sequence(const Sequence&) override { stop(); }
-};
-
-struct PlainReader {
-    Table table;
-    bool known;  // the layout is as expected
-};
-
-const PlainReader& plain_reader() {
-    static const PlainReader made = [] {
-#if defined(__GNUC__) && !defined(_MSC_VER)
-        Reader plain;
-        TextProbe text;
-        SequenceProbe sequence;
-        Table p = table_of(plain), t = table_of(text), q = table_of(sequence);
-        bool known = t[text_slot] != p[text_slot] && t[sequence_slot] == p[sequence_slot] &&
-                     q[sequence_slot] != p[sequence_slot] && q[text_slot] == p[text_slot];
-        return PlainReader{p, known};
-#else
-        return PlainReader{nullptr, false};
-#endif
-    }();
-    return made;
-}
-
-// Whether the function in slot k is the Reader's own.
-bool own_callback(const Reader& r, Slot k) {
-    const PlainReader& plain = plain_reader();
-    return !plain.known || table_of(r)[k] != plain.table[k];
-}
 
 // After an event handed to the Reader at once: a stop it asked for ends
 // the read through that event, at `at`.
@@ -465,7 +399,7 @@ void read_sequence(State& st, const uint8_t* escape) {
     st.read_count = 0;
     st.env_flipped = -1;
     st.ISWHITE = 0;
-    if (st.SHOWSEQS) {  // (the lister's view, for a Reader that wants it and its sequences)
+    if (st.listing) {
         out_reset();
         st.spilled_n = 0;
         st.value_count = 0;
@@ -494,13 +428,11 @@ void read_sequence(State& st, const uint8_t* escape) {
         return;
     }
     const uint64_t end = offset_in(st, st.in_pos);
-    if (st.wants_sequences) {
-        make_sequence(st, st.seq_event, entry, code, env, opened);
-        st.reader->sequence(st.seq_event);
-        check_stop(st, end);
-        if (st.over) return;
-    }
-    if (entry.stands_for == TextKind::Bytes || !st.wants_text) return;
+    make_sequence(st, st.seq_event, entry, code, env, opened);
+    st.reader->sequence(st.seq_event);
+    check_stop(st, end);
+    if (st.over) return;
+    if (entry.stands_for == TextKind::Bytes) return;
     Text t;
     fill_text(st, t, entry.stands_for,
               entry.stands_for == TextKind::SoftSpace || entry.stands_for == TextKind::NonBreaking ? " " : "\n", 1,
@@ -577,29 +509,6 @@ struct Pushed : Events {
     void backspace(const uint8_t* at) { hand_text(s, TextKind::Backspace, "\b", 1, offset(at)); }
 };
 
-// The same for a push read whose Reader takes no text: its runs, line
-// feeds and backspaces make no event, and the search looks for the
-// escape byte and the backspace alone.
-struct SequencesOnly : Events {
-    static bool text(const uint8_t*, const uint8_t*) { return true; }
-    static void line_end(const uint8_t*) {}
-    static void backspace(const uint8_t*) {}
-};
-
-// The same for a push read whose Reader takes neither text nor sequences
-// (its warnings, its end or its fatal error alone): each sequence's
-// handler runs, for what it checks and warns of, and nothing is made of
-// what it read.
-struct HandlersOnly : SequencesOnly {
-    void sequence(const uint8_t* at) {
-        s.seq_at = offset_in(s, at);
-        s.in_sequence = true;
-        s.read_count = 0;  // (the handlers' keeping appends to it)
-        dispatch(next_byte(s));
-        s.in_sequence = false;
-    }
-};
-
 // The fatal error that ended a step, at the sequence at fault, or where
 // the stream stood.
 void failed(State& s) {
@@ -637,25 +546,13 @@ bool step(State& s) {
 //
 // A Reader that takes line feeds in its text gets runs that go on over
 // them: the search looks for the other two bytes alone, and the line feeds
-// stay in the runs.  A Reader that takes no text gets no runs at all.
-template <class Sink>
-void push_steps(State& s, Sink& sink, FindFn find) {
-    while (!s.over)
-        if (!drive_step(sink, find)) queue_end(s);
-}
-
+// stay in the runs.
 void run_push(State& s) {
     try {
-        if (!s.wants_text && !s.wants_sequences) {
-            HandlersOnly sink{{{s}}};
-            push_steps(s, sink, s.kernels->find_escape);
-        } else if (!s.wants_text) {
-            SequencesOnly sink{{s}};
-            push_steps(s, sink, s.kernels->find_escape);
-        } else {
-            Pushed sink{{s}};
-            push_steps(s, sink, s.line_feeds_in_text ? s.kernels->find_escape : s.kernels->find);
-        }
+        Pushed sink{{s}};
+        const FindFn find = s.line_feeds_in_text ? s.kernels->find_escape : s.kernels->find;
+        while (!s.over)
+            if (!drive_step(sink, find)) queue_end(s);
     } catch (const Fatal&) {
         failed(s);
     }
@@ -702,9 +599,7 @@ void reset(State& s, State::Way way, Reader* reader, const char* name) {
     s.name = name;
     s.direct_text = reader != nullptr;
     s.direct = way == State::Way::Push;
-    s.wants_text = !s.direct || own_callback(*reader, text_slot);
-    s.wants_sequences = !s.direct || own_callback(*reader, sequence_slot);
-    s.SHOWSEQS = s.listing && s.wants_sequences ? 1 : 0;  // the handlers describe only for a Reader that wants it
+    s.SHOWSEQS = s.listing ? 1 : 0;  // the handlers describe only for a Reader that wants it
     // Every sequence's event is made where one of these stands.
     if (!s.listing) {
         no_view(s, s.seq_event);

@@ -362,9 +362,7 @@ struct StopAtWarningOfAll : Tagged {
 
 // A Reader that leaves some of its functions as Reader has them gets
 // from the others exactly what a Reader of every event gets, fields
-// included, and the same result, stopped or not: a push read makes no
-// events for the functions that do nothing, and that changes nothing of
-// the rest.
+// included, and the same result, stopped or not.
 TEST(Reader, AReaderOfSomeEventsGetsThoseOfAReaderOfAll) {
     seqscan::Parser p;
     for (bool listing : {true, false}) {
