@@ -154,7 +154,7 @@ void make_table(Table& t, const Charset* charset, Escaping escaping, Controls co
     for (size_t k = 0; k < std::size(t.special_rows); ++k)
         std::memset(t.special_rows[k], t.specials[k], sizeof t.special_rows[k]);
     for (int b = 0; b < 256; ++b)
-        t.plain[b] = b >= 0x20 && b <= t.plain_last && (b == 0 || !std::memchr(t.specials, b, sizeof t.specials));
+        t.plain[b] = b >= 0x20 && b <= t.plain_last && !std::memchr(t.specials, b, sizeof t.specials);
     // Every low nibble stops under the first bit: the high nibbles that
     // stop everywhere have it.  High nibble h from 2 to 7 has bit h - 1.
     for (int low = 0; low < 16; ++low) {
