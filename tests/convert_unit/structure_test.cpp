@@ -1693,6 +1693,19 @@ Case{.what = "underscores underline marks struck and soft hyphens as no columns,
              "_ __\n"
              "x\n",
 },
+Case{.what = "underscores under a line that ends with a character of two or three bytes underline it whole",
+    .events = {bytes("caf\x82"), resolved(TextKind::Overprint), bytes("____"), nl(), bytes("x\xB0"), resolved(TextKind::Overprint),
+     bytes(" _"), nl()},
+    .html = "<p><u>caf\xC3\xA9</u><br>\n"
+             "x<u>\xE2\x96\x91</u></p>\n"
+             "</main>\n",
+    .md = "<u>caf\xC3\xA9</u>\\\n"
+             "x<u>\xE2\x96\x91</u>\n",
+    .text = "caf\xC3\xA9\n"
+             "____\n"
+             "x\xE2\x96\x91\n"
+             " _\n",
+},
 Case{.what = "underscores under escaped and three-byte characters underline them; under strikeout or a link they stand as they came",
     .events = {bytes("A & B"), resolved(TextKind::Overprint), bytes("_ _ _"), nl(), bytes("\xB0x"), resolved(TextKind::Overprint),
      bytes("__"), nl(), attr(Role::Strikeout), bytes("s"), attr(Role::Strikeout), resolved(TextKind::Overprint), bytes("_"), nl(),
