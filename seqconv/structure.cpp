@@ -418,7 +418,8 @@ void Structure::close_para(Context& c) {
 void Structure::end_row(Context& c) {
     if (!c.row_open) return;
     close_attrs(c);
-    if (c.cell_open) c.sink->put(r_.cell_close.data(), r_.cell_close.size());
+    assert(c.cell_open);  // (a row opens with its first cell, and a cell closes to open the next)
+    c.sink->put(r_.cell_close.data(), r_.cell_close.size());
     // A row of fewer cells than the first has the rest empty.
     if (r_.tabs != Rendering::Tabs::Blanks)
         for (; c.cells < c.columns; ++c.cells) {
@@ -576,7 +577,7 @@ const uint8_t* Structure::resume(Context& c, const uint8_t* p, const uint8_t* en
         begin_content(c);
         return p;
     }
-    if (c.pending_break) return nullptr;
+    assert(!c.pending_break);  // (a line break waits only at a line's start)
     const uint8_t* word = p;
     if (r_.attrs_hug_text)
         while (word < end && *word == ' ') ++word;
@@ -1635,7 +1636,7 @@ void Structure::write_index() {
         });
         if (e.bold) bold_close.put(out);
     });
-    if (is_open) item_close.put(out);
+    item_close.put(out);  // (the index holds an entry, and its first place opens its item)
     c.gap_pending = true;
     put_item(c, r_.index_close);
     c.gap_pending = true;
