@@ -321,7 +321,7 @@ SEQCONV_AVX2_BMI inline void copy_short(char* out, const uint8_t* p, size_t k) {
 // Whole vectors while 32 bytes are left; then the run's last 32 (or 16)
 // bytes, read back over bytes already taken, their mask moved to start at
 // p; a run shorter than 16 bytes a byte at a time.
-SEQCONV_AVX2_BMI [[gnu::always_inline]] inline const uint8_t* plain_avx2(const uint8_t* from, const uint8_t* p,
+[[gnu::always_inline]] SEQCONV_AVX2_BMI inline const uint8_t* plain_avx2(const uint8_t* from, const uint8_t* p,
                                                                          const uint8_t* e, char* out, const Table& t) {
     const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.nibble_low));
     const __m256i high = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.nibble_high));
