@@ -10,10 +10,9 @@ endif()
 find_program(GCOVR gcovr REQUIRED)
 set(SEQSCAN_COVERAGE_LINES 98 CACHE STRING "Least share of lines run, in percent")
 set(SEQSCAN_COVERAGE_BRANCHES 95 CACHE STRING "Least share of branches taken, in percent")
-# The converter's floor: the goal of the lines, and for the branches the
-# share it reaches now, raised as tests come (the goal is 95, as above).
+# The converter's floor, held apart: the same goal as the rest.
 set(SEQSCAN_COVERAGE_CONVERTER_LINES 98 CACHE STRING "Least share of seqconv's lines run, in percent")
-set(SEQSCAN_COVERAGE_CONVERTER_BRANCHES 94 CACHE STRING "Least share of seqconv's branches taken, in percent")
+set(SEQSCAN_COVERAGE_CONVERTER_BRANCHES 95 CACHE STRING "Least share of seqconv's branches taken, in percent")
 
 # The code as the test preset builds it (no assertions), counted so that
 # a branch of the sources is one branch of the figures:

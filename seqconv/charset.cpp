@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -62,10 +63,11 @@ Converted glyph_of(const Alone& one, Glyph& g) {
 // start of an escape of a stateful set.  The two bytes must convert to
 // what each converts to alone (each converted once, before).  (A byte
 // that waits for the next alone never comes here: load() has refused its
-// set already.)
+// set already.)  `b` is a character alone: some_shift asks about no pair
+// with one that is not.
 bool shifts(iconv_t cd, const Alone alone[256], uint8_t a, uint8_t b) {
     const Alone &one = alone[a], &two = alone[b];
-    if (two.how != Converted::Ok) return false;
+    assert(two.how == Converted::Ok);
     char both[16];
     size_t nb = 0;
     const uint8_t pair[2] = {a, b};

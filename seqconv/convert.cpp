@@ -152,7 +152,7 @@ public:
     // next event (or when a writer settles them), never while a writer
     // is writing.
     void bad_byte(uint64_t offset, uint8_t byte) override {
-        if (!runs_.empty() && runs_.back().count > 0) {
+        if (!runs_.empty()) {  // (a run holds one byte at least: it is made with one)
             BadRun& r = runs_.back();
             if (offset == r.offset + r.count || offset == r.offset) {
                 ++r.count;

@@ -38,8 +38,8 @@ public:
     virtual ~Target() = default;
     virtual void begin(const char* name) = 0;
     virtual void text(const uint8_t* bytes, size_t n, uint64_t offset) = 0;
-    virtual void resolved(seqscan::TextKind kind, uint64_t offset) = 0;
-    virtual void line_end_cr(uint64_t) {}  // the CR of a CR LF line end
+    virtual void resolved(seqscan::TextKind kind, uint64_t offset) = 0;  // any kind but Bytes
+    virtual void line_end_cr(uint64_t) {}                                // the CR of a CR LF line end
     virtual void sequence(const seqscan::Sequence& s) = 0;
     virtual void warning(uint64_t, const char*) {}
     virtual void fatal(uint64_t offset, const char* message) = 0;

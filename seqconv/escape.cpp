@@ -154,7 +154,7 @@ void make_table(Table& t, const Charset* charset, Escaping escaping, Controls co
     for (size_t k = 0; k < std::size(t.special_rows); ++k)
         std::memset(t.special_rows[k], t.specials[k], sizeof t.special_rows[k]);
     for (int b = 0; b < 256; ++b)
-        t.plain[b] = b >= 0x20 && b <= t.plain_last && (b == 0 || !std::memchr(t.specials, b, sizeof t.specials));
+        t.plain[b] = b >= 0x20 && b <= t.plain_last && !std::memchr(t.specials, b, sizeof t.specials);
     // Every low nibble stops under the first bit: the high nibbles that
     // stop everywhere have it.  High nibble h from 2 to 7 has bit h - 1.
     for (int low = 0; low < 16; ++low) {
@@ -321,7 +321,7 @@ SEQCONV_AVX2_BMI inline void copy_short(char* out, const uint8_t* p, size_t k) {
 // Whole vectors while 32 bytes are left; then the run's last 32 (or 16)
 // bytes, read back over bytes already taken, their mask moved to start at
 // p; a run shorter than 16 bytes a byte at a time.
-SEQCONV_AVX2_BMI [[gnu::always_inline]] inline const uint8_t* plain_avx2(const uint8_t* from, const uint8_t* p,
+[[gnu::always_inline]] SEQCONV_AVX2_BMI inline const uint8_t* plain_avx2(const uint8_t* from, const uint8_t* p,
                                                                          const uint8_t* e, char* out, const Table& t) {
     const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.nibble_low));
     const __m256i high = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.nibble_high));

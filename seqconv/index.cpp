@@ -35,17 +35,19 @@ void Gatherer::text(const seqscan::Text& t) {
 
 void Gatherer::sequence(const seqscan::Sequence& s) {
     if (s.ends_word) in_word_ = false;
-    const seqscan::Field* f = s.field_count > 0 ? &s.fields[0] : nullptr;
-    if (f && f->type == seqscan::FieldType::Text) {
-        if (s.role == seqscan::Role::Title) row_.title.assign(f->text, f->size);
-        if (s.role == seqscan::Role::Author) row_.author.assign(f->text, f->size);
-    } else if (f && f->type == seqscan::FieldType::Date) {
-        if (s.role == seqscan::Role::Created) {
-            row_.has_created = true;
-            row_.created = f->date;
-        } else if (s.role == seqscan::Role::LastModified) {
-            row_.has_modified = true;
-            row_.modified = f->date;
+    if (s.field_count > 0) {
+        const seqscan::Field& f = s.fields[0];
+        if (f.type == seqscan::FieldType::Text) {
+            if (s.role == seqscan::Role::Title) row_.title.assign(f.text, f.size);
+            if (s.role == seqscan::Role::Author) row_.author.assign(f.text, f.size);
+        } else if (f.type == seqscan::FieldType::Date) {
+            if (s.role == seqscan::Role::Created) {
+                row_.has_created = true;
+                row_.created = f.date;
+            } else if (s.role == seqscan::Role::LastModified) {
+                row_.has_modified = true;
+                row_.modified = f.date;
+            }
         }
     }
     next_.sequence(s);

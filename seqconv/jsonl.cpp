@@ -1,6 +1,7 @@
 #include "jsonl.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -194,8 +195,8 @@ void Jsonl::line_end_cr(uint64_t offset) {
 }
 
 void Jsonl::resolved(TextKind kind, uint64_t offset) {
+    assert(kind != TextKind::Bytes);  // (the document's own bytes come to text())
     const auto& k = resolved_kinds[static_cast<size_t>(kind)];
-    if (k.head.empty()) return;
     char* o = out_.room(k.head.size() + most_digits + k.tail.size());
     o = text_offset_.write(piece(o, k.head), offset);
     out_.done(piece(o, k.tail));

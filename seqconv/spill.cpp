@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -531,7 +532,9 @@ void IndexSort::sorted(ItemFn f) {
                (h.flags & Held::key_bold) != 0});
         }
     } else {
-        if (!held_.empty()) spill_held();
+        // (The add that spilled the last run holds its own entry since.)
+        assert(!held_.empty());
+        spill_held();
         while (runs_.size() > fan_in_) merge_tail(fan_in_);
         merge(runs_.data(), runs_.size(), nullptr, &f);
     }

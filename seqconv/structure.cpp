@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdio>
 
 namespace seqconv {
@@ -417,7 +418,8 @@ void Structure::close_para(Context& c) {
 void Structure::end_row(Context& c) {
     if (!c.row_open) return;
     close_attrs(c);
-    if (c.cell_open) c.sink->put(r_.cell_close.data(), r_.cell_close.size());
+    assert(c.cell_open);  // (a row opens with its first cell, and a cell closes to open the next)
+    c.sink->put(r_.cell_close.data(), r_.cell_close.size());
     // A row of fewer cells than the first has the rest empty.
     if (r_.tabs != Rendering::Tabs::Blanks)
         for (; c.cells < c.columns; ++c.cells) {
@@ -575,7 +577,7 @@ const uint8_t* Structure::resume(Context& c, const uint8_t* p, const uint8_t* en
         begin_content(c);
         return p;
     }
-    if (c.pending_break) return nullptr;
+    assert(!c.pending_break);  // (a line break waits only at a line's start)
     const uint8_t* word = p;
     if (r_.attrs_hug_text)
         while (word < end && *word == ' ') ++word;
@@ -807,7 +809,7 @@ void Structure::underline_under(Context& c) {
 void Structure::text_line(const uint8_t* p, size_t n, uint64_t offset) {
     Context& c = *cur_;
     settle_hyphen(c, false);
-    if (n == 0) return;
+    assert(n > 0);  // (a line's text: its callers hand on no empty one)
     if (c.overprint == 3 && hold_over(c, p, n, offset)) return;
     if (c.overstrike) {
         size_t k = strike_over(c, p, offset);
@@ -886,8 +888,8 @@ void Structure::put_tab(Context& c, long from, uint64_t next) {
     restart_columns(c, next, stop);
     if (r_.tabs == Rendering::Tabs::Stops && c.soft_joined) {
         // The page runs the document's lines on: a stop would stand over
-        // the text before it.
-        if (!c.line_content) return hold_blank(c, '\t');
+        // the text before it.  (A line the page joins holds content: the
+        // soft line end that joins it came after some.)
         begin_content(c);
         return c.sink->put(r_.tab.data(), r_.tab.size());
     }
@@ -1352,14 +1354,14 @@ void Structure::put_field(Sink& out, const Table& t, const Field& f, uint64_t of
     put_escaped(out, t, p, f.size, [&](size_t i) { reporter_.bad_byte(offset, p[i]); });
 }
 
-void Structure::put_template(Sink& out, std::string_view piece, std::string_view id, const Field* text, const Table& t,
+void Structure::put_template(Sink& out, std::string_view piece, std::string_view id, const Field& text, const Table& t,
                              uint64_t offset) {
     for (char ch : piece) {
         if (ch == '@')
             out.put(id.data(), id.size());
-        else if (ch == '$') {
-            if (text) put_field(out, t, *text, offset);
-        } else
+        else if (ch == '$')
+            put_field(out, t, text, offset);
+        else
             out.put(&ch, 1);
     }
 }
@@ -1512,7 +1514,7 @@ void Structure::page_reference(const seqscan::Sequence& s) {
     if (!f) return;
     Context& c = *cur_;
     begin_content(c);
-    put_template(*c.sink, r_.page_ref, mark_id(*f), f, inline_table(c), s.offset);
+    put_template(*c.sink, r_.page_ref, mark_id(*f), *f, inline_table(c), s.offset);
 }
 
 void Structure::index_entry(const seqscan::Sequence& s) {
@@ -1596,9 +1598,9 @@ void Structure::write_index() {
     const IndexPiece link(r_.index_link), more(r_.index_more), item_open(r_.index_item_open, false),
         item_close(r_.index_item_close, false), bold_open(r_.index_bold_open, false),
         bold_close(r_.index_bold_close, false);
-    // A place's number as it is where its table copies digits so.
-    bool digits_plain = true;
-    for (char d = '0'; d <= '9'; ++d) digits_plain &= flow_utf8_.plain[static_cast<uint8_t>(d)];
+    // A place's number is written as it is: no escaping has a digit among
+    // its specials.
+    for (char d = '0'; d <= '9'; ++d) assert(flow_utf8_.plain[static_cast<uint8_t>(d)]);
     // The longest name: an entry, ", " and a subentry.
     char name[255 + 2 + 255];
     bool is_open = false;
@@ -1608,15 +1610,11 @@ void Structure::write_index() {
             ++place;
             if (more.empty()) return;
             more.put(out, e.id, most_digits * most_per_byte, [&](char* to) {
-                if (digits_plain && place < 10) {  // most places
+                if (place < 10) {  // most places
                     *to = static_cast<char>('0' + place);
                     return to + 1;
                 }
-                if (digits_plain) return write_number(to, static_cast<long long>(place));
-                char number[most_digits];
-                size_t n = static_cast<size_t>(write_number(number, static_cast<long long>(place)) - number);
-                return escape_to(to, flow_utf8_, reinterpret_cast<const uint8_t*>(number), n,
-                                 [&](size_t i) { reporter_.bad_byte(0, static_cast<uint8_t>(number[i])); });
+                return write_number(to, static_cast<long long>(place));
             });
             return;
         }
@@ -1638,7 +1636,7 @@ void Structure::write_index() {
         });
         if (e.bold) bold_close.put(out);
     });
-    if (is_open) item_close.put(out);
+    item_close.put(out);  // (the index holds an entry, and its first place opens its item)
     c.gap_pending = true;
     put_item(c, r_.index_close);
     c.gap_pending = true;

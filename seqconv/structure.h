@@ -285,7 +285,7 @@ private:
     void keep_text(Head::Value& v, char*& out, const seqscan::Field& f, uint64_t offset);
     void keep_fields(Head::Value& v, const seqscan::Sequence& s);
     void put_field(Sink& out, const Table& t, const seqscan::Field& f, uint64_t offset);
-    void put_template(Sink& out, std::string_view piece, std::string_view id, const seqscan::Field* text,
+    void put_template(Sink& out, std::string_view piece, std::string_view id, const seqscan::Field& text,
                       const Table& t, uint64_t offset);
     void merge_note(const seqscan::Sequence& s, const char* label);
     void condition(const seqscan::Sequence& s);

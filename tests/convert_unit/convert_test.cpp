@@ -221,6 +221,26 @@ TEST(Convert, ManyRunsInOneTextAreEachToldInOrder) {
     EXPECT_EQ(std::count(c.messages.begin(), c.messages.end(), '\n'), 20000);
 }
 
+// A message that only begins with the input's name ("3 bytes from ..."
+// of an input named 3, "byte 0x01 ..." of one named byte) does not name
+// it: it is told after the name and its byte, as every message is.
+TEST(Convert, AMessageThatBeginsWithTheInputsNameIsToldAfterIt) {
+    const struct {
+        const char* name;
+        std::string doc, messages;
+    } rows[] = {
+        {"3", "a\x01\x01\x01\n", "seqconv: 3: byte 1: 3 bytes from offset 1 are not characters of CP437\n"},
+        {"byte", "\x01\n", "seqconv: byte: byte 0: byte 0x01 is no character of CP437\n"},
+    };
+    for (const auto& r : rows) {
+        Memory in(r.doc);
+        seqconv::StringSink out;
+        Lines lines;
+        EXPECT_TRUE(seqconv::convert(in, r.name, seqconv::Format::Text, cp437(), out, lines)) << r.name;
+        EXPECT_EQ(lines.text, r.messages) << r.name;
+    }
+}
+
 // The last byte a CR: it is held to see whether a line end follows, and
 // written as U+FFFD once the read is over; its warning must come too.
 TEST(Convert, ACrThatEndsTheDocumentIsWarnedAbout) {
@@ -433,6 +453,56 @@ TEST(Convert, AnInputsEmptyRunsAndAMessageThatNamesItAreTakenAsTheyCome) {
     EXPECT_FALSE(c.ok);
     EXPECT_EQ(c.messages, "seqconv: doc: can't read\n");
     EXPECT_EQ(c.out, "a\n\n[The conversion stopped here: doc: can't read (byte 1).]\n");
+}
+
+// A text longer than the library's (its fields hold 255 bytes at most)
+// from an Input of one's own: the JSON Lines hold it whole, escaped as a
+// short one is, in its field, its value and its description alike.
+TEST(Convert, AnInputsLongTextIsWrittenWholeInTheJsonLines) {
+    auto line_of = [](const std::string& text) {
+        Scripted titled;
+        titled.events = [&text](seqscan::Reader& r) {
+            seqscan::Field f{};
+            f.name = "title";
+            f.type = seqscan::FieldType::Text;
+            f.text = text.data();
+            f.size = text.size();
+            seqscan::Value v{};
+            v.kind = seqscan::Value::String;
+            v.text = text.data();
+            v.size = text.size();
+            seqscan::Sequence s{};
+            s.code = 0x20;
+            s.name = "TITLE";
+            s.size = 3;
+            s.environment = -1;
+            s.values = &v;
+            s.value_count = 1;
+            s.description = text.data();
+            s.description_size = text.size();
+            s.kind = seqscan::Kind::History;
+            s.role = seqscan::Role::Title;
+            s.fields = &f;
+            s.field_count = 1;
+            r.sequence(s);
+            return seqscan::Result{true, 3, seqscan::Status::Done};
+        };
+        Converted c = convert_input(titled, seqconv::Format::Jsonl);
+        EXPECT_TRUE(c.ok);
+        EXPECT_EQ(c.messages, "");
+        return c.out;
+    };
+    std::string long_text, long_json;
+    for (int k = 0; k < 1500; ++k) {
+        long_text += "a\"b\\";
+        long_json += "a\\\"b\\\\";
+    }
+    std::string want = line_of("a\"b\\");
+    int texts = 0;
+    for (size_t at = 0; (at = want.find("a\\\"b\\\\", at)) != std::string::npos; at += long_json.size(), ++texts)
+        want.replace(at, 6, long_json);
+    EXPECT_EQ(texts, 3) << "the field, the value and the description";
+    EXPECT_TRUE(line_of(long_text) == want);
 }
 
 // The index's row is gathered on the events' way to the converter: every

@@ -175,7 +175,8 @@ TEST(HeldText, WithoutUnnamedFilesTheFileIsMadeAndUnlinkedOrFailsWithItsCause) {
 }
 
 // A read of bytes never appended, from a file not made or past its end,
-// is an error of the file (EIO), not bytes made up.
+// or of bytes the file no longer holds, is an error of the file (EIO),
+// not bytes made up.
 TEST(SpillFile, AReadPastWhatWasAppendedIsAnError) {
     TmpDir tmp;
     seqconv::SpillFile file;
@@ -197,6 +198,20 @@ TEST(SpillFile, AReadPastWhatWasAppendedIsAnError) {
     file.clear();
     EXPECT_TRUE(fails(0, 1)) << "emptied";
     EXPECT_EQ(tmp.names(), std::vector<std::string>{});
+    // The file cut by someone else after it was written: the bytes that
+    // were there are an error to read too.
+    file.append("abcdef", 6);
+    int cut = 0;
+    for (int fd = 3; fd < 1024 && cut == 0; ++fd) {
+        char link[4096];
+        ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link);
+        if (n > 0 && std::string(link, static_cast<size_t>(n)).rfind(tmp.path() + "/", 0) == 0) cut = fd;
+    }
+    ASSERT_NE(cut, 0) << "no descriptor of the file";
+    ASSERT_EQ(ftruncate(cut, 2), 0);
+    file.read(0, to, 2);
+    EXPECT_EQ(std::string(to, 2), "ab");
+    EXPECT_TRUE(fails(0, 6)) << "cut";
 }
 
 // The order the converter's index had before entries were spilled: a

@@ -159,13 +159,9 @@ struct Written {
     std::vector<std::pair<uint64_t, uint8_t>> bad;
 };
 
-// The events through a writer of `r`, as the conversion hands them on.
-Written write(const seqconv::Rendering& r, std::vector<Event> events, const char* name = "letter.doc",
-              seqconv::HeldBounds bounds = {}) {
-    seqconv::StringSink out;
-    Bad bad;
-    seqconv::Structure s(r, cp437(), out, bad, bounds);
-    s.begin(name);
+// The events of a document through a writer that has begun it, as the
+// conversion hands them on.
+void feed(seqconv::Structure& s, std::vector<Event> events) {
     // An event without an offset of its own stands after the one before,
     // as in a document: a line end and a backspace a byte, a sequence
     // three (the columns of tabs are counted in them).
@@ -201,6 +197,16 @@ Written write(const seqconv::Rendering& r, std::vector<Event> events, const char
             case Event::Type::Fatal: s.fatal(e.offset, "the document ends inside a sequence"); break;
         }
     }
+}
+
+// The events through a writer of `r`, as the conversion hands them on.
+Written write(const seqconv::Rendering& r, std::vector<Event> events, const char* name = "letter.doc",
+              seqconv::HeldBounds bounds = {}) {
+    seqconv::StringSink out;
+    Bad bad;
+    seqconv::Structure s(r, cp437(), out, bad, bounds);
+    s.begin(name);
+    feed(s, std::move(events));
     s.end(true, 0);
     out.flush();
     return {out.text, bad.bytes};
@@ -1693,6 +1699,19 @@ Case{.what = "underscores underline marks struck and soft hyphens as no columns,
              "_ __\n"
              "x\n",
 },
+Case{.what = "underscores under a line that ends with a character of two or three bytes underline it whole",
+    .events = {bytes("caf\x82"), resolved(TextKind::Overprint), bytes("____"), nl(), bytes("x\xB0"), resolved(TextKind::Overprint),
+     bytes(" _"), nl()},
+    .html = "<p><u>caf\xC3\xA9</u><br>\n"
+             "x<u>\xE2\x96\x91</u></p>\n"
+             "</main>\n",
+    .md = "<u>caf\xC3\xA9</u>\\\n"
+             "x<u>\xE2\x96\x91</u>\n",
+    .text = "caf\xC3\xA9\n"
+             "____\n"
+             "x\xE2\x96\x91\n"
+             " _\n",
+},
 Case{.what = "underscores under escaped and three-byte characters underline them; under strikeout or a link they stand as they came",
     .events = {bytes("A & B"), resolved(TextKind::Overprint), bytes("_ _ _"), nl(), bytes("\xB0x"), resolved(TextKind::Overprint),
      bytes("__"), nl(), attr(Role::Strikeout), bytes("s"), attr(Role::Strikeout), resolved(TextKind::Overprint), bytes("_"), nl(),
@@ -2172,6 +2191,44 @@ TEST(StructureHeld, ThePageIsTheSameWhereverItsHeldTextIsKept) {
         EXPECT_GT(whole.size(), 2u << 20);  // the footnotes alone are more than the program holds in memory
         EXPECT_TRUE(write(*r, events, "held.doc", program).page == whole);
         EXPECT_TRUE(write(*r, events, "held.doc", spilled).page == whole);
+    }
+}
+
+// A writer that held a document's footnotes, footers and index in its
+// temporary file holds the next document's there alone: its page is the
+// page it has by itself.
+TEST(StructureHeld, TheNextDocumentHoldsItsOwnTextAloneWhereTheLastSpilled) {
+    auto document = [](int notes) {
+        std::vector<Event> events;
+        for (int i = 0; i < notes; ++i) {
+            events.push_back(bytes("word " + std::to_string(i) + " "));
+            events.push_back(open(Role::Footnote, i + 1));
+            events.push_back(bytes("note " + std::to_string(i) + " " + std::string(300, 'n')));
+            events.push_back(close(Role::Footnote));
+            events.push_back(index(i % 2 ? "odd" : "even"));
+            events.push_back(open(Role::FooterBoth));
+            events.push_back(bytes("footer " + std::to_string(i)));
+            events.push_back(close(Role::FooterBoth));
+            events.push_back(nl());
+        }
+        return events;
+    };
+    const seqconv::HeldBounds spilled{1000, 10, 200, 2};
+    for (const seqconv::Rendering* r :
+         {&seqconv::html_rendering, &seqconv::markdown_rendering, &seqconv::text_rendering}) {
+        seqconv::StringSink out;
+        Bad bad;
+        seqconv::Structure s(*r, cp437(), out, bad, spilled);
+        s.begin("first.doc");
+        feed(s, document(100));
+        s.end(true, 0);
+        out.clear();
+        s.begin("second.doc");
+        feed(s, document(3));
+        s.end(true, 0);
+        out.flush();
+        EXPECT_TRUE(out.text == write(*r, document(3), "second.doc").page);
+        EXPECT_EQ(out.text.find("note 3 "), std::string::npos) << "a footnote of the first document";
     }
 }
 
