@@ -32,9 +32,8 @@ namespace seqscan::core {
 
 // Whether this processor has the features that the attribute names.
 bool has_avx2_bmi2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
-           __builtin_cpu_supports("bmi2");
+    X86Features f = x86_features();
+    return f.avx2 && f.popcnt && f.bmi && f.bmi2;
 }
 
 namespace {

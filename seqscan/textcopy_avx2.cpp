@@ -17,8 +17,8 @@ namespace seqscan::core {
 
 // Whether this processor has the features that the attribute names.
 bool has_avx2_bmi() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+    X86Features f = x86_features();
+    return f.avx2 && f.bmi;
 }
 
 namespace {
