@@ -31,10 +31,7 @@ namespace seqscan::core {
 #define SEQSCAN_AVX2_BMI2 __attribute__((target("avx2,popcnt,bmi,bmi2")))
 
 // Whether this processor has the features that the attribute names.
-bool has_avx2_bmi2() {
-    X86Features f = x86_features();
-    return f.avx2 && f.popcnt && f.bmi && f.bmi2;
-}
+bool has_avx2_bmi2() { return x86_has(x86_avx2 | x86_popcnt | x86_bmi | x86_bmi2); }
 
 namespace {
 

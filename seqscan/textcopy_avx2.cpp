@@ -16,10 +16,7 @@ namespace seqscan::core {
 #define SEQSCAN_AVX2_BMI __attribute__((target("avx2,bmi")))
 
 // Whether this processor has the features that the attribute names.
-bool has_avx2_bmi() {
-    X86Features f = x86_features();
-    return f.avx2 && f.bmi;
-}
+bool has_avx2_bmi() { return x86_has(x86_avx2 | x86_bmi); }
 
 namespace {
 

@@ -10,10 +10,11 @@ using namespace seqscan::core;
 #ifdef SEQSCAN_HAVE_AVX2
 TEST(X86Features, AreWhatTheCompilersTestFinds) {
     __builtin_cpu_init();
-    X86Features f = x86_features();
-    EXPECT_EQ(f.avx2, __builtin_cpu_supports("avx2") != 0);
-    EXPECT_EQ(f.popcnt, __builtin_cpu_supports("popcnt") != 0);
-    EXPECT_EQ(f.bmi, __builtin_cpu_supports("bmi") != 0);
-    EXPECT_EQ(f.bmi2, __builtin_cpu_supports("bmi2") != 0);
+    unsigned f = x86_features();
+    EXPECT_EQ((f & x86_avx2) != 0, __builtin_cpu_supports("avx2") != 0);
+    EXPECT_EQ((f & x86_popcnt) != 0, __builtin_cpu_supports("popcnt") != 0);
+    EXPECT_EQ((f & x86_bmi) != 0, __builtin_cpu_supports("bmi") != 0);
+    EXPECT_EQ((f & x86_bmi2) != 0, __builtin_cpu_supports("bmi2") != 0);
+    EXPECT_EQ(f & ~(x86_avx2 | x86_popcnt | x86_bmi | x86_bmi2), 0u);
 }
 #endif
