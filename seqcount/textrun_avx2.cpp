@@ -31,11 +31,7 @@ namespace seqscan::core {
 #define SEQSCAN_AVX2_BMI2 __attribute__((target("avx2,popcnt,bmi,bmi2")))
 
 // Whether this processor has the features that the attribute names.
-bool has_avx2_bmi2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
-           __builtin_cpu_supports("bmi2");
-}
+bool has_avx2_bmi2() { return x86_has(x86_avx2 | x86_popcnt | x86_bmi | x86_bmi2); }
 
 namespace {
 

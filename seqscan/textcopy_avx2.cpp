@@ -16,10 +16,7 @@ namespace seqscan::core {
 #define SEQSCAN_AVX2_BMI __attribute__((target("avx2,bmi")))
 
 // Whether this processor has the features that the attribute names.
-bool has_avx2_bmi() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
-}
+bool has_avx2_bmi() { return x86_has(x86_avx2 | x86_bmi); }
 
 namespace {
 
