@@ -16,6 +16,7 @@
 #include "seqscan/inline.h"
 #include "seqscan/scan.h"
 #include "seqscan/simd.h"
+#include "seqscan/stream.h"
 
 namespace seqscan::core {
 
@@ -195,7 +196,7 @@ SEQSCAN_INLINE void add_run(RunState now, size_t chars, uint64_t line_feeds, uin
 // through a copy of its own, so that it never has to stand in memory.  The
 // block's end and number are read back from the Scan after each sequence,
 // since a handler that reads past the block moves the stream on.
-template <StepMasks (*classify)(const uint8_t*), TextScanFn scan, RunState (*count_sequence)(const uint8_t*, RunState)>
+template <StepMasks (*classify)(const uint8_t*), TextScanFn scan, RunState (*count_sequence)(int, RunState)>
 SEQSCAN_INLINE RunState count_block_with(RunState now) {
     Scan& s = sc();
     const uint32_t block = s.block_no;
@@ -215,9 +216,11 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
         return true;
     };
     for (;;) {
-        if (s.in_end - p < 64) {
+        if (s.in_end - p <= 64) {
             // The block's last bytes: the scanner's run, and the sequence
-            // after it, if one comes.
+            // after it, if one comes.  A step is taken only where the byte
+            // after its 64 lies in the block too, so that the code byte
+            // after each of its escape bytes is read straight from there.
             if (scan_run()) return now;
         } else {
             const uint8_t* at = p;
@@ -238,7 +241,9 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
                             static_cast<uint64_t>(std::popcount(bytes & ~before)));
                     now.word_open = before >> len & 1;
                 }
-                now = count_sequence(at + off + len, now);
+                const uint8_t* esc = at + off + len;
+                s.in_pos = esc + 2;
+                now = count_sequence(esc[1], now);
                 if (s.block_no != block) return now;
                 p = s.in_pos;
                 off = static_cast<size_t>(p - at);
@@ -259,8 +264,10 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
             if (off > 0) continue;
             if (scan_run()) return now;
         }
-        // An escape byte at p, after a run the scanner counted.
-        now = count_sequence(p, now);
+        // An escape byte at p, after a run the scanner counted; its code
+        // byte may stand in the next block.
+        s.in_pos = p + 1;
+        now = count_sequence(get_byte(), now);
         if (s.block_no != block) return now;
         p = s.in_pos;
     }
