@@ -182,9 +182,13 @@ inline void keep_read_numbers(int16_t count) {  // (the numbers themselves kept 
 
 // Numbers straight into I1 to I9, as they are converted.
 // In the library's build each is kept for the reader's events as well, as
-// stored (keep_read_numbers then says how many were read).
+// stored (keep_read_numbers then says how many were read).  The counter's
+// build reads no value back (it shows no description), so it stores none:
+// its handlers then take each digit for its place alone, the value left
+// unmade.
 struct IntoI : Drop {
     void number(int i, uint32_t v) {
+        if constexpr (counter_build) return;
         int16_t* const into[] = {&sc().I1, &sc().I2, &sc().I3, &sc().I4, &sc().I5,
                                  &sc().I6, &sc().I7, &sc().I8, &sc().I9};
         store(*into[i], v);
