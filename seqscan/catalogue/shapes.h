@@ -126,9 +126,17 @@ SEQSCAN_OUTOFLINE int16_t read_slow(Stream& stream, int code, const char* name, 
 }
 
 // The same into a payload, its format and sizes its own; with Keep, its
-// texts are kept at most Size-1 bytes each.
+// texts are kept at most Size-1 bytes each.  Without, the fields are read
+// and dropped and only the count is set: the counter's build, which reads
+// no field back (only a description shows them), so that a string's
+// reading does not keep where its pieces lie.
 template <bool Keep, Format F, size_t Size>
 SEQSCAN_INLINE void read_payload(Payload<F, Size>& got, int code, const char* name, int need) {
+    if constexpr (!Keep) {
+        Drop drop;
+        got.count = read_seq<F>(drop, code, need, [&] { return read_slow<F>(drop, code, name, need); });
+        return;
+    }
     InBlock<Payload<F, Size>> block{got};
     got.count = read_seq<F>(block, code, need, [&] {
         // Into a payload of this way's own, so that the block way's never
