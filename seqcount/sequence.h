@@ -11,9 +11,6 @@
 
 namespace seqscan::core {
 
-// Text counts before a history header and again from TOP on.
-inline bool counting() { return sc().INBODY || !sc().FORMATTE; }
-
 // The sequence whose code byte the caller has read, `code`, with the stream
 // after it: read by its handler, which leaves the stream after the sequence
 // (in this block or a later one); then its word class: class 1 ends a
@@ -31,7 +28,7 @@ SEQSCAN_INLINE RunState count_sequence(int code, RunState now) {
             break;
         default: break;
     }
-    return {now.word_open, counting()};
+    return now;
 }
 
 }  // namespace seqscan::core

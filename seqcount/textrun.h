@@ -163,18 +163,22 @@ SEQSCAN_INLINE size_t scan_with_step(const uint8_t* p, size_t n, bool& word_open
 // a step.
 
 // What the loop and the counter hand each other at a sequence: whether the
-// last byte was a word byte (INWORD, seqcount/count.cpp), and whether the
-// text counts now; only a sequence changes the second.
+// last byte was a word byte (INWORD, seqcount/count.cpp).
 struct RunState {
     bool word_open;
-    bool counting;
 };
+
+// Text counts before a history header and again from TOP on; only a
+// sequence changes that, and it is asked where a run adds its counts
+// (none of an empty run, as before nearly half of a dense text's
+// sequences), not after every sequence.
+inline bool counting() { return sc().INBODY || !sc().FORMATTE; }
 
 // A run's counts added to the document's when the text counts; the word
 // state follows the words either way.
-SEQSCAN_INLINE void add_run(RunState now, size_t chars, uint64_t line_feeds, uint64_t word_starts) {
+SEQSCAN_INLINE void add_run(size_t chars, uint64_t line_feeds, uint64_t word_starts) {
     if constexpr (counter_build) {
-        if (!now.counting) return;
+        if (!counting()) return;
         Scan& s = sc();
         s.CHARS += static_cast<int64_t>(chars);
         s.LINES += static_cast<int64_t>(line_feeds);
@@ -209,7 +213,7 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
         RunCounts c{0, 0};
         size_t len = scan(p, left, open, c);
         now.word_open = open;
-        add_run(now, len, c.line_feeds, c.word_starts);
+        add_run(len, c.line_feeds, c.word_starts);
         p += len;
         if (len != left) return false;
         s.in_pos = p;
@@ -237,7 +241,7 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
                     // Bit k: whether byte k-1 of the run is a word byte (bit
                     // 0: the state before it), so that bit len is the run's last.
                     uint64_t before = (bytes << 1) | (now.word_open ? 1 : 0);
-                    add_run(now, len, static_cast<uint64_t>(std::popcount((m.line_feeds >> off) & keep)),
+                    add_run(len, static_cast<uint64_t>(std::popcount((m.line_feeds >> off) & keep)),
                             static_cast<uint64_t>(std::popcount(bytes & ~before)));
                     now.word_open = before >> len & 1;
                 }
@@ -254,7 +258,7 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
             // to there from the masks.
             uint64_t bytes = m.word_bytes >> off;
             uint64_t starts = bytes & ~((bytes << 1) | (now.word_open ? 1 : 0));
-            add_run(now, 64 - off, static_cast<uint64_t>(std::popcount(m.line_feeds >> off)),
+            add_run(64 - off, static_cast<uint64_t>(std::popcount(m.line_feeds >> off)),
                     static_cast<uint64_t>(std::popcount(starts)));
             now.word_open = m.word_bytes >> 63;
             p = at + 64;
