@@ -19,10 +19,11 @@
 // the global in_pos every byte read would wait for the store of the one
 // before) and share the bulk searches: each holds its bytes as [p, e).
 //
-// The rules: white space before a field (skip_white), a number field
-// (read_number, its digits read_digits) and its stores (store), a string
-// field (read_text) and what of it is kept (kept_len), the count of a read
-// (counted), the skip to a byte (skip_to) and the closing (closing).
+// The rules: white space before a field (skip_white: after_blank, then
+// more_white), a number field (read_number, its digits read_digits) and
+// its stores (store), a string field (read_text) and what of it is kept
+// (kept_len), the count of a read (counted), the skip to a byte (skip_to)
+// and the closing (closing).
 // GETFLDS, GETESC, GETEND and every row of the catalogue read through
 // these and nothing else.
 #pragma once
@@ -89,16 +90,25 @@ constexpr bool is_digit(int c) { return static_cast<unsigned>(c - '0') <= 9; }
 
 // Skips white space; yields the first other byte, or what the source says
 // at its edge.  The one blank that most often stands before a field is
-// taken first, with one compare, where the test of all five bytes takes a
-// compare, a mask made in a register, a bit test and two branches; the
-// first read is ahead of the loop, which then turns only over white space
-// (as a do-while, every turn also copied the position and jumped back).
+// taken first, with one compare (after_blank), where the test of all five
+// bytes takes a compare, a mask made in a register, a bit test and two
+// branches; then any more white space (more_white), whose loop has the
+// first read ahead of it and turns only over white space (as a do-while,
+// every turn also copied the position and jumped back).
 template <class Src>
-SEQSCAN_INLINE int skip_white(Src& in) {
+SEQSCAN_INLINE int after_blank(Src& in) {
     int c = in.get();
     if (c == ' ') c = in.get();
+    return c;
+}
+template <class Src>
+SEQSCAN_INLINE int more_white(Src& in, int c) {
     while (is_space(c)) c = in.get();
     return c;
+}
+template <class Src>
+SEQSCAN_INLINE int skip_white(Src& in) {
+    return more_white(in, after_blank(in));
 }
 
 // The digits of a number from c, the first, on: at most `width` of them,
@@ -118,12 +128,14 @@ SEQSCAN_INLINE uint32_t read_digits(Src& in, int& c, int width) {
 // counted).  The byte that ends it, the first non-digit or the digit after
 // the last one taken, is given back; a byte that makes it fail is given
 // back too, a sign before it stays consumed.  Most fields have no sign:
-// their digits are read on a way of their own, which never negates.
+// their digits are read on a way of their own, which never negates.  Most
+// have their first digit right after the one blank, and a digit there is
+// taken with no test for more white space, which no digit is.
 template <class Src>
 SEQSCAN_INLINE Got read_number(Src& in, int width, uint32_t& value) {
-    int c = skip_white(in);
+    int c = after_blank(in);
     uint32_t v;
-    if (is_digit(c)) {
+    if (is_digit(c) || is_digit(c = more_white(in, c))) {
         v = read_digits(in, c, width);
     } else {
         bool negative = c == '-';
