@@ -223,12 +223,18 @@ inline void blanks(char* p, size_t n) {
 // the field whatever it is), or the end of the data.  keep(from, n) takes
 // the field's bytes where they lie, a piece at a time (one from the block;
 // from the stream, one for each block it spans).  White space that ends it
-// is given back; a zero byte that ends it stays consumed.
+// is given back; a zero byte that ends it stays consumed.  Most fields
+// start right after the one blank, with a byte above the blank: neither
+// white space nor the stop byte nor the end of the data, none of which is
+// then asked.
 template <class Src, class Keep>
 SEQSCAN_INLINE Got read_text(Src& in, Keep&& keep) {
-    int c = skip_white(in);
-    if (in.past()) return Got::NotHere;
-    if (c == doc_end) return Got::FailedAtEnd;
+    int c = after_blank(in);
+    if (c <= ' ') {
+        c = more_white(in, c);
+        if (in.past()) return Got::NotHere;
+        if (c == doc_end) return Got::FailedAtEnd;
+    }
     const uint8_t* from = in.p - 1;
     for (;;) {
         const uint8_t* q = text_end(in.p, in.e);
