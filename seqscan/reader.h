@@ -188,7 +188,7 @@ inline const uint8_t* text_end(const uint8_t* q, const uint8_t* e) {
             q += 8;
             continue;
         }
-        q += std::countr_zero(below) / 8;
+        q += static_cast<unsigned>(std::countr_zero(below)) / 8;
         if (*q == ' ' || ends_text(*q)) return q;  // (a blank, most often)
         ++q;
     }
@@ -351,7 +351,7 @@ inline bool skip_to(Src& in, int c) {
         std::memcpy(&x, in.p, 8);
         if constexpr (std::endian::native == std::endian::big) x = swapped(x);  // in.p[0] in the low byte
         if (uint64_t found = zero_bytes(x ^ uint64_t{0x0101010101010101} * static_cast<uint8_t>(c))) {
-            in.p += std::countr_zero(found) / 8 + 1;
+            in.p += static_cast<unsigned>(std::countr_zero(found)) / 8 + 1;
             return true;
         }
         in.p += 8;
