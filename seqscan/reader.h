@@ -218,6 +218,11 @@ inline void blanks(char* p, size_t n) {
         if (static_cast<uint8_t>(*p) == 0xFF) *p = ' ';
 }
 
+// Whether the byte that ends a string field is given back: white space
+// is (most often a blank ends it, which is asked first), a zero byte is
+// not.
+constexpr bool gives_back(int c) { return c == ' ' || is_space(c); }
+
 // A string field: every byte from the first that is not white space up to
 // the first white space or zero byte after it (the first byte belongs to
 // the field whatever it is), or the end of the data.  keep(from, n) takes
@@ -240,16 +245,16 @@ SEQSCAN_INLINE Got read_text(Src& in, Keep&& keep) {
         const uint8_t* q = text_end(in.p, in.e);
         keep(from, static_cast<size_t>(q - from));
         in.p = q;
-        if (q < in.e) {  // text_end found the byte that ends the field
-            c = *in.p++;
-            break;
+        if (q < in.e) {  // text_end found the byte that ends the field, and it stays here if given back
+            if (!gives_back(*q)) ++in.p;
+            return Got::Stored;
         }
         c = in.get();  // what follows the piece, from the next block if need be
         if (in.past()) return Got::NotHere;
         if (c == doc_end || ends_text(c)) break;
         from = in.p - 1;
     }
-    if (c == ' ' || is_space(c)) in.unget();  // (most often a blank ends it)
+    if (gives_back(c)) in.unget();
     return Got::Stored;
 }
 
