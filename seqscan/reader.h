@@ -340,14 +340,19 @@ inline Got read_fields(Src& in, const Format& format, Into& into, int16_t& count
 // escape, a closing code right after the last field) or the one after it
 // (after the blank that a format of strings ends with), so those two are
 // looked at first; then the next eight as one word, where the source
-// holds them, before the bytes are searched.
+// holds them, before the bytes are searched.  The block source holds its
+// stop byte at e, and p never stands past it here (a read that took the
+// stop byte has said NotHere), so that for any c but the stop byte the
+// next byte is looked at with no test of p against e, and the one after
+// it with one test fewer: what stands at e is never c.
 template <class Src>
 inline bool skip_to(Src& in, int c) {
-    if (in.p < in.e && *in.p == c) {
+    const bool stop_at_e = !Src::refills && c != stop_byte;
+    if ((stop_at_e || in.p < in.e) && *in.p == c) {
         ++in.p;
         return true;
     }
-    if (in.e - in.p >= 2 && in.p[1] == c) {
+    if ((stop_at_e ? in.p < in.e : in.e - in.p >= 2) && in.p[1] == c) {
         in.p += 2;
         return true;
     }
