@@ -179,7 +179,11 @@ static_assert(swapped(0x0102030405060708u) == 0x0807060504030201u);
 // after it when it ends nothing (0x01, say, or 0x0B).
 inline const uint8_t* text_end(const uint8_t* q, const uint8_t* e) {
     constexpr uint64_t ones = 0x0101010101010101, tops = 0x80 * ones;
-    while (e - q >= 8) {
+    // The last place a word may start, as an integer (in a block shorter
+    // than a word it lies before the block's start): one compare a word,
+    // and the same for every field of a sequence.
+    const uintptr_t last = reinterpret_cast<uintptr_t>(e) - 8;
+    while (reinterpret_cast<uintptr_t>(q) <= last) {
         uint64_t x;
         std::memcpy(&x, q, 8);
         if constexpr (std::endian::native == std::endian::big) x = swapped(x);  // q[0] in the low byte
