@@ -200,7 +200,15 @@ SEQSCAN_INLINE void add_run(size_t chars, uint64_t line_feeds, uint64_t word_sta
 // through a copy of its own, so that it never has to stand in memory.  The
 // block's end and number are read back from the Scan after each sequence,
 // since a handler that reads past the block moves the stream on.
-template <StepMasks (*classify)(const uint8_t*), TextScanFn scan, RunState (*count_sequence)(int, RunState)>
+//
+// `low` takes the low n bits of a mask (n below 64), the run's bytes of
+// the step shifted to its start: a kernel whose target has one
+// instruction for it passes its own (low_bits masks, and when a run's two
+// masks share the mask GCC makes it once, in three instructions).
+SEQSCAN_INLINE uint64_t low_bits(uint64_t x, size_t n) { return x & ((uint64_t{1} << n) - 1); }
+
+template <StepMasks (*classify)(const uint8_t*), TextScanFn scan, RunState (*count_sequence)(int, RunState),
+          uint64_t (*low)(uint64_t, size_t) = low_bits>
 SEQSCAN_INLINE RunState count_block_with(RunState now) {
     Scan& s = sc();
     const uint32_t block = s.block_no;
@@ -236,12 +244,11 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
             while ((escs = m.esc_bytes >> off) != 0) {
                 size_t len = static_cast<size_t>(std::countr_zero(escs));
                 if (len > 0) {  // (an empty run, as before nearly half of a dense text's sequences, counts nothing)
-                    uint64_t keep = (uint64_t{1} << len) - 1;  // len < 64 - off
-                    uint64_t bytes = (m.word_bytes >> off) & keep;
+                    uint64_t bytes = low(m.word_bytes >> off, len);  // (len < 64 - off)
                     // Bit k: whether byte k-1 of the run is a word byte (bit
                     // 0: the state before it), so that bit len is the run's last.
                     uint64_t before = (bytes << 1) | (now.word_open ? 1 : 0);
-                    add_run(len, static_cast<uint64_t>(std::popcount((m.line_feeds >> off) & keep)),
+                    add_run(len, static_cast<uint64_t>(std::popcount(low(m.line_feeds >> off, len))),
                             static_cast<uint64_t>(std::popcount(bytes & ~before)));
                     now.word_open = before >> len & 1;
                 }
