@@ -264,10 +264,9 @@ SEQSCAN_INLINE Got read_text(Src& in, Keep&& keep) {
 
 // What a handler keeps of a string field of n bytes at `text`, as its
 // zero-terminated buffer of most+1 bytes holds it: at most `most` bytes,
-// and nothing when the first byte is a zero byte.
-inline size_t kept_len(const uint8_t* text, size_t n, size_t most) {
-    return n == 0 || text[0] == 0 ? 0 : std::min(n, most);
-}
+// and nothing when the first byte is a zero byte.  (A string field holds
+// one byte at least: its first, whatever it is.)
+inline size_t kept_len(const uint8_t* text, size_t n, size_t most) { return text[0] == 0 ? 0 : std::min(n, most); }
 
 // The count after a field: a stored one counts; false when the read ends
 // with it: a failed field, or the end of the data.  A read whose first
