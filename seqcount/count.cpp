@@ -48,13 +48,16 @@ static bool count_run() {
 }
 
 // The sequence at in_pos, the word state in INWORD.
-static void sequence() { INWORD = count_sequence(sc().in_pos, {INWORD, counting()}).word_open; }
+static void sequence() {
+    ++sc().in_pos;
+    INWORD = count_sequence(get_byte(), {INWORD}).word_open;
+}
 
 // The block loop when the kernel has one (count_block); the runs one at a
 // time through the step scanner or the scanner otherwise.
 void count_doc() {
     if (count_block) {
-        RunState now{INWORD, counting()};
+        RunState now{INWORD};
         while (more_bytes()) now = count_block(now);
         INWORD = now.word_open;
         return;

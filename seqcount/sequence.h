@@ -11,18 +11,16 @@
 
 namespace seqscan::core {
 
-// Text counts before a history header and again from TOP on.
-inline bool counting() { return sc().INBODY || !sc().FORMATTE; }
-
-// The sequence whose escape byte is at `esc`, in the block: read by its
-// handler, which leaves the stream after it (in this block or a later
-// one); then its word class: class 1 ends a word, class 2 is transparent
-// (a word goes on through it), class 0 is a word of its own.  Returns the
-// state after it.
-SEQSCAN_INLINE RunState count_sequence(const uint8_t* esc, RunState now) {
+// The sequence whose code byte the caller has read, `code`, with the stream
+// after it: read by its handler, which leaves the stream after the sequence
+// (in this block or a later one); then its word class: class 1 ends a
+// word, class 2 is transparent (a word goes on through it), class 0 is a
+// word of its own.  Returns the state after it.  The block loops read the
+// code byte straight from the block where it lies there, and from the
+// stream (get_byte) where the escape byte ends the block.
+SEQSCAN_INLINE RunState count_sequence(int code, RunState now) {
     Scan& s = sc();
-    s.in_pos = esc + 1;
-    dispatch(get_byte());
+    dispatch(code);
     switch (s.ISWHITE) {
         case 1: now.word_open = false; break;
         case 0:
@@ -30,7 +28,7 @@ SEQSCAN_INLINE RunState count_sequence(const uint8_t* esc, RunState now) {
             break;
         default: break;
     }
-    return {now.word_open, counting()};
+    return now;
 }
 
 }  // namespace seqscan::core

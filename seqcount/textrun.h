@@ -16,6 +16,7 @@
 #include "seqscan/inline.h"
 #include "seqscan/scan.h"
 #include "seqscan/simd.h"
+#include "seqscan/stream.h"
 
 namespace seqscan::core {
 
@@ -162,18 +163,22 @@ SEQSCAN_INLINE size_t scan_with_step(const uint8_t* p, size_t n, bool& word_open
 // a step.
 
 // What the loop and the counter hand each other at a sequence: whether the
-// last byte was a word byte (INWORD, seqcount/count.cpp), and whether the
-// text counts now; only a sequence changes the second.
+// last byte was a word byte (INWORD, seqcount/count.cpp).
 struct RunState {
     bool word_open;
-    bool counting;
 };
+
+// Text counts before a history header and again from TOP on; only a
+// sequence changes that, and it is asked where a run adds its counts
+// (none of an empty run, as before nearly half of a dense text's
+// sequences), not after every sequence.
+inline bool counting() { return sc().INBODY || !sc().FORMATTE; }
 
 // A run's counts added to the document's when the text counts; the word
 // state follows the words either way.
-SEQSCAN_INLINE void add_run(RunState now, size_t chars, uint64_t line_feeds, uint64_t word_starts) {
+SEQSCAN_INLINE void add_run(size_t chars, uint64_t line_feeds, uint64_t word_starts) {
     if constexpr (counter_build) {
-        if (!now.counting) return;
+        if (!counting()) return;
         Scan& s = sc();
         s.CHARS += static_cast<int64_t>(chars);
         s.LINES += static_cast<int64_t>(line_feeds);
@@ -195,7 +200,15 @@ SEQSCAN_INLINE void add_run(RunState now, size_t chars, uint64_t line_feeds, uin
 // through a copy of its own, so that it never has to stand in memory.  The
 // block's end and number are read back from the Scan after each sequence,
 // since a handler that reads past the block moves the stream on.
-template <StepMasks (*classify)(const uint8_t*), TextScanFn scan, RunState (*count_sequence)(const uint8_t*, RunState)>
+//
+// `low` takes the low n bits of a mask (n below 64), the run's bytes of
+// the step shifted to its start: a kernel whose target has one
+// instruction for it passes its own (low_bits masks, and when a run's two
+// masks share the mask GCC makes it once, in three instructions).
+SEQSCAN_INLINE uint64_t low_bits(uint64_t x, size_t n) { return x & ((uint64_t{1} << n) - 1); }
+
+template <StepMasks (*classify)(const uint8_t*), TextScanFn scan, RunState (*count_sequence)(int, RunState),
+          uint64_t (*low)(uint64_t, size_t) = low_bits>
 SEQSCAN_INLINE RunState count_block_with(RunState now) {
     Scan& s = sc();
     const uint32_t block = s.block_no;
@@ -208,16 +221,18 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
         RunCounts c{0, 0};
         size_t len = scan(p, left, open, c);
         now.word_open = open;
-        add_run(now, len, c.line_feeds, c.word_starts);
+        add_run(len, c.line_feeds, c.word_starts);
         p += len;
         if (len != left) return false;
         s.in_pos = p;
         return true;
     };
     for (;;) {
-        if (s.in_end - p < 64) {
+        if (s.in_end - p <= 64) {
             // The block's last bytes: the scanner's run, and the sequence
-            // after it, if one comes.
+            // after it, if one comes.  A step is taken only where the byte
+            // after its 64 lies in the block too, so that the code byte
+            // after each of its escape bytes is read straight from there.
             if (scan_run()) return now;
         } else {
             const uint8_t* at = p;
@@ -229,16 +244,17 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
             while ((escs = m.esc_bytes >> off) != 0) {
                 size_t len = static_cast<size_t>(std::countr_zero(escs));
                 if (len > 0) {  // (an empty run, as before nearly half of a dense text's sequences, counts nothing)
-                    uint64_t keep = (uint64_t{1} << len) - 1;  // len < 64 - off
-                    uint64_t bytes = (m.word_bytes >> off) & keep;
+                    uint64_t bytes = low(m.word_bytes >> off, len);  // (len < 64 - off)
                     // Bit k: whether byte k-1 of the run is a word byte (bit
                     // 0: the state before it), so that bit len is the run's last.
                     uint64_t before = (bytes << 1) | (now.word_open ? 1 : 0);
-                    add_run(now, len, static_cast<uint64_t>(std::popcount((m.line_feeds >> off) & keep)),
+                    add_run(len, static_cast<uint64_t>(std::popcount(low(m.line_feeds >> off, len))),
                             static_cast<uint64_t>(std::popcount(bytes & ~before)));
                     now.word_open = before >> len & 1;
                 }
-                now = count_sequence(at + off + len, now);
+                const uint8_t* esc = at + off + len;
+                s.in_pos = esc + 2;
+                now = count_sequence(esc[1], now);
                 if (s.block_no != block) return now;
                 p = s.in_pos;
                 off = static_cast<size_t>(p - at);
@@ -249,7 +265,7 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
             // to there from the masks.
             uint64_t bytes = m.word_bytes >> off;
             uint64_t starts = bytes & ~((bytes << 1) | (now.word_open ? 1 : 0));
-            add_run(now, 64 - off, static_cast<uint64_t>(std::popcount(m.line_feeds >> off)),
+            add_run(64 - off, static_cast<uint64_t>(std::popcount(m.line_feeds >> off)),
                     static_cast<uint64_t>(std::popcount(starts)));
             now.word_open = m.word_bytes >> 63;
             p = at + 64;
@@ -259,8 +275,10 @@ SEQSCAN_INLINE RunState count_block_with(RunState now) {
             if (off > 0) continue;
             if (scan_run()) return now;
         }
-        // An escape byte at p, after a run the scanner counted.
-        now = count_sequence(p, now);
+        // An escape byte at p, after a run the scanner counted; its code
+        // byte may stand in the next block.
+        s.in_pos = p + 1;
+        now = count_sequence(get_byte(), now);
         if (s.block_no != block) return now;
         p = s.in_pos;
     }

@@ -27,7 +27,7 @@
 namespace seqscan::core {
 
 // BMI and BMI2 give the block loop its shifts by a count in any register
-// (shrx, shlx) and andn, which it runs for every run of a step.
+// (shrx, shlx), andn and bzhi, which it runs for every run of a step.
 #define SEQSCAN_AVX2_BMI2 __attribute__((target("avx2,popcnt,bmi,bmi2")))
 
 // Whether this processor has the features that the attribute names.
@@ -219,8 +219,13 @@ SEQSCAN_AVX2_BMI2 size_t scan_step_avx2(const uint8_t* p, size_t n, bool& word_o
     return scan_with_step<step64, scan_text_avx2>(p, n, word_open, counts, step);
 }
 
+namespace {
+// The low n bits of x in one instruction (BMI2's bzhi), for the block loop.
+SEQSCAN_AVX2_BMI2 inline uint64_t low_bits_bmi2(uint64_t x, size_t n) { return _bzhi_u64(x, static_cast<unsigned>(n)); }
+}  // namespace
+
 SEQSCAN_BLOCK_LOOP SEQSCAN_AVX2_BMI2 RunState count_block_avx2(RunState now) {
-    return count_block_with<step64, scan_text_avx2, count_sequence>(now);
+    return count_block_with<step64, scan_text_avx2, count_sequence, low_bits_bmi2>(now);
 }
 
 // The run from p up to the first escape byte, in three stages: steps of

@@ -42,21 +42,9 @@ void HDRCHK(const char* name) {
     if (sc().INBODY) warn(WarnKind::SequenceInBody, name, " sequence in document body");
 }
 
-// Most often no other environment is open: all sixteen flags are looked
-// at in four words before any is looked at one by one.
-int16_t ENVCHANG(int n) {
-    int16_t others[16];
-    uint64_t open[4];
-    static_assert(sizeof others == sizeof sc().ENV && sizeof open == sizeof sc().ENV);
-    std::memcpy(others, sc().ENV, sizeof others);
-    others[n] = 0;
-    std::memcpy(open, others, sizeof open);
-    if (open[0] | open[1] | open[2] | open[3])
-        for (int j = 0; j < 16; ++j)
-            if (sc().ENV[j] && j != n) warn(WarnKind::NestedEnvironments, "Nested environments", "");
-    sc().ENV[n] = sc().ENV[n] ? 0 : 1;
-    if constexpr (parser_build) sc().env_flipped = static_cast<int8_t>(n);
-    return sc().ENV[n];
+void nested_envs(int n) {
+    for (int j = 0; j < 16; ++j)
+        if (sc().ENV[j] && j != n) warn(WarnKind::NestedEnvironments, "Nested environments", "");
 }
 
 void PUTALONE(const char* text) {

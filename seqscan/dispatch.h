@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "seqscan/document.h"
 #include "seqscan/stream.h"
@@ -45,7 +47,28 @@ void RESERVED();
 inline void dispatch(int code) { (code == doc_end ? INVALID : HANDLERS[code])(); }
 
 void HDRCHK(const char* name);
-int16_t ENVCHANG(int n);
+
+// Environment n's flag flipped: returns 1 when this copy of its sequence
+// opened the block, 0 when it closed it.  Any other environment open is
+// warned about (nested_envs, out of line, one warning for each).  Most
+// often none is: the sixteen flags are looked at as four words, n's own
+// cleared, before any is looked at one by one.  Inline, so that the
+// block handlers' rows give n, and with it the word and the place of its
+// flag, when the program is compiled.
+void nested_envs(int n);
+inline int16_t ENVCHANG(int n) {
+    Scan& s = sc();
+    uint64_t open[4];
+    static_assert(sizeof open == sizeof s.ENV && sizeof s.ENV[0] == 2);
+    std::memcpy(open, s.ENV, sizeof open);
+    constexpr bool little = std::endian::native == std::endian::little;
+    open[n / 4] &= ~(uint64_t{0xFFFF} << 16 * (little ? n % 4 : 3 - n % 4));
+    if (open[0] | open[1] | open[2] | open[3]) nested_envs(n);
+    s.ENV[n] = s.ENV[n] ? 0 : 1;
+    if constexpr (parser_build) s.env_flipped = static_cast<int8_t>(n);
+    return s.ENV[n];
+}
+
 void PUTALONE(const char* text);  // "\r\n[%s]\r\n" while SHOWSEQS
 void PUTSEQ(const char* text);    // "[%s]" while SHOWSEQS
 

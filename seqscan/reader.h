@@ -19,10 +19,11 @@
 // the global in_pos every byte read would wait for the store of the one
 // before) and share the bulk searches: each holds its bytes as [p, e).
 //
-// The rules: white space before a field (skip_white), a number field
-// (read_number, its digits read_digits) and its stores (store), a string
-// field (read_text) and what of it is kept (kept_len), the count of a read
-// (counted), the skip to a byte (skip_to) and the closing (closing).
+// The rules: white space before a field (skip_white: after_blank, then
+// more_white), a number field (read_number, its digits read_digits) and
+// its stores (store), a string field (read_text) and what of it is kept
+// (kept_len), the count of a read (counted), the skip to a byte (skip_to)
+// and the closing (closing).
 // GETFLDS, GETESC, GETEND and every row of the catalogue read through
 // these and nothing else.
 #pragma once
@@ -89,16 +90,25 @@ constexpr bool is_digit(int c) { return static_cast<unsigned>(c - '0') <= 9; }
 
 // Skips white space; yields the first other byte, or what the source says
 // at its edge.  The one blank that most often stands before a field is
-// taken first, with one compare, where the test of all five bytes takes a
-// compare, a mask made in a register, a bit test and two branches; the
-// first read is ahead of the loop, which then turns only over white space
-// (as a do-while, every turn also copied the position and jumped back).
+// taken first, with one compare (after_blank), where the test of all five
+// bytes takes a compare, a mask made in a register, a bit test and two
+// branches; then any more white space (more_white), whose loop has the
+// first read ahead of it and turns only over white space (as a do-while,
+// every turn also copied the position and jumped back).
 template <class Src>
-SEQSCAN_INLINE int skip_white(Src& in) {
+SEQSCAN_INLINE int after_blank(Src& in) {
     int c = in.get();
     if (c == ' ') c = in.get();
+    return c;
+}
+template <class Src>
+SEQSCAN_INLINE int more_white(Src& in, int c) {
     while (is_space(c)) c = in.get();
     return c;
+}
+template <class Src>
+SEQSCAN_INLINE int skip_white(Src& in) {
+    return more_white(in, after_blank(in));
 }
 
 // The digits of a number from c, the first, on: at most `width` of them,
@@ -118,12 +128,14 @@ SEQSCAN_INLINE uint32_t read_digits(Src& in, int& c, int width) {
 // counted).  The byte that ends it, the first non-digit or the digit after
 // the last one taken, is given back; a byte that makes it fail is given
 // back too, a sign before it stays consumed.  Most fields have no sign:
-// their digits are read on a way of their own, which never negates.
+// their digits are read on a way of their own, which never negates.  Most
+// have their first digit right after the one blank, and a digit there is
+// taken with no test for more white space, which no digit is.
 template <class Src>
 SEQSCAN_INLINE Got read_number(Src& in, int width, uint32_t& value) {
-    int c = skip_white(in);
+    int c = after_blank(in);
     uint32_t v;
-    if (is_digit(c)) {
+    if (is_digit(c) || is_digit(c = more_white(in, c))) {
         v = read_digits(in, c, width);
     } else {
         bool negative = c == '-';
@@ -167,7 +179,11 @@ static_assert(swapped(0x0102030405060708u) == 0x0807060504030201u);
 // after it when it ends nothing (0x01, say, or 0x0B).
 inline const uint8_t* text_end(const uint8_t* q, const uint8_t* e) {
     constexpr uint64_t ones = 0x0101010101010101, tops = 0x80 * ones;
-    while (e - q >= 8) {
+    // The last place a word may start, as an integer (in a block shorter
+    // than a word it lies before the block's start): one compare a word,
+    // and the same for every field of a sequence.
+    const uintptr_t last = reinterpret_cast<uintptr_t>(e) - 8;
+    while (reinterpret_cast<uintptr_t>(q) <= last) {
         uint64_t x;
         std::memcpy(&x, q, 8);
         if constexpr (std::endian::native == std::endian::big) x = swapped(x);  // q[0] in the low byte
@@ -176,7 +192,7 @@ inline const uint8_t* text_end(const uint8_t* q, const uint8_t* e) {
             q += 8;
             continue;
         }
-        q += std::countr_zero(below) / 8;
+        q += static_cast<unsigned>(std::countr_zero(below)) / 8;
         if (*q == ' ' || ends_text(*q)) return q;  // (a blank, most often)
         ++q;
     }
@@ -206,41 +222,51 @@ inline void blanks(char* p, size_t n) {
         if (static_cast<uint8_t>(*p) == 0xFF) *p = ' ';
 }
 
+// Whether the byte that ends a string field is given back: white space
+// is (most often a blank ends it, which is asked first), a zero byte is
+// not.
+constexpr bool gives_back(int c) { return c == ' ' || is_space(c); }
+
 // A string field: every byte from the first that is not white space up to
 // the first white space or zero byte after it (the first byte belongs to
 // the field whatever it is), or the end of the data.  keep(from, n) takes
 // the field's bytes where they lie, a piece at a time (one from the block;
 // from the stream, one for each block it spans).  White space that ends it
-// is given back; a zero byte that ends it stays consumed.
+// is given back; a zero byte that ends it stays consumed.  Most fields
+// start right after the one blank, with a byte above the blank: neither
+// white space nor the stop byte nor the end of the data, none of which is
+// then asked.
 template <class Src, class Keep>
 SEQSCAN_INLINE Got read_text(Src& in, Keep&& keep) {
-    int c = skip_white(in);
-    if (in.past()) return Got::NotHere;
-    if (c == doc_end) return Got::FailedAtEnd;
+    int c = after_blank(in);
+    if (c <= ' ') {
+        c = more_white(in, c);
+        if (in.past()) return Got::NotHere;
+        if (c == doc_end) return Got::FailedAtEnd;
+    }
     const uint8_t* from = in.p - 1;
     for (;;) {
         const uint8_t* q = text_end(in.p, in.e);
         keep(from, static_cast<size_t>(q - from));
         in.p = q;
-        if (q < in.e) {  // text_end found the byte that ends the field
-            c = *in.p++;
-            break;
+        if (q < in.e) {  // text_end found the byte that ends the field, and it stays here if given back
+            if (!gives_back(*q)) ++in.p;
+            return Got::Stored;
         }
         c = in.get();  // what follows the piece, from the next block if need be
         if (in.past()) return Got::NotHere;
         if (c == doc_end || ends_text(c)) break;
         from = in.p - 1;
     }
-    if (c == ' ' || is_space(c)) in.unget();  // (most often a blank ends it)
+    if (gives_back(c)) in.unget();
     return Got::Stored;
 }
 
 // What a handler keeps of a string field of n bytes at `text`, as its
 // zero-terminated buffer of most+1 bytes holds it: at most `most` bytes,
-// and nothing when the first byte is a zero byte.
-inline size_t kept_len(const uint8_t* text, size_t n, size_t most) {
-    return n == 0 || text[0] == 0 ? 0 : std::min(n, most);
-}
+// and nothing when the first byte is a zero byte.  (A string field holds
+// one byte at least: its first, whatever it is.)
+inline size_t kept_len(const uint8_t* text, size_t n, size_t most) { return text[0] == 0 ? 0 : std::min(n, most); }
 
 // The count after a field: a stored one counts; false when the read ends
 // with it: a failed field, or the end of the data.  A read whose first
@@ -317,14 +343,19 @@ inline Got read_fields(Src& in, const Format& format, Into& into, int16_t& count
 // escape, a closing code right after the last field) or the one after it
 // (after the blank that a format of strings ends with), so those two are
 // looked at first; then the next eight as one word, where the source
-// holds them, before the bytes are searched.
+// holds them, before the bytes are searched.  The block source holds its
+// stop byte at e, and p never stands past it here (a read that took the
+// stop byte has said NotHere), so that for any c but the stop byte the
+// next byte is looked at with no test of p against e, and the one after
+// it with one test fewer: what stands at e is never c.
 template <class Src>
 inline bool skip_to(Src& in, int c) {
-    if (in.p < in.e && *in.p == c) {
+    const bool stop_at_e = !Src::refills && c != stop_byte;
+    if ((stop_at_e || in.p < in.e) && *in.p == c) {
         ++in.p;
         return true;
     }
-    if (in.e - in.p >= 2 && in.p[1] == c) {
+    if ((stop_at_e ? in.p < in.e : in.e - in.p >= 2) && in.p[1] == c) {
         in.p += 2;
         return true;
     }
@@ -333,7 +364,7 @@ inline bool skip_to(Src& in, int c) {
         std::memcpy(&x, in.p, 8);
         if constexpr (std::endian::native == std::endian::big) x = swapped(x);  // in.p[0] in the low byte
         if (uint64_t found = zero_bytes(x ^ uint64_t{0x0101010101010101} * static_cast<uint8_t>(c))) {
-            in.p += std::countr_zero(found) / 8 + 1;
+            in.p += static_cast<unsigned>(std::countr_zero(found)) / 8 + 1;
             return true;
         }
         in.p += 8;

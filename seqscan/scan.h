@@ -50,7 +50,7 @@ struct Scan {
     // seqcount's build only: named elsewhere only inside
     // `if constexpr (counter_build)`, so the lister's build never sets them.
     int16_t FORMATTE;  // a FILE_ID sequence has been met
-    int16_t ISWHITE;   // word class of the last sequence: 1 ends a word, 2 is transparent
+    int32_t ISWHITE;   // word class of the last sequence: 1 ends a word, 2 is transparent
     int64_t CHARS;     // characters of the current document
     int64_t WORDS;     // words of the current document
     int64_t LINES;     // lines of the current document

@@ -82,9 +82,9 @@ void FILEID() {
     if constexpr (counter_build || parser_build) sc().FORMATTE = 1;  // (the reader: the header's text)
     auto got = row_fields<header, 0x20>();
     HDRCHK(row_of(header, 0x20).name);
+    if (!showing()) return;
     int32_t number = 0;
     store(number, got.number[2]);
-    if (!showing()) return;
     show_desc<desc, row_of(header, 0x20).shown>(text_arg(got, 0, true), text_arg(got, 1, true),
                                                 static_cast<long>(number));
 }
@@ -104,10 +104,10 @@ void RELEASE() {
 void KEYSTROK() {
     static constexpr Describe desc = row_of(header, 0x2C).text;
     auto got = row_fields<header, 0x2C>();
+    if (!showing()) return;
     int32_t total = 0, last = 0;
     store(total, got.number[0]);
     store(last, got.number[1]);
-    if (!showing()) return;
     show_desc<desc, row_of(header, 0x2C).shown>(static_cast<long>(total), static_cast<long>(last));
 }
 

@@ -101,9 +101,9 @@ void REPEAT() {
 void ASKV() {
     static constexpr Describe desc = row_of(asking, 0x4F).text;
     auto got = row_fields<asking, 0x4F>();
+    if (!showing()) return;
     int16_t length = 0;
     store(length, got.number[2]);
-    if (!showing()) return;
     show_desc<desc, row_of(asking, 0x4F).shown>(text_arg(got, 0, false), text_arg(got, 1, true), length);
 }
 

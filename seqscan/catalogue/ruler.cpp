@@ -37,6 +37,7 @@ struct Places {
     uint64_t any[rec_bytes / 8] = {};   // 0x80 where a byte may be anything
     uint64_t type[rec_bytes / 8] = {};  // where it may be 1 or 2 (or 0xFF)
     uint64_t ff[rec_bytes / 8] = {};    // where it may be 0xFF
+    uint64_t free[rec_bytes / 8] = {};  // 0xFF where a byte may be anything
 };
 
 consteval Places make_places() {
@@ -47,7 +48,7 @@ consteval Places make_places() {
         for (int b = 0; b < 256; ++b) goods += good[b] = !bad_byte(k, b);
         uint64_t bit = uint64_t{0x80} << (8 * (k % 8));
         if (goods == 256)
-            m.any[k / 8] |= bit;
+            m.any[k / 8] |= bit, m.free[k / 8] |= bit * 2 - (bit >> 7);
         else if (goods == 3 && good[1] && good[2] && good[0xFF])
             m.type[k / 8] |= bit, m.ff[k / 8] |= bit;
         else if (goods == 1 && good[0xFF])
@@ -58,13 +59,24 @@ consteval Places make_places() {
     return m;
 }
 constexpr Places record_masks = make_places();
+static_assert(
+    [] {
+        for (int w = 0; w < rec_bytes / 8; ++w)
+            if (record_masks.free[w] != (record_masks.any[w] >> 7) * 0xFF) return false;
+        return true;
+    }(),
+    "the free places are not the places of any byte");
 
+// Most slots of a ruler are empty, so most words of a record hold 0xFF
+// in every place that is not free, which one or and one compare tell;
+// only the others take the test of every place.
 bool record_ok(const uint8_t* rec) {
     constexpr uint64_t ones = 0x0101010101010101, tops = 0x80 * ones;
     for (int w = 0; w < rec_bytes / 8; ++w) {
         uint64_t x;
         std::memcpy(&x, rec + 8 * w, 8);
         if constexpr (std::endian::native == std::endian::big) x = swapped(x);  // rec[0] in the low byte
+        if ((x | record_masks.free[w]) == ~uint64_t{0}) continue;
         uint64_t ok = record_masks.any[w] | (record_masks.type[w] & (zero_bytes(x ^ ones) | zero_bytes(x ^ 2 * ones))) |
                       (record_masks.ff[w] & zero_bytes(~x));
         if (ok != tops) return false;

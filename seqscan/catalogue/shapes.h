@@ -126,9 +126,17 @@ SEQSCAN_OUTOFLINE int16_t read_slow(Stream& stream, int code, const char* name, 
 }
 
 // The same into a payload, its format and sizes its own; with Keep, its
-// texts are kept at most Size-1 bytes each.
+// texts are kept at most Size-1 bytes each.  Without, the fields are read
+// and dropped and only the count is set: the counter's build, which reads
+// no field back (only a description shows them), so that a string's
+// reading does not keep where its pieces lie.
 template <bool Keep, Format F, size_t Size>
 SEQSCAN_INLINE void read_payload(Payload<F, Size>& got, int code, const char* name, int need) {
+    if constexpr (!Keep) {
+        Drop drop;
+        got.count = read_seq<F>(drop, code, need, [&] { return read_slow<F>(drop, code, name, need); });
+        return;
+    }
     InBlock<Payload<F, Size>> block{got};
     got.count = read_seq<F>(block, code, need, [&] {
         // Into a payload of this way's own, so that the block way's never
@@ -182,9 +190,13 @@ inline void keep_read_numbers(int16_t count) {  // (the numbers themselves kept 
 
 // Numbers straight into I1 to I9, as they are converted.
 // In the library's build each is kept for the reader's events as well, as
-// stored (keep_read_numbers then says how many were read).
+// stored (keep_read_numbers then says how many were read).  The counter's
+// build reads no value back (it shows no description), so it stores none:
+// its handlers then take each digit for its place alone, the value left
+// unmade.
 struct IntoI : Drop {
     void number(int i, uint32_t v) {
+        if constexpr (counter_build) return;
         int16_t* const into[] = {&sc().I1, &sc().I2, &sc().I3, &sc().I4, &sc().I5,
                                  &sc().I6, &sc().I7, &sc().I8, &sc().I9};
         store(*into[i], v);

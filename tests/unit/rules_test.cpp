@@ -145,6 +145,7 @@ const Row ROWS[] = {
     {"the stream ends before the first field", "%d",        "  \n",                               0x1C, {-1, {},                    3, Closed::NoCode,   3}},
     {"a closing code that is white space",    "%s ",       " word\x0C\x7F",                      0x0C, {1, {"word"},               5, Closed::Whole,   7}},
     {"a closing blank after a number",        "%s %s %6D", " id pdf 123456 \x7F",                0x20, {3, {"id", "pdf", "123456"}, 14, Closed::Whole, 16}},
+    {"a closing zero byte, as the stop byte is, the byte after next", "%d", std::string(" 5 ") + ZERO + "\x7F", 0x00, {1, {"5"}, 2, Closed::Whole, 5}},
     {"a zero byte ends a string and is consumed", "%s %s",  std::string(" ab") + ZERO + "cd \x12\x7F",         0x12, {2, {"ab", "cd"},           6, Closed::Whole,   9}},
     {"a zero first byte: the buffer keeps nothing", "%s %s", std::string(" ") + ZERO + "abc x \x12\x7F",       0x12, {2, {"", "x"},              7, Closed::Whole,  10}},
     {"stored blanks and escapes belong to a string", "%s",  " a\xFF" "b\x7F" "c \x0B\x7F",        0x0B, {1, {"a\xFF" "b\x7F" "c"},  6, Closed::Whole,   9}},
