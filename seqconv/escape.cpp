@@ -233,8 +233,8 @@ namespace {
 // each line.
 [[gnu::always_inline]] inline bool turn_line(const uint8_t*& p, const uint8_t* e, char*& out, const Table& t,
                                              const LineTurn& turn, const uint8_t*& line) {
-    const uint8_t* next = p + 1;
     if (e - p < 2) return false;
+    const uint8_t* next = p + 1;
     if (*p != '\n') {
         if (*p != '\r' || *next != '\n' || e - next < 2) return false;
         ++next;
