@@ -129,9 +129,10 @@ using State = Parser::State;
 
 State& self() { return static_cast<State&>(sc()); }
 
-// The stream's next byte, read from the parser itself while the block
-// holds one rather than through the thread's current Scan (which the
-// compiler cannot know is the same).
+// The stream's offset of p and its next byte, as stream.h has them, read
+// from the parser itself rather than through the thread's current Scan
+// (which the compiler cannot know is the same).
+uint64_t offset_in(const State& s, const uint8_t* p) { return s.block_offset + static_cast<uint64_t>(p - s.in_buf); }
 int next_byte(State& s) { return s.in_pos < s.in_end ? *s.in_pos++ : get_byte(); }
 
 // After an event handed to the Reader at once: a stop it asked for ends
@@ -370,7 +371,7 @@ SEQSCAN_INLINE void make_sequence(State& st, Sequence& s, const CodeSpec& entry,
     s.code = static_cast<uint8_t>(code);
     s.name = entry.info.name;
     s.offset = st.seq_at;
-    s.size = doc_offset(st, st.in_pos) - st.seq_at;
+    s.size = offset_in(st, st.in_pos) - st.seq_at;
     s.block = env < 0 ? Block::None : opened ? Block::Opened : Block::Closed;
     s.environment = env;
     s.kind = entry.info.kind;
@@ -391,7 +392,7 @@ SEQSCAN_INLINE void make_sequence(State& st, Sequence& s, const CodeSpec& entry,
 
 // One sequence: its handler run, its event, and the text it stands for.
 void read_sequence(State& st, const uint8_t* escape) {
-    st.seq_at = doc_offset(st, escape);
+    st.seq_at = offset_in(st, escape);
     st.in_sequence = true;
     st.read_kept = false;
     st.shown_alone = false;
@@ -426,7 +427,7 @@ void read_sequence(State& st, const uint8_t* escape) {
         }
         return;
     }
-    const uint64_t end = doc_offset(st, st.in_pos);
+    const uint64_t end = offset_in(st, st.in_pos);
     make_sequence(st, st.seq_event, entry, code, env, opened);
     st.reader->sequence(st.seq_event);
     check_stop(st, end);
@@ -482,7 +483,7 @@ void queue_fatal(State& s, uint64_t at, ProblemKind kind, int err) {
 struct Events {
     State& s;
 
-    uint64_t offset(const uint8_t* p) const { return doc_offset(s, p); }
+    uint64_t offset(const uint8_t* p) const { return offset_in(s, p); }
     static const uint8_t* copy(const uint8_t* p, const uint8_t*) { return p; }
     SEQSCAN_INLINE bool text(const uint8_t* p, const uint8_t* q) {
         if (q == p) return true;

@@ -32,13 +32,8 @@ extern size_t read_most;
 // once it changes.
 
 // A byte's offset in the document: the offset of the block's first byte
-// and the byte's place in the block; of a Scan the caller holds (a
-// parser's own, which the compiler then need not read through sc()), or
-// of the thread's.
-inline uint64_t doc_offset(const Scan& s, const uint8_t* p) {
-    return s.block_offset + static_cast<uint64_t>(p - s.in_buf);
-}
-inline uint64_t doc_offset(const uint8_t* p) { return doc_offset(sc(), p); }
+// and the byte's place in the block.
+inline uint64_t doc_offset(const uint8_t* p) { return sc().block_offset + static_cast<uint64_t>(p - sc().in_buf); }
 
 void open_doc(int fd, const char* name);                            // read the next document from fd
 void open_memory(const uint8_t* data, size_t n, const char* name);  // or from memory
